@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the missing Debian packages, configures and builds.
+#   scripts/setup.sh [--sanitize] [--build-dir DIR]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+sanitize=OFF
+build="$here/build"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) sanitize=ON; build="$here/build-sanitize" ;;
+    --build-dir) build="$2"; shift ;;
+    *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+missing=()
+while read -r pkg; do
+  case "$pkg" in ''|'#'*) continue ;; esac
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$pkg")
+  fi
+done < "$here/scripts/packages.txt"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$build" "${generator[@]}" -DTOWNDRIVE_SANITIZE=$sanitize
+fi
+cmake --build "$build" -j "$(nproc)"
