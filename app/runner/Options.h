@@ -1,0 +1,29 @@
+#pragma once
+// Command line of the headless runner.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace td::runner {
+
+struct Options {
+  std::string command = "run";      // "run" or "help"
+  std::optional<std::filesystem::path> profileDir;  // empty optional: default folder
+  bool memoryProfile = false;
+  double seconds = 5.0;
+  double frameSeconds = 1.0 / 60.0;
+  uint64_t seed = 12345;
+  std::optional<std::filesystem::path> logFile;
+};
+
+// Parses argv; on failure returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+// The user's default profile folder: $XDG_DATA_HOME/towndrive/profile, else
+// ~/.local/share/towndrive/profile.
+std::filesystem::path DefaultProfileDir();
+
+}  // namespace td::runner

@@ -1,0 +1,53 @@
+#pragma once
+// A component is a part of a game object. Components are created only through
+// GameObject::AddComponent and destroyed at the end of the frame through Destroy.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
+
+namespace td {
+
+class Application;
+class GameObject;
+class Transform;
+
+enum class SendMessageOptions { REQUIRE_RECEIVER, DONT_REQUIRE_RECEIVER };
+
+class Component : public Object {
+  TD_TYPE(Component, Object)
+
+ public:
+  static void Register(TypeBuilder<Component>& t);
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  Application& GetApplication() const;
+
+  // The object's name: components share their object's name.
+  const std::string& GetName() const override;
+  void SetName(std::string name) override;
+  const std::string& GetTag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  template <class T> T* GetComponent() const;
+  template <class T> std::vector<T*> GetComponents() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+
+  bool SendMessage(std::string_view method, const Value& arg = Value(),
+                   SendMessageOptions options = SendMessageOptions::REQUIRE_RECEIVER) const;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Application;
+  GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace td

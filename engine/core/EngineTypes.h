@@ -1,0 +1,6 @@
+#pragma once
+
+namespace td {
+// Registers the engine's own component types (their operations and readable fields).
+void RegisterEngineTypes();
+}  // namespace td
