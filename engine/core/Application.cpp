@@ -299,7 +299,7 @@ void Application::Step(double unscaledDeltaSeconds) {
   t.realtimeSinceStartup += unscaledDeltaSeconds;
   ++t.frameCount;
   clock_.OnFrame(unscaledDeltaSeconds);
-  input_->BeginFrame();
+  input_->BeginFrame(t.realtimeSinceStartup);
   routines_.SetClocks(t.time, t.realtimeSinceStartup, t.frameCount);
   web_->Poll();
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnFrameStart();

@@ -60,9 +60,8 @@ RoutineScheduler::~RoutineScheduler() {
   drop(endWaits_);
   drop(predicateWaits_);
   for (TimerQueue* q : {&gameTimers_, &realTimers_}) {
-    while (!q->empty()) {
-      auto s = q->top().state;
-      q->pop();
+    for (auto& t : q->Drain()) {
+      auto& s = t.state;
       if (!s->finished && s->handle) {
         s->finished = true;
         s->handle.destroy();
@@ -134,10 +133,10 @@ void RoutineScheduler::Wait(RoutineState& s, WaitKind kind, double seconds, std:
   std::shared_ptr<RoutineState> state = *currentRoutine;
   switch (kind) {
     case WaitKind::GAME_TIME:
-      gameTimers_.push({gameTime_ + seconds, order_++, s.serial, frame_, state});
+      gameTimers_.Push({gameTime_ + seconds, order_++, s.serial, frame_, state});
       break;
     case WaitKind::REAL_TIME:
-      realTimers_.push({realTime_ + seconds, order_++, s.serial, frame_, state});
+      realTimers_.Push({realTime_ + seconds, order_++, s.serial, frame_, state});
       break;
     case WaitKind::FRAME: frameWaits_.push_back({s.serial, frame_, state}); break;
     case WaitKind::FIXED_STEP: fixedWaits_.push_back({s.serial, frame_, state}); break;
@@ -187,12 +186,17 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state, uint64
 }
 
 void RoutineScheduler::RunTimers(TimerQueue& queue, double now) {
-  std::vector<Timer> due;
-  while (!queue.empty() && queue.top().due <= now) {
-    due.push_back(queue.top());
-    queue.pop();
-  }
-  for (auto& t : due) {
+  std::vector<Timer>& due = due_;
+  due.clear();
+  queue.Collect(now, due);
+  std::vector<Timer> batch;
+  batch.swap(due);  // resumed routines may collect again (nested starts do not, but be safe)
+  // The due routines are scattered in memory; fetch their states and frames ahead.
+  const size_t n = batch.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 16 < n) __builtin_prefetch(batch[i + 16].state.get());
+    if (i + 8 < n && batch[i + 8].state->handle) __builtin_prefetch(batch[i + 8].state->handle.address());
+    auto& t = batch[i];
     if (t.state->finished || t.state->serial != t.serial) continue;
     if (t.frame >= frame_) {
       deferred_.push_back(t);  // began this frame: resume next frame at the earliest
@@ -200,6 +204,8 @@ void RoutineScheduler::RunTimers(TimerQueue& queue, double now) {
     }
     Resume(t.state, t.serial);
   }
+  batch.clear();
+  if (due_.empty()) due_.swap(batch);  // keep the capacity for the next frame
 }
 
 void RoutineScheduler::RunList(std::vector<Entry>& list, bool sameFrame) {
@@ -221,7 +227,7 @@ void RoutineScheduler::RunUpdate() {
     for (auto& t : back) {
       if (t.state->finished || t.state->serial != t.serial) continue;
       t.frame = 0;
-      (t.state->waiting == WaitKind::REAL_TIME ? realTimers_ : gameTimers_).push(t);
+      (t.state->waiting == WaitKind::REAL_TIME ? realTimers_ : gameTimers_).Push(t);
     }
   }
   RunTimers(gameTimers_, gameTime_);

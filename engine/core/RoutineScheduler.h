@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/TimerWheel.h"
 
 namespace td {
 
@@ -42,20 +43,13 @@ class RoutineScheduler {
   size_t LiveCount() const { return live_; }
 
  private:
-  struct Timer {
-    double due;
-    uint64_t order;
-    uint64_t serial;
-    uint64_t frame;  // frame in which the wait began: never resumed in that same frame
-    std::shared_ptr<RoutineState> state;
-    bool operator>(const Timer& o) const { return due != o.due ? due > o.due : order > o.order; }
-  };
+  using Timer = RoutineTimer;
   struct Entry {
     uint64_t serial;
     uint64_t frame;
     std::shared_ptr<RoutineState> state;
   };
-  using TimerQueue = std::priority_queue<Timer, std::vector<Timer>, std::greater<Timer>>;
+  using TimerQueue = TimerWheel;
 
   void Resume(const std::shared_ptr<RoutineState>& state, uint64_t serial);
   void Finish(const std::shared_ptr<RoutineState>& state);
@@ -74,6 +68,7 @@ class RoutineScheduler {
   TimerQueue realTimers_;
   std::vector<Entry> frameWaits_, fixedWaits_, endWaits_, predicateWaits_;
   std::vector<Timer> deferred_;
+  std::vector<Timer> due_;
 };
 
 }  // namespace td

@@ -88,6 +88,7 @@ class Transform final : public Component {
 
  private:
   friend class GameObject;
+  friend class Application;
   void Touch() {
     hasChanged = true;
     ++version_;

@@ -34,10 +34,14 @@ TEST(Scenes, AsyncLoadCompletesOnALaterFrameAndRoutinesCanAwaitIt) {
   app.AddScene(0, "Init", nullptr);
   app.AddScene(5, "Preview", nullptr);
   app.LoadSceneNow(0);
-  auto op = app.LoadSceneAsync(5);
-  ASSERT_TRUE(op);
-  EXPECT_FALSE(op->IsDone());
+  std::shared_ptr<AsyncOperation> op;
+  auto* r = app.CreateGameObject("requester")->AddComponent<Recorder>();
+  r->onUpdate = [&](Recorder& self) {
+    self.onUpdate = nullptr;
+    op = app.LoadSceneAsync(5);  // requested inside frame 1
+  };
   app.Step(0.02);
+  ASSERT_TRUE(op);
   EXPECT_FALSE(op->IsDone());
   EXPECT_EQ(app.GetActiveScene().buildIndex, 0);
   app.Step(0.02);
@@ -79,6 +83,7 @@ TEST(Applications, ServicesAreCreatedOnFirstUseAndPerApplication) {
 }
 
 TEST(Messages, SendMessageCallsEveryReceiverAndLogsMissingOnes) {
+  Journal j;
   Application app;
   RegisterType<Recorder>();
   GameObject* go = app.CreateGameObject("m");
@@ -91,7 +96,6 @@ TEST(Messages, SendMessageCallsEveryReceiverAndLogsMissingOnes) {
   EXPECT_FALSE(go->SendMessage("Nope", Value(), SendMessageOptions::DONT_REQUIRE_RECEIVER));
   EXPECT_EQ(app.GetLog().Count("has no receiver"), 1u);
   // Arguments convert to the kind the operation takes.
-  Journal j;
   r1->journal = &j;
   std::string error;
   EXPECT_TRUE(CallByName(r1, "Say", Value(3), &error));

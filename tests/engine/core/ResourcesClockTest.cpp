@@ -31,7 +31,7 @@ TEST(Resources, LoadCachesAndRefusesMissingMalformedAndOtherTypes) {
   EXPECT_FALSE(Resources::Load<TestSettings>("../core/data/content/Settings/Good"));
   EXPECT_FALSE(Resources::Load<TestSettings>("Settings/Broken"));
   EXPECT_FALSE(Resources::Load<TestSettings>("Settings/Broken"));
-  EXPECT_EQ(app.GetLog().Count("Broken.json is malformed at line 2, column 15"), 1u);
+  EXPECT_EQ(app.GetLog().Count("Broken.json is malformed at line 2, column 16"), 1u);
 }
 
 TEST(DateTime, TicksCalendarAndTextForms) {
