@@ -8,8 +8,8 @@ using Lines = std::vector<std::string>;
 
 class Lifecycle : public ::testing::Test {
  protected:
+  Journal journal;  // outlives the application, whose teardown still reports
   Application app;
-  Journal journal;
 
   Recorder* Make(const std::string& name, Transform* parent = nullptr) {
     GameObject* go = app.CreateGameObject(name, parent);
