@@ -1,0 +1,47 @@
+#pragma once
+// PNG encode and decode over memory buffers (libpng). Pixels are 8-bit RGBA in the engine's
+// row order: row 0 is the bottom of the image (PNG stores the top row first; both
+// directions flip).
+//
+// Decoding accepts every valid PNG (palette, grey, grey + alpha, RGB, RGBA; 1 to 16 bits;
+// transparency chunks; interlaced) and converts it to 8-bit RGBA: palettes and grey are
+// expanded, tRNS becomes alpha, 16-bit samples are scaled to 8 bits, opaque images get
+// alpha 255. Gamma and colour-profile chunks are ignored: samples are taken as stored.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace td {
+
+struct PngImage {
+  int width = 0;
+  int height = 0;
+  std::vector<Color32> pixels;  // width * height, bottom row first
+};
+
+struct PngDecodeResult {
+  bool ok = false;
+  std::string error;  // why decoding failed; empty on success
+  PngImage image;
+};
+
+// Decodes a whole PNG file. Images wider than maxWidth or taller than maxHeight are
+// refused from the header, before pixel memory is allocated. Never throws; every failure
+// (not a PNG, truncated data, a bad checksum, a broken stream, too large, out of memory)
+// comes back as ok == false with a readable error.
+PngDecodeResult DecodePng(std::span<const uint8_t> data, int maxWidth, int maxHeight);
+
+// Reads width and height from the header without decoding. False when the data does
+// not start with a PNG signature and header chunk.
+bool ReadPngSize(std::span<const uint8_t> data, uint32_t& width, uint32_t& height);
+
+// Encodes 8-bit RGBA pixels (bottom row first, width * height of them). Returns the
+// file bytes, or an empty vector when the size is not positive, the pixel count does not
+// match, or encoding fails.
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels);
+
+}  // namespace td
