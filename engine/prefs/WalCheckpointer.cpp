@@ -1,0 +1,151 @@
+#include "engine/prefs/WalCheckpointer.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+#include <system_error>
+
+#include "engine/log/Log.h"
+
+namespace td {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The writer counts as quiet after this long without a commit: the gap between two frames'
+// writes, in which a short checkpoint pass can finish.
+constexpr auto QUIET = 2ms;
+constexpr int BUSY_TIMEOUT_MS = 1000;
+
+}  // namespace
+
+std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::path& database, int thresholdPages,
+                                                        Log& log) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The checkpoint's fsyncs, and the log header's at a restart, follow this connection's mode.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+  }
+  int userVersion = 0;
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* read = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW) userVersion = sqlite3_column_int(read, 0);
+    sqlite3_finalize(read);
+  }
+  if (rc != SQLITE_OK) {
+    log.Warning("PrefsStore: no background checkpoints for " + database.string() + " (" +
+                (db ? sqlite3_errmsg(db) : "out of memory") + "); its log grows until the store closes");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<WalCheckpointer> checkpointer(new WalCheckpointer(db, thresholdPages < 1 ? 1 : thresholdPages, log));
+  checkpointer->restartSql_ = "PRAGMA user_version=" + std::to_string(userVersion);
+  try {
+    checkpointer->thread_ = std::thread([raw = checkpointer.get()] { raw->Run(); });
+  } catch (const std::system_error& e) {
+    log.Warning(std::string("PrefsStore: no background checkpoints (") + e.what() +
+                "); the log grows until the store closes");
+    return nullptr;
+  }
+  return checkpointer;
+}
+
+WalCheckpointer::WalCheckpointer(sqlite3* db, int thresholdPages, Log& log)
+    : db_(db), thresholdPages_(thresholdPages), log_(log) {}
+
+WalCheckpointer::~WalCheckpointer() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+  sqlite3_close(db_);
+}
+
+void WalCheckpointer::NoteLogPages(int pages) {
+  commits_.fetch_add(1, std::memory_order_relaxed);
+  if (pages >= thresholdPages_ && !requested_.load(std::memory_order_relaxed)) Wake();
+}
+
+void WalCheckpointer::Request() { Wake(); }
+
+void WalCheckpointer::Wake() {
+  {
+    // Set under the lock so the thread cannot miss it between its check and its wait.
+    std::lock_guard lock(mutex_);
+    requested_.store(true, std::memory_order_relaxed);
+  }
+  wake_.notify_one();
+}
+
+void WalCheckpointer::Run() {
+  int lastError = SQLITE_OK;
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    wake_.wait(lock, [this] { return stop_ || requested_.load(std::memory_order_relaxed); });
+    if (stop_) break;
+    requested_.store(false, std::memory_order_relaxed);
+    lock.unlock();
+
+    // The first pass copies the bulk even while the writer goes on. The log can only restart
+    // once a pass finishes with no commit during it, so the last pass waits for a quiet moment.
+    int previousLog = -1;
+    int previousCopied = -1;
+    bool finished = false;
+    while (!finished) {
+      int logFrames = 0;
+      int copied = 0;
+      const long commitsBefore = commits_.load(std::memory_order_relaxed);
+      const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+      if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        if (rc != lastError) {
+          log_.Warning(std::string("PrefsStore: background checkpoint failed: ") + sqlite3_errmsg(db_));
+        }
+        lastError = rc;
+        break;
+      }
+      lastError = SQLITE_OK;
+      const bool complete = rc == SQLITE_OK && copied >= logFrames;
+      if (complete && commits_.load(std::memory_order_relaxed) == commitsBefore) {
+        if (logFrames > 0) RestartLog();
+        finished = true;
+      } else {
+        // Nothing moved since the last pass: a foreign reader holds the log. Leave it until
+        // the next request.
+        finished = logFrames == previousLog && copied == previousCopied;
+      }
+      previousLog = logFrames;
+      previousCopied = copied;
+      if (!finished && !WaitForQuiet()) break;
+    }
+    lock.lock();
+  }
+}
+
+void WalCheckpointer::RestartLog() {
+  // Writing the unchanged user version is the smallest write there is: one page.
+  const int rc = sqlite3_exec(db_, restartSql_.c_str(), nullptr, nullptr, nullptr);
+  // Busy means the writer came first; it restarts the log itself this time.
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && !restartFailed_) {
+    log_.Warning(std::string("PrefsStore: background log restart failed: ") + sqlite3_errmsg(db_));
+    restartFailed_ = true;
+  }
+}
+
+bool WalCheckpointer::WaitForQuiet() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    const long before = commits_.load(std::memory_order_relaxed);
+    if (wake_.wait_for(lock, QUIET, [this] { return stop_; })) return false;
+    if (commits_.load(std::memory_order_relaxed) == before) return true;
+  }
+}
+
+}  // namespace td
