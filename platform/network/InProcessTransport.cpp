@@ -1,0 +1,213 @@
+#include "platform/network/InProcessTransport.h"
+
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <unordered_map>
+
+namespace td::net {
+namespace detail {
+
+struct QueuedFrame {
+  uint64_t readyAt = 0;  // poll count of the receiver at which the frame becomes visible
+  LinkId link = 0;
+  ServerTransportEvent::Kind kind = ServerTransportEvent::Kind::MESSAGE;
+  Channel channel = Channel::RELIABLE;
+  Bytes bytes;
+  DisconnectCause cause = DisconnectCause::NONE;
+};
+
+struct LinkState {
+  std::deque<QueuedFrame> toClient;
+  uint64_t clientPolls = 0;
+  uint64_t lastReadyToClient = 0;
+  bool clientClosed = false;   // the client end closed or was severed: nothing more to it
+  bool serviceClosed = false;  // the service closed it: the client's frames are dropped
+  bool severed = false;        // lost; only the CLOSED report is still to come
+};
+
+struct HubState {
+  std::string address;
+  bool alive = true;
+  uint64_t delay = 0;
+  double streamLoss = 0;
+  std::mt19937_64 random;
+  LinkId nextLink = 1;
+  std::unordered_map<LinkId, LinkState> links;
+  std::deque<QueuedFrame> toService;
+  uint64_t servicePolls = 0;
+  uint64_t lastReadyToService = 0;
+
+  bool Lose(Channel channel) {
+    if (channel != Channel::UNRELIABLE_SEQUENCED || streamLoss <= 0) return false;
+    return std::uniform_real_distribution<double>(0, 1)(random) < streamLoss;
+  }
+  void PushToService(QueuedFrame frame) {
+    frame.readyAt = std::max(servicePolls + 1 + delay, lastReadyToService);
+    lastReadyToService = frame.readyAt;
+    toService.push_back(std::move(frame));
+  }
+  void PushToClient(LinkState& link, QueuedFrame frame) {
+    frame.readyAt = std::max(link.clientPolls + 1 + delay, link.lastReadyToClient);
+    link.lastReadyToClient = frame.readyAt;
+    link.toClient.push_back(std::move(frame));
+  }
+};
+
+}  // namespace detail
+
+using detail::HubState;
+using detail::LinkState;
+using detail::QueuedFrame;
+using Kind = ServerTransportEvent::Kind;
+
+InProcessHub::InProcessHub(std::string address, uint64_t seed)
+    : state_(std::make_shared<HubState>()) {
+  state_->address = std::move(address);
+  state_->random.seed(seed);
+}
+
+InProcessHub::~InProcessHub() { state_->alive = false; }
+
+const std::string& InProcessHub::Address() const { return state_->address; }
+
+std::unique_ptr<InProcessTransport> InProcessHub::CreateClientTransport() {
+  return std::make_unique<InProcessTransport>(state_);
+}
+
+void InProcessHub::SetDelayFrames(int frames) {
+  state_->delay = frames > 0 ? static_cast<uint64_t>(frames) : 0;
+}
+
+void InProcessHub::SetStreamLoss(double probability) {
+  state_->streamLoss = std::clamp(probability, 0.0, 1.0);
+}
+
+void InProcessHub::Poll(std::vector<ServerTransportEvent>& out) {
+  HubState& s = *state_;
+  ++s.servicePolls;
+  while (!s.toService.empty() && s.toService.front().readyAt <= s.servicePolls) {
+    QueuedFrame frame = std::move(s.toService.front());
+    s.toService.pop_front();
+    auto it = s.links.find(frame.link);
+    if (it == s.links.end() || it->second.serviceClosed) continue;
+    if (frame.kind == Kind::CLOSED) {
+      it->second.serviceClosed = true;
+      if (it->second.clientClosed) s.links.erase(it);
+    }
+    out.push_back({frame.kind, frame.link, frame.channel, std::move(frame.bytes), frame.cause});
+  }
+}
+
+void InProcessHub::Send(LinkId link, Channel channel, std::span<const uint8_t> frame) {
+  HubState& s = *state_;
+  auto it = s.links.find(link);
+  if (it == s.links.end() || it->second.serviceClosed || it->second.clientClosed ||
+      it->second.severed) {
+    return;
+  }
+  if (s.Lose(channel)) return;
+  s.PushToClient(it->second, {0, link, Kind::MESSAGE, channel, Bytes(frame.begin(), frame.end()),
+                              DisconnectCause::NONE});
+}
+
+void InProcessHub::CloseLink(LinkId link, DisconnectCause cause) {
+  HubState& s = *state_;
+  auto it = s.links.find(link);
+  if (it == s.links.end() || it->second.serviceClosed) return;
+  it->second.serviceClosed = true;
+  if (it->second.severed) return;  // the client already has its loss report queued
+  if (it->second.clientClosed) {
+    s.links.erase(it);
+    return;
+  }
+  s.PushToClient(it->second, {0, link, Kind::CLOSED, Channel::RELIABLE, {}, cause});
+}
+
+InProcessTransport::InProcessTransport(std::shared_ptr<HubState> state)
+    : state_(std::move(state)) {}
+
+InProcessTransport::~InProcessTransport() { Close(); }
+
+bool InProcessTransport::Open(std::string_view address) {
+  HubState& s = *state_;
+  auto it = s.links.find(link_);
+  if (it != s.links.end() && !it->second.clientClosed) return false;  // still open
+  if (!s.alive || address != s.address) return false;
+  link_ = s.nextLink++;
+  s.links[link_];
+  s.PushToService({0, link_, Kind::OPENED, Channel::RELIABLE, {}, DisconnectCause::NONE});
+  return true;
+}
+
+void InProcessTransport::Send(Channel channel, std::span<const uint8_t> frame) {
+  HubState& s = *state_;
+  auto it = s.links.find(link_);
+  if (it == s.links.end() || it->second.clientClosed || it->second.serviceClosed ||
+      it->second.severed) {
+    return;
+  }
+  if (s.Lose(channel)) return;
+  s.PushToService({0, link_, Kind::MESSAGE, channel, Bytes(frame.begin(), frame.end()),
+                   DisconnectCause::NONE});
+}
+
+void InProcessTransport::Poll(std::vector<TransportEvent>& out) {
+  HubState& s = *state_;
+  auto it = s.links.find(link_);
+  if (it == s.links.end()) return;
+  LinkState& link = it->second;
+  if (link.clientClosed) return;
+  if (!s.alive) {
+    link.clientClosed = true;
+    link.toClient.clear();
+    out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {},
+                   DisconnectCause::SERVER_CLOSED});
+    return;
+  }
+  ++link.clientPolls;
+  while (!link.toClient.empty() && link.toClient.front().readyAt <= link.clientPolls) {
+    QueuedFrame frame = std::move(link.toClient.front());
+    link.toClient.pop_front();
+    if (frame.kind == Kind::CLOSED) {
+      link.clientClosed = true;
+      link.toClient.clear();
+      out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {}, frame.cause});
+      if (link.serviceClosed) s.links.erase(it);
+      return;
+    }
+    out.push_back({TransportEvent::Kind::MESSAGE, frame.channel, std::move(frame.bytes),
+                   DisconnectCause::NONE});
+  }
+}
+
+void InProcessTransport::Close() {
+  HubState& s = *state_;
+  auto it = s.links.find(link_);
+  if (it == s.links.end() || it->second.clientClosed) return;
+  it->second.clientClosed = true;
+  it->second.toClient.clear();
+  if (it->second.serviceClosed) {
+    s.links.erase(it);
+    return;
+  }
+  s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::NONE});
+}
+
+void InProcessTransport::Sever(DisconnectCause cause) {
+  HubState& s = *state_;
+  auto it = s.links.find(link_);
+  if (it == s.links.end() || it->second.clientClosed || it->second.severed) return;
+  LinkState& link = it->second;
+  link.severed = true;
+  // Lose what is in flight in both directions, then report the loss to both ends.
+  link.toClient.clear();
+  std::erase_if(s.toService, [&](const QueuedFrame& f) { return f.link == link_; });
+  link.toClient.push_back({link.clientPolls + 1, link_, Kind::CLOSED, Channel::RELIABLE, {}, cause});
+  link.lastReadyToClient = link.clientPolls + 1;
+  if (!link.serviceClosed) {
+    s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::TIMEOUT});
+  }
+}
+
+}  // namespace td::net

@@ -1,0 +1,37 @@
+#pragma once
+// The client's stored connection settings, read from a settings asset under content/
+// (Network/NetworkSettings.json). The application id is sent to the service and never
+// written to any log.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/network/Codec.h"
+
+namespace td::net {
+
+struct NetworkSettings {
+  std::string applicationId;
+  std::string serverAddress;
+  // Stream records each owned view sends per second; clamped to 1..60.
+  int streamRate = 10;
+  CodecLimits limits;
+};
+
+struct SettingsResult {
+  std::optional<NetworkSettings> settings;
+  std::string error;  // why the text was refused; never contains the application id
+};
+
+// Fields: "applicationId" and "serverAddress" (non-empty strings, required), "streamRate",
+// "maxMessageBytes", "maxPlayerPropertyBytes", "maxRoomPropertyBytes" (positive integers,
+// optional; out-of-range values are clamped and the clamp is reported in `warning`).
+// Unknown fields are ignored. Never throws.
+SettingsResult ParseNetworkSettings(std::string_view json, std::string* warning = nullptr);
+SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning = nullptr);
+
+// content/Network/NetworkSettings.json of this build.
+std::string DefaultNetworkSettingsPath();
+
+}  // namespace td::net

@@ -1,0 +1,620 @@
+#include "platform/network/RoomService.h"
+
+#include <algorithm>
+
+namespace td::net {
+
+namespace {
+
+constexpr const char* PREFIX = "Room service: ";
+
+bool HasEmptyKey(const PropertyTable& table) {
+  return table.find(std::string_view()) != table.end();
+}
+
+size_t ListBytes(const std::vector<std::string>& names) {
+  size_t bytes = 4;
+  for (const std::string& n : names) bytes += 4 + n.size();
+  return bytes;
+}
+
+std::string PeerLabel(int32_t actor, const std::string& name) {
+  return "player " + std::to_string(actor) + " (" + name + ")";
+}
+
+}  // namespace
+
+// ---- scripted peers -------------------------------------------------------------------
+
+int32_t ScriptedPeer::ActorNumber() const {
+  auto it = service_.peers_.find(peerId_);
+  return it == service_.peers_.end() ? 0 : it->second.actor;
+}
+
+std::string ScriptedPeer::RoomName() const {
+  auto it = service_.peers_.find(peerId_);
+  if (it == service_.peers_.end()) return {};
+  RoomService::RoomRecord* room = service_.RoomOf(it->second);
+  return room ? room->name : std::string();
+}
+
+void ScriptedPeer::SetProperties(const PropertyTable& changes) {
+  ClientMessage m = SetPlayerPropertiesOp{changes};
+  if (auto it = service_.peers_.find(peerId_); it != service_.peers_.end()) {
+    service_.HandleMessage(it->second, m);
+  }
+}
+
+bool ScriptedPeer::JoinRoom(std::string_view roomName) {
+  auto it = service_.peers_.find(peerId_);
+  if (it == service_.peers_.end()) return false;
+  ClientMessage m = JoinRoomOp{std::string(roomName)};
+  service_.HandleMessage(it->second, m);
+  nextViewSlot_ = 1;
+  return it->second.room != 0;
+}
+
+bool ScriptedPeer::JoinRandom(const PropertyTable& expected, uint8_t expectedMaxPlayers,
+                              MatchMode mode, const Lobby& lobby) {
+  auto it = service_.peers_.find(peerId_);
+  if (it == service_.peers_.end()) return false;
+  ClientMessage m = JoinRandomOp{expected, expectedMaxPlayers, mode, lobby};
+  service_.HandleMessage(it->second, m);
+  nextViewSlot_ = 1;
+  return it->second.room != 0;
+}
+
+std::string ScriptedPeer::CreateRoom(const RoomOptions& options, std::string_view name,
+                                     const Lobby& lobby) {
+  auto it = service_.peers_.find(peerId_);
+  if (it == service_.peers_.end()) return {};
+  ClientMessage m = CreateRoomOp{std::string(name), options, lobby};
+  service_.HandleMessage(it->second, m);
+  nextViewSlot_ = 1;
+  return RoomName();
+}
+
+int32_t ScriptedPeer::Instantiate(std::string_view resourceName, Vector3 position,
+                                  Quaternion rotation, std::vector<NetValue> data) {
+  auto it = service_.peers_.find(peerId_);
+  if (it == service_.peers_.end() || it->second.actor == 0) return 0;
+  auto known = service_.templates_.find(resourceName);
+  int count = known == service_.templates_.end() ? 1 : known->second;
+  InstantiateOp op;
+  op.resourceName = std::string(resourceName);
+  op.position = position;
+  op.rotation = rotation;
+  op.data = std::move(data);
+  for (int i = 0; i < count; ++i) {
+    op.viewIds.push_back(it->second.actor * VIEW_ID_RANGE + nextViewSlot_ + i);
+  }
+  int32_t first = op.viewIds.front();
+  ClientMessage m = std::move(op);
+  service_.HandleMessage(it->second, m);
+  RoomService::RoomRecord* room = service_.RoomOf(it->second);
+  if (!room || !room->objects.count(first)) return 0;
+  nextViewSlot_ += count;
+  return first;
+}
+
+void ScriptedPeer::Stream(int32_t viewId, std::vector<NetValue> items) {
+  StreamWithSequence(viewId, ++sequences_[viewId], std::move(items));
+}
+
+void ScriptedPeer::StreamWithSequence(int32_t viewId, uint32_t sequence,
+                                      std::vector<NetValue> items) {
+  auto it = service_.peers_.find(peerId_);
+  if (it == service_.peers_.end()) return;
+  ClientMessage m = StreamOp{viewId, sequence, std::move(items)};
+  service_.HandleMessage(it->second, m);
+}
+
+void ScriptedPeer::Leave() {
+  auto it = service_.peers_.find(peerId_);
+  if (it == service_.peers_.end()) return;
+  ClientMessage m = LeaveRoomOp{};
+  service_.HandleMessage(it->second, m);
+}
+
+void ScriptedPeer::Disconnect() {
+  if (gone_) return;
+  gone_ = true;
+  service_.RemovePeer(peerId_);
+}
+
+// ---- service --------------------------------------------------------------------------
+
+RoomService::RoomService(Log& log, ServerTransport& transport, ServiceSettings settings)
+    : log_(log), transport_(transport), settings_(std::move(settings)), random_(settings_.seed) {
+  std::string changed = NormalizeLimits(settings_.limits);
+  if (!changed.empty()) log_.Warning(std::string(PREFIX) + "limits adjusted: " + changed);
+}
+
+RoomService::~RoomService() {
+  for (auto& [id, peer] : peers_) {
+    if (peer.link != 0) transport_.CloseLink(peer.link, DisconnectCause::SERVER_CLOSED);
+  }
+}
+
+void RoomService::RegisterTemplate(std::string resourceName, int viewCount) {
+  templates_[std::move(resourceName)] = std::clamp(viewCount, 1, VIEW_ID_RANGE - 1);
+}
+
+ScriptedPeer& RoomService::AddScriptedPeer(std::string_view applicationId,
+                                           std::string_view gameVersion, std::string name) {
+  uint64_t id = nextPeer_++;
+  scripted_.push_back(std::unique_ptr<ScriptedPeer>(new ScriptedPeer(*this, id, name)));
+  Peer& peer = peers_[id];
+  peer.id = id;
+  peer.scripted = scripted_.back().get();
+  ClientMessage m = ConnectOp{PROTOCOL_VERSION, std::string(applicationId),
+                              std::string(gameVersion), std::move(name), {}};
+  HandleConnect(peer, std::get<ConnectOp>(m), false);
+  return *scripted_.back();
+}
+
+std::vector<RoomSummary> RoomService::Rooms() const {
+  std::vector<RoomSummary> out;
+  for (const auto& [id, room] : rooms_) {
+    RoomSummary s;
+    s.name = room->name;
+    for (const auto& [actor, peer] : room->actors) s.actors.push_back(actor);
+    s.masterActor = room->masterActor;
+    s.bufferedObjects = room->objects.size();
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+void RoomService::Pump() {
+  polled_.clear();
+  transport_.Poll(polled_);
+  std::vector<ServerTransportEvent> batch = std::move(polled_);
+  polled_.clear();
+  for (ServerTransportEvent& event : batch) {
+    switch (event.kind) {
+      case ServerTransportEvent::Kind::OPENED: {
+        uint64_t id = nextPeer_++;
+        Peer& peer = peers_[id];
+        peer.id = id;
+        peer.link = event.link;
+        peerByLink_[event.link] = id;
+        break;
+      }
+      case ServerTransportEvent::Kind::CLOSED: {
+        auto it = peerByLink_.find(event.link);
+        if (it != peerByLink_.end()) RemovePeer(it->second);
+        break;
+      }
+      case ServerTransportEvent::Kind::MESSAGE: {
+        auto it = peerByLink_.find(event.link);
+        if (it == peerByLink_.end()) break;
+        ++stats_.framesIn;
+        stats_.bytesIn += event.bytes.size();
+        DecodeResult<ClientMessage> decoded = DecodeClientMessage(event.bytes, settings_.limits);
+        if (!decoded.Ok()) {
+          ++stats_.malformedFrames;
+          log_.Warning(std::string(PREFIX) + "malformed message on link " +
+                       std::to_string(event.link) + " dropped: " + decoded.error);
+          break;
+        }
+        HandleMessage(peers_.at(it->second), *decoded.message);
+        break;
+      }
+    }
+  }
+  std::vector<uint64_t> closing = std::move(closing_);
+  closing_.clear();
+  for (uint64_t id : closing) RemovePeer(id);
+}
+
+void RoomService::HandleMessage(Peer& peer, ClientMessage& message) {
+  if (auto* connect = std::get_if<ConnectOp>(&message)) {
+    if (peer.connected) {
+      log_.Warning(std::string(PREFIX) + "second Connect from " + PeerLabel(peer.actor, peer.name) +
+                   " ignored");
+      return;
+    }
+    HandleConnect(peer, *connect);
+    return;
+  }
+  if (!peer.connected) {
+    log_.Warning(std::string(PREFIX) + MessageName(message) + " before Connect ignored");
+    return;
+  }
+  std::visit(
+      [&](auto& op) {
+        using T = std::decay_t<decltype(op)>;
+        if constexpr (std::is_same_v<T, JoinRandomOp>) HandleJoinRandom(peer, op);
+        else if constexpr (std::is_same_v<T, JoinRoomOp>) HandleJoinRoom(peer, op);
+        else if constexpr (std::is_same_v<T, CreateRoomOp>) HandleCreate(peer, op);
+        else if constexpr (std::is_same_v<T, LeaveRoomOp>) HandleLeave(peer);
+        else if constexpr (std::is_same_v<T, SetPlayerPropertiesOp>) HandlePlayerProperties(peer, op);
+        else if constexpr (std::is_same_v<T, SetRoomPropertiesOp>) HandleRoomProperties(peer, op);
+        else if constexpr (std::is_same_v<T, InstantiateOp>) HandleInstantiate(peer, op);
+        else if constexpr (std::is_same_v<T, StreamOp>) HandleStream(peer, op);
+      },
+      message);
+}
+
+// ---- connection ---------------------------------------------------------------------
+
+void RoomService::HandleConnect(Peer& peer, ConnectOp& op, bool applyTestControls) {
+  if (applyTestControls && failNextConnect_) {
+    DisconnectCause cause = *failNextConnect_;
+    failNextConnect_.reset();
+    return RefuseConnect(peer, cause, "refused by test control");
+  }
+  if (op.protocolVersion != PROTOCOL_VERSION) {
+    return RefuseConnect(peer, DisconnectCause::PROTOCOL_MISMATCH,
+                         "protocol version " + std::to_string(op.protocolVersion));
+  }
+  const auto& ids = settings_.applicationIds;
+  if (op.applicationId.empty() ||
+      (!ids.empty() && std::find(ids.begin(), ids.end(), op.applicationId) == ids.end())) {
+    // The id itself is never logged.
+    return RefuseConnect(peer, DisconnectCause::INVALID_APPLICATION, "unknown application id");
+  }
+  if (op.playerName.size() > MAX_NAME_BYTES || op.gameVersion.size() > MAX_NAME_BYTES ||
+      HasEmptyKey(op.properties)) {
+    return RefuseConnect(peer, DisconnectCause::CONNECT_REFUSED, "invalid name or properties");
+  }
+  PropertyTable properties;
+  MergeProperties(properties, op.properties);  // a stored table holds no nulls
+  if (EncodedSize(properties) > settings_.limits.maxPlayerPropertyBytes) {
+    return RefuseConnect(peer, DisconnectCause::CONNECT_REFUSED, "properties over the budget");
+  }
+  peer.connected = true;
+  peer.partition = op.applicationId + '\n' + op.gameVersion;
+  peer.name = std::move(op.playerName);
+  peer.properties = std::move(properties);
+  SendTo(peer, ConnectedToMasterEvent{});
+}
+
+void RoomService::RefuseConnect(Peer& peer, DisconnectCause cause, const std::string& why) {
+  log_.Warning(std::string(PREFIX) + "connection refused (" + DisconnectCauseName(cause) + "): " + why);
+  SendTo(peer, ConnectRefusedEvent{cause});
+  if (peer.link != 0) transport_.CloseLink(peer.link, cause);
+  if (peer.scripted) peer.scripted->gone_ = true;
+  RemovePeer(peer.id);
+}
+
+void RoomService::RemovePeer(uint64_t peerId) {
+  auto it = peers_.find(peerId);
+  if (it == peers_.end()) return;
+  RemoveFromRoom(it->second);
+  if (it->second.link != 0) peerByLink_.erase(it->second.link);
+  peers_.erase(it);
+}
+
+// ---- rooms --------------------------------------------------------------------------
+
+RoomService::RoomRecord* RoomService::RoomOf(const Peer& peer) {
+  if (peer.room == 0) return nullptr;
+  auto it = rooms_.find(peer.room);
+  return it == rooms_.end() ? nullptr : it->second.get();
+}
+
+std::string RoomService::RoomKey(const std::string& partition, std::string_view name) const {
+  std::string key = partition;
+  key += '\0';
+  key += name;
+  return key;
+}
+
+bool RoomService::IsFull(const RoomRecord& room) const {
+  return room.maxPlayers != MAX_PLAYERS_NO_LIMIT && room.actors.size() >= room.maxPlayers;
+}
+
+PlayerRecord RoomService::RecordOf(const Peer& peer) const {
+  return PlayerRecord{peer.actor, peer.name, peer.properties};
+}
+
+void RoomService::HandleJoinRandom(Peer& peer, const JoinRandomOp& op) {
+  if (peer.room != 0) {
+    return SendTo(peer, JoinFailedEvent{true, ErrorCode::INVALID_OPERATION, "already in a room"});
+  }
+  std::vector<RoomRecord*> matching;
+  for (auto& [id, room] : rooms_) {
+    if (room->partition != peer.partition || !(room->lobby == op.lobby)) continue;
+    if (!room->visible || !room->open || IsFull(*room)) continue;
+    if (op.expectedMaxPlayers != 0 && room->maxPlayers != op.expectedMaxPlayers) continue;
+    // Only lobby-visible properties can be filtered by.
+    const auto& names = room->lobbyProperties;
+    bool listed = std::all_of(op.expectedProperties.begin(), op.expectedProperties.end(),
+                              [&](const auto& entry) {
+                                return std::find(names.begin(), names.end(), entry.first) != names.end();
+                              });
+    if (listed && MatchesExpected(room->properties, op.expectedProperties)) {
+      matching.push_back(room.get());
+    }
+  }
+  if (matching.empty()) {
+    return SendTo(peer, JoinFailedEvent{true, ErrorCode::NO_MATCH_FOUND, "no match found"});
+  }
+  size_t pick = 0;
+  if (op.mode == MatchMode::RANDOM) {
+    pick = std::uniform_int_distribution<size_t>(0, matching.size() - 1)(random_);
+  }
+  Join(peer, *matching[pick]);
+}
+
+void RoomService::HandleJoinRoom(Peer& peer, const JoinRoomOp& op) {
+  if (peer.room != 0) {
+    return SendTo(peer, JoinFailedEvent{false, ErrorCode::INVALID_OPERATION, "already in a room"});
+  }
+  auto it = roomByKey_.find(RoomKey(peer.partition, op.roomName));
+  if (it == roomByKey_.end()) {
+    return SendTo(peer, JoinFailedEvent{false, ErrorCode::ROOM_NOT_FOUND, "no such room"});
+  }
+  RoomRecord& room = *rooms_.at(it->second);
+  if (!room.open) return SendTo(peer, JoinFailedEvent{false, ErrorCode::ROOM_CLOSED, "room closed"});
+  if (IsFull(room)) return SendTo(peer, JoinFailedEvent{false, ErrorCode::ROOM_FULL, "room full"});
+  Join(peer, room);
+}
+
+void RoomService::HandleCreate(Peer& peer, CreateRoomOp& op) {
+  auto fail = [&](ErrorCode code, std::string message) {
+    log_.Info(std::string(PREFIX) + "create refused (" + ErrorCodeName(code) + "): " + message);
+    SendTo(peer, CreateFailedEvent{code, std::move(message)});
+  };
+  if (peer.room != 0) return fail(ErrorCode::INVALID_OPERATION, "already in a room");
+  if (refuseNextCreate_) {
+    refuseNextCreate_ = false;
+    return fail(ErrorCode::REFUSED, "refused by test control");
+  }
+  const RoomOptions& o = op.options;
+  if (op.roomName.size() > MAX_NAME_BYTES || HasEmptyKey(o.customProperties) ||
+      ListBytes(o.lobbyProperties) > MAX_LOBBY_LIST_BYTES) {
+    return fail(ErrorCode::INVALID_ARGUMENT, "invalid room name, properties or lobby list");
+  }
+  PropertyTable properties;
+  MergeProperties(properties, o.customProperties);
+  if (EncodedSize(properties) > settings_.limits.maxRoomPropertyBytes) {
+    return fail(ErrorCode::OVER_BUDGET, "room properties over the budget");
+  }
+  std::string name = op.roomName;
+  if (name.empty()) {
+    do {
+      name = "room-" + std::to_string(nextRoom_) + "-" +
+             std::to_string(std::uniform_int_distribution<uint32_t>(1000, 9999)(random_));
+    } while (roomByKey_.count(RoomKey(peer.partition, name)));
+  } else if (roomByKey_.count(RoomKey(peer.partition, name))) {
+    return fail(ErrorCode::ROOM_EXISTS, "a room of that name exists");
+  }
+  auto room = std::make_unique<RoomRecord>();
+  room->id = nextRoom_++;
+  room->name = name;
+  room->partition = peer.partition;
+  room->lobby = op.lobby;
+  room->properties = std::move(properties);
+  room->lobbyProperties = o.lobbyProperties;
+  room->maxPlayers = o.maxPlayers;
+  room->visible = o.visible;
+  room->open = o.open;
+  RoomRecord& ref = *room;
+  roomByKey_[RoomKey(ref.partition, ref.name)] = ref.id;
+  rooms_[ref.id] = std::move(room);
+  Join(peer, ref);
+}
+
+void RoomService::Join(Peer& peer, RoomRecord& room) {
+  if (room.nextActor >= MAX_ACTOR_NUMBER - 1) {
+    return SendTo(peer, JoinFailedEvent{true, ErrorCode::ROOM_FULL, "actor numbers used up"});
+  }
+  peer.actor = ++room.nextActor;
+  peer.room = room.id;
+  room.actors[peer.actor] = peer.id;
+  if (room.masterActor == 0) room.masterActor = peer.actor;
+
+  Broadcast(room, PlayerJoinedEvent{RecordOf(peer)}, peer.id);
+  for (const auto& [actor, memberId] : room.actors) {
+    SendTo(peer, RoomPlayerEvent{RecordOf(peers_.at(memberId))});
+  }
+  JoinedRoomEvent joined;
+  joined.roomName = room.name;
+  joined.properties = room.properties;
+  joined.lobbyProperties = room.lobbyProperties;
+  joined.maxPlayers = room.maxPlayers;
+  joined.visible = room.visible;
+  joined.open = room.open;
+  joined.masterActor = room.masterActor;
+  joined.localActor = peer.actor;
+  SendTo(peer, joined);
+  // Buffered instantiations follow, in creation order, after every player's properties.
+  for (int32_t id : room.objectOrder) {
+    const NetObject& object = room.objects.at(id);
+    SendEncoded(peer, object.event, object.encoded, Channel::RELIABLE);
+  }
+}
+
+void RoomService::HandleLeave(Peer& peer) {
+  if (peer.room == 0) {
+    return SendTo(peer, OperationRefusedEvent{ErrorCode::INVALID_OPERATION, "not in a room"});
+  }
+  RemoveFromRoom(peer);
+  SendTo(peer, LeftRoomEvent{});
+  SendTo(peer, ConnectedToMasterEvent{});
+}
+
+void RoomService::RemoveFromRoom(Peer& peer) {
+  RoomRecord* room = RoomOf(peer);
+  if (!room) return;
+  int32_t actor = peer.actor;
+  ObjectsDestroyedEvent destroyed;
+  for (int32_t id : room->objectOrder) {
+    if (room->objects.at(id).owner == actor) destroyed.firstViewIds.push_back(id);
+  }
+  for (int32_t id : destroyed.firstViewIds) {
+    for (int32_t view : room->objects.at(id).event.viewIds) room->viewToObject.erase(view);
+    room->objects.erase(id);
+  }
+  std::erase_if(room->objectOrder, [&](int32_t id) { return !room->objects.count(id); });
+  room->actors.erase(actor);
+  peer.room = 0;
+  peer.actor = 0;
+  if (room->actors.empty()) {
+    roomByKey_.erase(RoomKey(room->partition, room->name));
+    rooms_.erase(room->id);
+    return;
+  }
+  if (room->masterActor == actor) room->masterActor = room->actors.begin()->first;
+  if (!destroyed.firstViewIds.empty()) Broadcast(*room, destroyed, 0);
+  Broadcast(*room, PlayerLeftEvent{actor, room->masterActor}, 0);
+}
+
+// ---- properties ---------------------------------------------------------------------
+
+void RoomService::HandlePlayerProperties(Peer& peer, const SetPlayerPropertiesOp& op) {
+  PlayerPropertiesEvent changed{peer.actor, false, op.changes};
+  PropertyTable merged = peer.properties;
+  MergeProperties(merged, op.changes);
+  const char* why = nullptr;
+  if (HasEmptyKey(op.changes)) why = "empty key";
+  else if (EncodedSize(merged) > settings_.limits.maxPlayerPropertyBytes) why = "over the budget";
+  else if (!EncodeServerMessage(changed, settings_.limits).Ok()) why = "change set too large";
+  if (why) {
+    log_.Warning(std::string(PREFIX) + "player properties of " + PeerLabel(peer.actor, peer.name) +
+                 " refused: " + why);
+    SendTo(peer, OperationRefusedEvent{ErrorCode::OVER_BUDGET, std::string("player properties ") + why});
+    // Put the client's optimistic copy back in line with ours.
+    SendTo(peer, PlayerPropertiesEvent{peer.actor, true, peer.properties});
+    return;
+  }
+  peer.properties = std::move(merged);
+  if (RoomRecord* room = RoomOf(peer)) Broadcast(*room, changed, peer.id);
+}
+
+void RoomService::HandleRoomProperties(Peer& peer, const SetRoomPropertiesOp& op) {
+  RoomRecord* room = RoomOf(peer);
+  if (!room) {
+    return SendTo(peer, OperationRefusedEvent{ErrorCode::INVALID_OPERATION, "not in a room"});
+  }
+  RoomPropertiesEvent changed{false, op.changes};
+  PropertyTable merged = room->properties;
+  MergeProperties(merged, op.changes);
+  const char* why = nullptr;
+  if (HasEmptyKey(op.changes)) why = "empty key";
+  else if (EncodedSize(merged) > settings_.limits.maxRoomPropertyBytes) why = "over the budget";
+  else if (!EncodeServerMessage(changed, settings_.limits).Ok()) why = "change set too large";
+  if (why) {
+    log_.Warning(std::string(PREFIX) + "room properties from " + PeerLabel(peer.actor, peer.name) +
+                 " refused: " + why);
+    SendTo(peer, OperationRefusedEvent{ErrorCode::OVER_BUDGET, std::string("room properties ") + why});
+    SendTo(peer, RoomPropertiesEvent{true, room->properties});
+    return;
+  }
+  room->properties = std::move(merged);
+  Broadcast(*room, changed, peer.id);
+}
+
+// ---- networked objects ----------------------------------------------------------------
+
+void RoomService::HandleInstantiate(Peer& peer, InstantiateOp& op) {
+  int32_t first = op.viewIds.empty() ? 0 : op.viewIds.front();
+  auto refuse = [&](ErrorCode code, const std::string& why) {
+    log_.Warning(std::string(PREFIX) + "instantiation of \"" + op.resourceName + "\" by " +
+                 PeerLabel(peer.actor, peer.name) + " refused: " + why);
+    SendTo(peer, InstantiateRefusedEvent{first, code, why});
+  };
+  RoomRecord* room = RoomOf(peer);
+  if (!room) return refuse(ErrorCode::INVALID_OPERATION, "not in a room");
+  auto known = templates_.find(op.resourceName);
+  if (known == templates_.end()) return refuse(ErrorCode::UNKNOWN_RESOURCE, "unknown resource");
+  bool idsValid = op.viewIds.size() == static_cast<size_t>(known->second);
+  for (int32_t id : op.viewIds) {
+    if (OwnerOfViewId(id) != peer.actor || id % VIEW_ID_RANGE == 0 || room->viewToObject.count(id)) {
+      idsValid = false;
+    }
+  }
+  if (!idsValid) return refuse(ErrorCode::INVALID_VIEW_IDS, "view ids not the owner's or in use");
+  NetObject object;
+  object.owner = peer.actor;
+  object.event = InstantiatedEvent{op.resourceName, op.position, op.rotation, op.group,
+                                   op.viewIds, peer.actor, std::move(op.data)};
+  // The event is a little larger than the operation; it must still fit a message.
+  EncodeResult encoded = EncodeServerMessage(object.event, settings_.limits);
+  if (!encoded.Ok()) return refuse(ErrorCode::INVALID_ARGUMENT, encoded.error);
+  object.encoded = std::move(encoded.bytes);
+  for (int32_t id : op.viewIds) room->viewToObject[id] = first;
+  room->objectOrder.push_back(first);
+  NetObject& stored = room->objects[first] = std::move(object);
+  for (const auto& [actor, memberId] : room->actors) {
+    if (memberId != peer.id) {
+      SendEncoded(peers_.at(memberId), stored.event, stored.encoded, Channel::RELIABLE);
+    }
+  }
+}
+
+void RoomService::HandleStream(Peer& peer, StreamOp& op) {
+  RoomRecord* room = RoomOf(peer);
+  auto view = room ? room->viewToObject.find(op.viewId) : std::map<int32_t, int32_t>::iterator();
+  if (!room || view == room->viewToObject.end()) {
+    ++stats_.streamRecordsDropped;
+    return;
+  }
+  NetObject& object = room->objects.at(view->second);
+  // Only the owner's stream is relayed, and only records newer than the last one.
+  if (object.owner != peer.actor ||
+      (object.streamed && !SequenceNewer(op.sequence, object.lastSequence))) {
+    ++stats_.streamRecordsDropped;
+    return;
+  }
+  object.streamed = true;
+  object.lastSequence = op.sequence;
+  ++stats_.streamRecordsRelayed;
+  Broadcast(*room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, peer.id,
+            Channel::UNRELIABLE_SEQUENCED);
+}
+
+// ---- sending ------------------------------------------------------------------------
+
+void RoomService::SendTo(Peer& peer, const ServerMessage& message, Channel channel) {
+  if (peer.scripted) {
+    peer.scripted->inbox_.push_back(message);
+    return;
+  }
+  EncodeResult encoded = EncodeServerMessage(message, settings_.limits);
+  if (!encoded.Ok()) {
+    // Cannot happen for messages built from checked parts; if it does, the client's view
+    // would silently diverge, so end its connection instead.
+    log_.Error(std::string(PREFIX) + MessageName(message) + " to " + PeerLabel(peer.actor, peer.name) +
+               " could not be encoded (" + encoded.error + "); closing the connection");
+    transport_.CloseLink(peer.link, DisconnectCause::EXCEPTION);
+    closing_.push_back(peer.id);  // removed after the current pump
+    return;
+  }
+  SendEncoded(peer, message, encoded.bytes, channel);
+}
+
+void RoomService::SendEncoded(Peer& peer, const ServerMessage& message, const Bytes& bytes,
+                              Channel channel) {
+  if (peer.scripted) {
+    peer.scripted->inbox_.push_back(message);
+    return;
+  }
+  ++stats_.framesOut;
+  stats_.bytesOut += bytes.size();
+  transport_.Send(peer.link, channel, bytes);
+}
+
+void RoomService::Broadcast(RoomRecord& room, const ServerMessage& message, uint64_t except,
+                            Channel channel) {
+  std::optional<Bytes> bytes;
+  for (const auto& [actor, memberId] : room.actors) {
+    if (memberId == except) continue;
+    Peer& member = peers_.at(memberId);
+    if (!member.scripted && !bytes) {
+      EncodeResult encoded = EncodeServerMessage(message, settings_.limits);
+      if (!encoded.Ok()) {
+        log_.Error(std::string(PREFIX) + MessageName(message) + " to room " + room.name +
+                   " could not be encoded: " + encoded.error);
+        return;
+      }
+      bytes = std::move(encoded.bytes);
+    }
+    SendEncoded(member, message, bytes ? *bytes : Bytes{}, channel);
+  }
+}
+
+}  // namespace td::net

@@ -1,0 +1,226 @@
+#pragma once
+// The room service: the authoritative state of applications, rooms, players, networked
+// objects and streams, serving clients over a ServerTransport. In tests and in the
+// single-process harness it runs in-process behind an InProcessHub and is pumped by the
+// harness once per frame, like each client.
+//
+// Partitioning: a connection names an application id and a game version; peers of
+// different ids or versions never see each other's rooms. Rooms live in a lobby; room
+// names are unique within a partition (assigned by the service when not given).
+//
+// Authority: a peer can change only its own properties, its room's properties, and
+// instantiate and stream only under its own view ids; everything a peer sends is decoded
+// by the codec and validated here, and refusals are logged and answered.
+//
+// Test controls: RefuseNextCreate, FailNextConnect, scripted peers (in-service players
+// that join, publish properties, instantiate, stream and leave under the same rules as
+// clients; what the service sends them is kept in their inbox). Dropping a client's
+// connection is done on its transport (InProcessTransport::Sever).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "platform/network/Codec.h"
+#include "platform/network/Protocol.h"
+#include "platform/network/Transport.h"
+
+namespace td::net {
+
+class RoomService;
+
+struct ServiceSettings {
+  CodecLimits limits;
+  // Accepted application ids; empty accepts any non-empty id.
+  std::vector<std::string> applicationIds;
+  uint64_t seed = 1;  // random joins
+};
+
+// Lengths beyond which names are refused (bytes).
+inline constexpr size_t MAX_NAME_BYTES = 256;
+// Encoded size allowed for a room's list of lobby property names.
+inline constexpr size_t MAX_LOBBY_LIST_BYTES = 2048;
+
+struct ServiceStats {
+  uint64_t framesIn = 0;
+  uint64_t bytesIn = 0;
+  uint64_t framesOut = 0;
+  uint64_t bytesOut = 0;
+  uint64_t malformedFrames = 0;
+  uint64_t streamRecordsRelayed = 0;  // incoming records accepted (each goes to all others)
+  uint64_t streamRecordsDropped = 0;  // not the owner, unknown view, or older than the last
+};
+
+struct RoomSummary {
+  std::string name;
+  std::vector<int32_t> actors;  // join order
+  int32_t masterActor = 0;
+  size_t bufferedObjects = 0;
+};
+
+// A player run by the service itself, for tests. Each call acts at once, exactly as the
+// matching operation from a client would when the service handles it.
+class ScriptedPeer {
+ public:
+  const std::string& Name() const { return name_; }
+  int32_t ActorNumber() const;  // 0 outside a room
+  std::string RoomName() const;  // "" outside a room
+
+  void SetProperties(const PropertyTable& changes);
+  bool JoinRoom(std::string_view roomName);
+  bool JoinRandom(const PropertyTable& expected, uint8_t expectedMaxPlayers = 0,
+                  MatchMode mode = MatchMode::RANDOM, const Lobby& lobby = {});
+  // The new room's name, or "" when refused.
+  std::string CreateRoom(const RoomOptions& options, std::string_view name = {},
+                         const Lobby& lobby = {});
+  // The first view id of the new object, or 0 when the service refused it.
+  int32_t Instantiate(std::string_view resourceName, Vector3 position = {},
+                      Quaternion rotation = {}, std::vector<NetValue> data = {});
+  // Sends a record with the view's next sequence number, or with the one given.
+  void Stream(int32_t viewId, std::vector<NetValue> items);
+  void StreamWithSequence(int32_t viewId, uint32_t sequence, std::vector<NetValue> items);
+  void Leave();
+  void Disconnect();  // leaves the service for good; the peer object stays valid
+
+  // What the service sent to this peer, oldest first.
+  const std::vector<ServerMessage>& Inbox() const { return inbox_; }
+  void ClearInbox() { inbox_.clear(); }
+
+ private:
+  friend class RoomService;
+  ScriptedPeer(RoomService& service, uint64_t peerId, std::string name)
+      : service_(service), peerId_(peerId), name_(std::move(name)) {}
+
+  RoomService& service_;
+  uint64_t peerId_;
+  std::string name_;
+  std::vector<ServerMessage> inbox_;
+  std::map<int32_t, uint32_t> sequences_;
+  int32_t nextViewSlot_ = 1;
+  bool gone_ = false;
+};
+
+class RoomService {
+ public:
+  // The transport and log are not owned and must outlive the service.
+  RoomService(Log& log, ServerTransport& transport, ServiceSettings settings = {});
+  ~RoomService();
+  RoomService(const RoomService&) = delete;
+  RoomService& operator=(const RoomService&) = delete;
+
+  // Networked templates that may be instantiated, with the number of views each carries
+  // (at least 1). Anything else is refused and logged.
+  void RegisterTemplate(std::string resourceName, int viewCount = 1);
+
+  // Handles everything that arrived since the last pump.
+  void Pump();
+
+  void RefuseNextCreate() { refuseNextCreate_ = true; }
+  void FailNextConnect(DisconnectCause cause = DisconnectCause::CONNECT_REFUSED) {
+    failNextConnect_ = cause;
+  }
+  // A connected player of that application and version; the reference stays valid for
+  // the service's lifetime.
+  ScriptedPeer& AddScriptedPeer(std::string_view applicationId, std::string_view gameVersion,
+                                std::string name);
+
+  std::vector<RoomSummary> Rooms() const;  // in creation order
+  size_t PeerCount() const { return peers_.size(); }
+  const ServiceStats& Stats() const { return stats_; }
+  const CodecLimits& Limits() const { return settings_.limits; }
+
+ private:
+  friend class ScriptedPeer;
+
+  struct NetObject {
+    int32_t owner = 0;
+    InstantiatedEvent event;  // replayed to later joiners
+    Bytes encoded;            // the same, encoded once
+    bool streamed = false;
+    uint32_t lastSequence = 0;
+  };
+  struct RoomRecord {
+    uint64_t id = 0;
+    std::string name;
+    std::string partition;
+    Lobby lobby;
+    PropertyTable properties;
+    std::vector<std::string> lobbyProperties;
+    uint8_t maxPlayers = 0;
+    bool visible = true;
+    bool open = true;
+    std::map<int32_t, uint64_t> actors;  // actor -> peer id, in join order
+    int32_t nextActor = 0;
+    int32_t masterActor = 0;
+    std::map<int32_t, NetObject> objects;  // by first view id
+    std::vector<int32_t> objectOrder;      // creation order
+    std::map<int32_t, int32_t> viewToObject;
+  };
+  struct Peer {
+    uint64_t id = 0;
+    LinkId link = 0;                  // 0 for scripted peers
+    ScriptedPeer* scripted = nullptr;
+    bool connected = false;
+    std::string partition;            // application id and game version
+    std::string name;
+    PropertyTable properties;
+    uint64_t room = 0;                // 0: on the master server
+    int32_t actor = 0;
+  };
+
+  void HandleMessage(Peer& peer, ClientMessage& message);
+  // Test controls apply to clients' connects only, not to AddScriptedPeer.
+  void HandleConnect(Peer& peer, ConnectOp& op, bool applyTestControls = true);
+  void RefuseConnect(Peer& peer, DisconnectCause cause, const std::string& why);
+  void HandleJoinRandom(Peer& peer, const JoinRandomOp& op);
+  void HandleJoinRoom(Peer& peer, const JoinRoomOp& op);
+  void HandleCreate(Peer& peer, CreateRoomOp& op);
+  void HandleLeave(Peer& peer);
+  void HandlePlayerProperties(Peer& peer, const SetPlayerPropertiesOp& op);
+  void HandleRoomProperties(Peer& peer, const SetRoomPropertiesOp& op);
+  void HandleInstantiate(Peer& peer, InstantiateOp& op);
+  void HandleStream(Peer& peer, StreamOp& op);
+
+  void Join(Peer& peer, RoomRecord& room);
+  void RemoveFromRoom(Peer& peer);
+  void RemovePeer(uint64_t peerId);
+  bool IsFull(const RoomRecord& room) const;
+  RoomRecord* RoomOf(const Peer& peer);
+  std::string RoomKey(const std::string& partition, std::string_view name) const;
+  PlayerRecord RecordOf(const Peer& peer) const;
+
+  void SendTo(Peer& peer, const ServerMessage& message, Channel channel = Channel::RELIABLE);
+  void SendEncoded(Peer& peer, const ServerMessage& message, const Bytes& bytes, Channel channel);
+  // To everyone in the room but `except` (0: nobody excepted); encoded once.
+  void Broadcast(RoomRecord& room, const ServerMessage& message, uint64_t except,
+                 Channel channel = Channel::RELIABLE);
+
+  Log& log_;
+  ServerTransport& transport_;
+  ServiceSettings settings_;
+  std::mt19937_64 random_;
+  std::map<std::string, int, std::less<>> templates_;
+
+  std::map<uint64_t, Peer> peers_;
+  std::unordered_map<LinkId, uint64_t> peerByLink_;
+  uint64_t nextPeer_ = 1;
+  std::map<uint64_t, std::unique_ptr<RoomRecord>> rooms_;  // by id = creation order
+  std::unordered_map<std::string, uint64_t> roomByKey_;
+  uint64_t nextRoom_ = 1;
+  std::vector<std::unique_ptr<ScriptedPeer>> scripted_;
+
+  bool refuseNextCreate_ = false;
+  std::optional<DisconnectCause> failNextConnect_;
+  ServiceStats stats_;
+  std::vector<ServerTransportEvent> polled_;
+  std::vector<uint64_t> closing_;  // links closed by us, their peers removed after the pump
+};
+
+}  // namespace td::net

@@ -1,0 +1,55 @@
+#include "platform/network/NetworkSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace td::net {
+namespace {
+
+TEST(NetworkSettings, ShippedFileLoads) {
+  SettingsResult r = LoadNetworkSettings(DefaultNetworkSettingsPath());
+  ASSERT_TRUE(r.settings) << r.error;
+  EXPECT_FALSE(r.settings->applicationId.empty());
+  EXPECT_FALSE(r.settings->serverAddress.empty());
+  EXPECT_EQ(r.settings->streamRate, 10);
+}
+
+TEST(NetworkSettings, OptionalFieldsDefaultAndOutOfRangeValuesClamp) {
+  std::string warning;
+  SettingsResult r = ParseNetworkSettings(
+      R"({"applicationId":"secret-id","serverAddress":"inproc://x","streamRate":500,
+          "maxMessageBytes":10,"extra":[1,2]})", &warning);
+  ASSERT_TRUE(r.settings) << r.error;
+  EXPECT_EQ(r.settings->streamRate, 60);
+  EXPECT_EQ(r.settings->limits.maxMessageBytes, MIN_MESSAGE_BYTES);
+  EXPECT_LT(r.settings->limits.maxPlayerPropertyBytes, MIN_MESSAGE_BYTES);
+  EXPECT_NE(warning.find("streamRate"), std::string::npos);
+  EXPECT_EQ(warning.find("secret-id"), std::string::npos);
+}
+
+TEST(NetworkSettings, InvalidTextIsRefusedWithoutThrowingOrLeakingTheId) {
+  struct Case {
+    const char* json;
+    const char* reason;
+  } cases[] = {
+      {"", "not a JSON object"},
+      {"{\"applicationId\":", "not a JSON object"},
+      {"[1]", "not a JSON object"},
+      {R"({"serverAddress":"a"})", "applicationId"},
+      {R"({"applicationId":"secret-id","serverAddress":""})", "serverAddress"},
+      {R"({"applicationId":7,"serverAddress":"a"})", "applicationId"},
+      {R"({"applicationId":"secret-id","serverAddress":"a","streamRate":"fast"})", "streamRate"},
+      {R"({"applicationId":"secret-id","serverAddress":"a","maxMessageBytes":-1})", "maxMessageBytes"},
+      {R"({"applicationId":"secret-id","serverAddress":"a","maxRoomPropertyBytes":1e99})",
+       "maxRoomPropertyBytes"},
+  };
+  for (const Case& c : cases) {
+    SettingsResult r = ParseNetworkSettings(c.json);
+    EXPECT_FALSE(r.settings) << c.json;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.json << " -> " << r.error;
+    EXPECT_EQ(r.error.find("secret-id"), std::string::npos) << r.error;
+  }
+  EXPECT_FALSE(LoadNetworkSettings("/nonexistent/NetworkSettings.json").settings);
+}
+
+}  // namespace
+}  // namespace td::net

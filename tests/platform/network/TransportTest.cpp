@@ -1,0 +1,135 @@
+#include "platform/network/InProcessTransport.h"
+
+#include <gtest/gtest.h>
+
+namespace td::net {
+namespace {
+
+Bytes B(uint8_t v) { return Bytes{v}; }
+
+std::vector<uint8_t> Messages(const std::vector<TransportEvent>& events) {
+  std::vector<uint8_t> out;
+  for (const auto& e : events) {
+    if (e.kind == TransportEvent::Kind::MESSAGE) out.push_back(e.bytes.at(0));
+  }
+  return out;
+}
+
+TEST(InProcessTransport, DeliversInOrderAfterTheConfiguredDelay) {
+  for (int delay : {0, 1, 3}) {
+    InProcessHub hub;
+    hub.SetDelayFrames(delay);
+    auto client = hub.CreateClientTransport();
+    ASSERT_TRUE(client->Open(hub.Address()));
+    for (uint8_t i = 1; i <= 3; ++i) client->Send(Channel::RELIABLE, B(i));
+    std::vector<ServerTransportEvent> got;
+    int polls = 0;
+    while (got.size() < 4 && polls < 10) {  // OPENED + 3 messages
+      hub.Poll(got);
+      ++polls;
+    }
+    EXPECT_EQ(polls, delay + 1) << "delay " << delay;
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].kind, ServerTransportEvent::Kind::OPENED);
+    for (uint8_t i = 1; i <= 3; ++i) EXPECT_EQ(got[i].bytes, B(i));
+
+    LinkId link = got[0].link;
+    hub.Send(link, Channel::RELIABLE, B(7));
+    hub.Send(link, Channel::UNRELIABLE_SEQUENCED, B(8));
+    std::vector<TransportEvent> back;
+    for (int i = 0; i < delay; ++i) client->Poll(back);
+    EXPECT_TRUE(back.empty());
+    client->Poll(back);
+    EXPECT_EQ(Messages(back), (std::vector<uint8_t>{7, 8}));
+  }
+}
+
+TEST(InProcessTransport, LossTakesOnlyStreamFrames) {
+  InProcessHub hub;
+  hub.SetStreamLoss(1.0);
+  auto client = hub.CreateClientTransport();
+  ASSERT_TRUE(client->Open(hub.Address()));
+  client->Send(Channel::UNRELIABLE_SEQUENCED, B(1));
+  client->Send(Channel::RELIABLE, B(2));
+  std::vector<ServerTransportEvent> got;
+  hub.Poll(got);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].bytes, B(2));
+}
+
+TEST(InProcessTransport, SeverLosesFramesInFlightAndTellsBothEnds) {
+  InProcessHub hub;
+  auto client = hub.CreateClientTransport();
+  ASSERT_TRUE(client->Open(hub.Address()));
+  std::vector<ServerTransportEvent> got;
+  hub.Poll(got);
+  LinkId link = got.at(0).link;
+  got.clear();
+  client->Send(Channel::RELIABLE, B(1));
+  hub.Send(link, Channel::RELIABLE, B(2));
+  client->Sever(DisconnectCause::TIMEOUT);
+  client->Send(Channel::RELIABLE, B(3));
+
+  std::vector<TransportEvent> back;
+  client->Poll(back);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].kind, TransportEvent::Kind::CLOSED);
+  EXPECT_EQ(back[0].cause, DisconnectCause::TIMEOUT);
+  hub.Poll(got);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, ServerTransportEvent::Kind::CLOSED);
+  back.clear();
+  client->Poll(back);
+  EXPECT_TRUE(back.empty());  // nothing after CLOSED
+
+  // A new link may be opened on the same transport.
+  ASSERT_TRUE(client->Open(hub.Address()));
+  EXPECT_NE(client->Link(), link);
+}
+
+TEST(InProcessTransport, ClosesAreReportedOnceAndHubMayGoFirst) {
+  auto hub = std::make_unique<InProcessHub>();
+  auto a = hub->CreateClientTransport();
+  auto b = hub->CreateClientTransport();
+  EXPECT_FALSE(a->Open("inproc://elsewhere"));
+  ASSERT_TRUE(a->Open(hub->Address()));
+  ASSERT_TRUE(b->Open(hub->Address()));
+  EXPECT_FALSE(a->Open(hub->Address()));  // already open
+  std::vector<ServerTransportEvent> got;
+  hub->Poll(got);
+  ASSERT_EQ(got.size(), 2u);
+  LinkId linkA = got[0].link;
+
+  hub->Send(linkA, Channel::RELIABLE, B(1));
+  hub->CloseLink(linkA, DisconnectCause::INVALID_APPLICATION);
+  hub->Send(linkA, Channel::RELIABLE, B(2));  // after the close: dropped
+  a->Send(Channel::RELIABLE, B(3));           // the service closed it: dropped
+  std::vector<TransportEvent> back;
+  a->Poll(back);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].bytes, B(1));
+  EXPECT_EQ(back[1].kind, TransportEvent::Kind::CLOSED);
+  EXPECT_EQ(back[1].cause, DisconnectCause::INVALID_APPLICATION);
+  got.clear();
+  hub->Poll(got);
+  EXPECT_TRUE(got.empty());  // no report back for a link the service closed
+
+  b->Close();
+  hub->Poll(got);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].kind, ServerTransportEvent::Kind::CLOSED);
+  EXPECT_EQ(got[0].cause, DisconnectCause::NONE);
+
+  auto c = hub->CreateClientTransport();
+  ASSERT_TRUE(c->Open(hub->Address()));
+  hub.reset();
+  back.clear();
+  c->Poll(back);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].cause, DisconnectCause::SERVER_CLOSED);
+  c->Send(Channel::RELIABLE, B(1));  // harmless
+  c->Close();
+}
+
+}  // namespace
+}  // namespace td::net
