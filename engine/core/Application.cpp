@@ -104,6 +104,15 @@ GameObject* Application::CreateGameObject(std::string name, Transform* parent) {
 
 GameObject* Application::Instantiate(std::string_view prefab, const Vector3& position, const Quaternion& rotation,
                                      Transform* parent) {
+  return BuildPrefab(prefab, parent, [&](GameObject& root) { root.transform()->SetPositionAndRotation(position, rotation); });
+}
+
+GameObject* Application::Instantiate(std::string_view prefab, Transform* parent) {
+  return BuildPrefab(prefab, parent, nullptr);
+}
+
+GameObject* Application::BuildPrefab(std::string_view prefab, Transform* parent,
+                                     const std::function<void(GameObject&)>& place) {
   const PrefabRegistry::Builder* build = prefabs_.Find(prefab);
   if (!build) {
     log_.Error("Instantiate: there is no prefab named '" + std::string(prefab) + "'");
@@ -115,23 +124,8 @@ GameObject* Application::Instantiate(std::string_view prefab, const Vector3& pos
   (*build)(*root);
   if (keep) {
     if (parent) root->transform()->SetParent(parent, false);
-    root->transform()->SetPositionAndRotation(position, rotation);
+    if (place) place(*root);
   }
-  EndDeferredAwake();
-  return keep.Get();
-}
-
-GameObject* Application::Instantiate(std::string_view prefab, Transform* parent) {
-  const PrefabRegistry::Builder* build = prefabs_.Find(prefab);
-  if (!build) {
-    log_.Error("Instantiate: there is no prefab named '" + std::string(prefab) + "'");
-    return nullptr;
-  }
-  BeginDeferredAwake();
-  GameObject* root = CreateGameObject(std::string(prefab));
-  Ref<GameObject> keep(root);
-  (*build)(*root);
-  if (keep && parent) root->transform()->SetParent(parent, false);
   EndDeferredAwake();
   return keep.Get();
 }

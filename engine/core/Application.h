@@ -169,6 +169,7 @@ class Application {
   bool IsDeferringAwake() const { return deferDepth_ > 0; }
 
  private:
+  GameObject* BuildPrefab(std::string_view prefab, Transform* parent, const std::function<void(GameObject&)>& place);
   void RunStarts();
   void RunPass(std::vector<Behaviour*>& list, void (Behaviour::*hook)());
   void SweepDestroyed();

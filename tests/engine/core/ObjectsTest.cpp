@@ -172,3 +172,34 @@ TEST(Lookups, ChildrenParentsAndFindObjectsOfTypeRespectActivity) {
 }
 
 }  // namespace td::test
+
+namespace td::test {
+
+class WheelCounter : public Behaviour {
+  TD_TYPE(WheelCounter, Behaviour)
+
+ public:
+  static void Register(TypeBuilder<WheelCounter>&) {}
+  int wheelsAtAwake = -1;
+  void Awake() override { wheelsAtAwake = static_cast<int>(GetComponentsInChildren<Transform>().size()) - 1; }
+};
+
+TEST(Prefabs, InstantiateBuildsPlacesAndThenWakesTheWholeHierarchy) {
+  Application app;
+  app.GetPrefabs().Register("Car", [](GameObject& root) {
+    root.AddComponent<WheelCounter>();  // added before the wheels exist
+    for (const char* w : {"FL", "FR", "RL", "RR"}) GameObject::Create(w, root.transform());
+  });
+  GameObject* garage = app.CreateGameObject("garage");
+  garage->transform()->SetPosition(Vector3(100, 0, 0));
+  GameObject* car = app.Instantiate("Car", Vector3(1, 2, 3), Quaternion::Euler(0, 90, 0), garage->transform());
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->GetComponent<WheelCounter>()->wheelsAtAwake, 4);
+  EXPECT_EQ(car->transform()->GetParent(), garage->transform());
+  EXPECT_NEAR(car->transform()->GetPosition().x, 1, 1e-4);  // world placement
+  EXPECT_NEAR(car->transform()->GetEulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(app.Instantiate("Boat"), nullptr);
+  EXPECT_TRUE(app.GetLog().Contains("there is no prefab named 'Boat'"));
+}
+
+}  // namespace td::test
