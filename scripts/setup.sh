@@ -31,7 +31,12 @@ fi
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
+# The sanitizer build uses clang, so CI compiles the tree with both compilers.
+compilers=()
+if [ "$sanitize" = ON ] && command -v clang++ >/dev/null; then
+  compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$build" "${generator[@]}" -DTOWNDRIVE_SANITIZE=$sanitize
+  cmake -S "$here" -B "$build" "${generator[@]}" "${compilers[@]}" -DTOWNDRIVE_SANITIZE=$sanitize
 fi
 cmake --build "$build" -j "$(nproc)"
