@@ -1,14 +1,18 @@
 #pragma once
-// Scene-wide lighting and fog settings that the day cycle drives. A plain record; the
-// core owns one per application and a front end reads it when drawing.
+// Scene-wide lighting and fog settings that the day cycle drives. A plain record; each
+// application holds one (RenderSettingsService, RenderServices.h) and a front end reads
+// it when drawing. The settings belong to the scene: they return to these defaults when
+// a scene is replaced, before the new scene is built (its builder sets its own).
 
-#include <any>
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "engine/math/Color.h"
 
 namespace td {
 
+class Application;
+class Light;
 class Material;
 
 enum class FogMode { LINEAR, EXPONENTIAL, EXPONENTIAL_SQUARED };
@@ -24,9 +28,11 @@ struct RenderSettings {
   float ambientIntensity = 1;
   float reflectionIntensity = 1;
   std::shared_ptr<Material> skybox;  // null: no sky
-  // The sun light. Lights are scene components, which this layer cannot name: the core
-  // keeps its weak handle to the light here.
-  std::any sun;
+  Ref<Light> sun;  // the sun light; reads null once the light is destroyed
+
+  // The current application's settings (Application::Current()), or those of app.
+  static RenderSettings& Current();
+  static RenderSettings& Of(Application& app);
 };
 
 }  // namespace td

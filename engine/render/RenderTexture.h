@@ -1,7 +1,9 @@
 #pragma once
 // Render targets without a GPU: a RenderTexture is an 8-bit RGBA pixel buffer that a
 // painter (or a front end) draws into, and RenderTargets is the per-application record
-// of which one is active. Same row order as every texture: row 0 at the bottom.
+// of which one is active (RenderTargetService, RenderServices.h; RenderTexture::GetActive
+// and SetActive reach the current application's). Same row order as every texture: row 0
+// at the bottom.
 
 #include <memory>
 #include <span>
@@ -21,6 +23,10 @@ class RenderTexture : public Texture {
   // 0). Pixels start as Color32(0, 0, 0, 0).
   RenderTexture(int width, int height, int depth = 24,
                 RenderTextureFormat format = RenderTextureFormat::ARGB32);
+
+  // The current application's active render target (null: the screen).
+  static std::shared_ptr<RenderTexture> GetActive();
+  static void SetActive(std::shared_ptr<RenderTexture> target);
 
   int Depth() const { return depth_; }
   RenderTextureFormat Format() const { return format_; }

@@ -3,8 +3,8 @@
 // sorted and recognised by (painters choose which properties to set from it), a default
 // render queue, and optional defaults for the properties it declares.
 //
-// ShaderLibrary hands out one shared Shader per name. The core owns one library per
-// application; scene builders and painters ask it by name.
+// ShaderLibrary hands out one shared Shader per name. Each application has one library
+// (ShaderService, RenderServices.h); Shader::Find asks the current application's.
 
 #include <map>
 #include <memory>
@@ -25,6 +25,10 @@ class Shader {
 
   explicit Shader(std::string name) : name_(std::move(name)) {}
   Shader(const Shader&) = delete;
+
+  // The current application's shader of that name, created on the first ask as by
+  // ShaderLibrary::Get (no GPU program has to exist for a name); null for an empty name.
+  static std::shared_ptr<Shader> Find(std::string_view name);
   Shader& operator=(const Shader&) = delete;
 
   const std::string& GetName() const { return name_; }

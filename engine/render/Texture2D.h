@@ -103,6 +103,8 @@ class Texture2D : public Texture {
   // read from: no active render target in the context.
   bool ReadPixels(Rect source, int destX, int destY, const RenderTexture& from);
   bool ReadPixels(Rect source, int destX, int destY, const RenderTargets& targets);
+  // The same with the current application's render targets.
+  bool ReadPixels(Rect source, int destX, int destY);
 
  private:
   Color32 Filter(Color32 c) const;

@@ -1,0 +1,26 @@
+#pragma once
+// The render state each application keeps for itself: its shaders by name, its active
+// render target and its render settings. Two applications in one process never share
+// them. Reach them with app.GetService<...>() or through the static forms that use
+// Application::Current(): Shader::Find, RenderTexture::GetActive/SetActive,
+// RenderSettings::Current.
+
+#include "engine/core/Service.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+
+namespace td {
+
+class ShaderService final : public Service, public ShaderLibrary {};
+
+class RenderTargetService final : public Service, public RenderTargets {};
+
+class RenderSettingsService final : public Service {
+ public:
+  RenderSettings settings;
+  // The settings are the scene's: a replaced scene takes its defaults with it.
+  void OnSceneUnloaded() override { settings = RenderSettings(); }
+};
+
+}  // namespace td

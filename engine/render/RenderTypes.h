@@ -1,0 +1,7 @@
+#pragma once
+
+namespace td {
+// Registers the render components (their operations and readable fields) so that they
+// are found by name. Idempotent.
+void RegisterRenderTypes();
+}  // namespace td
