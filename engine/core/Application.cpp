@@ -330,8 +330,10 @@ void Application::Step(double unscaledDeltaSeconds) {
   // 6. Presentation, end of frame.
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPresent();
   if (presentHook) presentHook();
-  routines_.RunEndOfFrame();
+  // Captures of the finished frame come before the routines that wait for its end, so
+  // a routine that asked for a screenshot finds the file when it resumes.
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnEndOfFrame();
+  routines_.RunEndOfFrame();
 
   // 7. Destruction, scene replacement.
   SweepDestroyed();

@@ -12,7 +12,8 @@
 //     waiting for the physics step
 //  4. Update; routines waiting for time, a frame or a predicate; LateUpdate
 //  5. OnGUI, GUI_PASSES passes
-//  6. presentation (services' OnPresent, the front end's hook); end-of-frame routines
+//  6. presentation (services' OnPresent, the front end's hook); services' OnEndOfFrame
+//     (screen capture); end-of-frame routines
 //  7. destroyed objects go; a requested scene load replaces the scene
 
 #include <filesystem>

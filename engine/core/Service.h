@@ -12,7 +12,7 @@ class Service {
   virtual void OnFrameStart() {}              // before Start and the fixed steps
   virtual void OnFixedStep(float seconds) { (void)seconds; }  // after FixedUpdate, each step
   virtual void OnPresent() {}                 // presentation point of the frame
-  virtual void OnEndOfFrame() {}              // after end-of-frame routines
+  virtual void OnEndOfFrame() {}              // before end-of-frame routines
   virtual void OnSceneUnloaded() {}           // after the old scene's objects are gone
 };
 

@@ -86,12 +86,13 @@ TEST(ScreenCapture, WritesTheMainCamerasColourAsItIsAtTheEndOfTheFrame) {
   EXPECT_EQ(png.image.pixels.back(), Color32(0, 0, 255, 255));
   EXPECT_FALSE(fs::exists(app.PersistentDataPath() / "screenshot.png.part"));
 
-  // A routine can wait for the file itself; the end of the frame alone is too early.
+  // A routine can wait for the file itself, or for the end of the frame: the capture is
+  // written before end-of-frame routines resume.
   shooter->onUpdate = nullptr;
   shooter->onLateUpdate = nullptr;
   shooter->StartRoutine(shooter->ShootAndWait("shots/second.png"));
   app.RunFor(0.1, 0.02);
-  EXPECT_FALSE(shooter->fileThereAtEndOfFrame);
+  EXPECT_TRUE(shooter->fileThereAtEndOfFrame);
   EXPECT_TRUE(shooter->fileThereAfterAwait);
 
   // Without a camera the frame is black.
