@@ -1,0 +1,49 @@
+#pragma once
+// A sound as the engine knows it without a sound device: a name and a length. Clips are
+// shared read-only (std::shared_ptr<const AudioClip>) by the sources that play them.
+//
+// A clip can be a settings asset: Resources::Load<AudioClip>("Audio/Horn") reads
+//   { "type": "AudioClip", "name": "Horn", "length": 1.25, "frequency": 44100, "channels": 2 }
+// where only "length" (seconds) is required.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace td {
+
+class AudioClip {
+ public:
+  static constexpr const char* RESOURCE_TYPE = "AudioClip";
+  // Longest clip accepted from data: a day of sound.
+  static constexpr float MAX_LENGTH_SECONDS = 86400.0f;
+  static constexpr int MAX_FREQUENCY = 384000;
+  static constexpr int MAX_CHANNELS = 8;
+
+  // An empty clip (length 0), as a failed load leaves it.
+  AudioClip() = default;
+
+  // Null when the length is not finite or outside 0..MAX_LENGTH_SECONDS, the frequency
+  // outside 1..MAX_FREQUENCY or the channel count outside 1..MAX_CHANNELS.
+  static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 44100,
+                                           int channels = 1);
+  // Fills `out` from an asset; false with the reason in `error` (out unchanged then).
+  static bool FromJson(const nlohmann::json& j, AudioClip& out, std::string& error);
+
+  std::string name;
+
+  float GetLength() const { return length_; }
+  int GetFrequency() const { return frequency_; }
+  int GetChannels() const { return channels_; }
+  // Samples per channel: length × frequency, rounded.
+  int64_t GetSamples() const;
+
+ private:
+  float length_ = 0.0f;
+  int frequency_ = 44100;
+  int channels_ = 1;
+};
+
+}  // namespace td
