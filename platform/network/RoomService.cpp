@@ -556,12 +556,12 @@ void RoomService::HandleStream(Peer& peer, StreamOp& op) {
   NetObject& object = room->objects.at(view->second);
   // Only the owner's stream is relayed, and only records newer than the last one.
   if (object.owner != peer.actor ||
-      (object.streamed && !SequenceNewer(op.sequence, object.lastSequence))) {
+      (object.lastSequence.count(op.viewId) &&
+       !SequenceNewer(op.sequence, object.lastSequence.at(op.viewId)))) {
     ++stats_.streamRecordsDropped;
     return;
   }
-  object.streamed = true;
-  object.lastSequence = op.sequence;
+  object.lastSequence[op.viewId] = op.sequence;
   ++stats_.streamRecordsRelayed;
   Broadcast(*room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, peer.id,
             Channel::UNRELIABLE_SEQUENCED);

@@ -143,8 +143,9 @@ class RoomService {
     int32_t owner = 0;
     InstantiatedEvent event;  // replayed to later joiners
     Bytes encoded;            // the same, encoded once
-    bool streamed = false;
-    uint32_t lastSequence = 0;
+    // Last relayed sequence number of each view that has streamed; each view of an object
+    // numbers its records on its own.
+    std::map<int32_t, uint32_t> lastSequence;
   };
   struct RoomRecord {
     uint64_t id = 0;

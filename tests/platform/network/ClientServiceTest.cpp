@@ -701,6 +701,33 @@ TEST_F(Streams, RecordsFromNonOwnersAndOlderRecordsAreDropped) {
   EXPECT_EQ(copy.readSteer.back(), 0);
 }
 
+// Each view of a multi-view object numbers its records on its own; the service orders them
+// per view, so the second view's first record is not taken for an old one of the first.
+TEST_F(Streams, EachViewOfAnObjectIsSequencedOnItsOwn) {
+  App& a = AddApp("Ann");
+  CreateRoom(a);
+  ScriptedPeer& owner = service_->AddScriptedPeer("test-app", "1.0", "Own");
+  ASSERT_TRUE(owner.JoinRoom(a.client->CurrentRoom()->name));
+  int32_t truck = owner.Instantiate("Truck");
+  ASSERT_NE(truck, 0);
+  Step(2);
+  CarState cab, trailer;
+  a.client->AddStreamObserver(truck, &cab);
+  a.client->AddStreamObserver(truck + 1, &trailer);
+  auto record = [](float steer) {
+    return std::vector<NetValue>{NetValue(steer), NetValue(Vector3()), NetValue(Quaternion())};
+  };
+  for (uint32_t sequence = 1; sequence <= 2; ++sequence) {
+    owner.StreamWithSequence(truck, sequence, record(static_cast<float>(sequence)));
+    owner.StreamWithSequence(truck + 1, sequence, record(10.0f * sequence));
+  }
+  owner.StreamWithSequence(truck + 1, 1, record(-1));  // older on its own view
+  Step(2);
+  EXPECT_EQ(cab.readSteer, (std::vector<float>{1, 2}));
+  EXPECT_EQ(trailer.readSteer, (std::vector<float>{10, 20}));
+  EXPECT_EQ(service_->Stats().streamRecordsDropped, 1u);
+}
+
 // ---- malformed traffic ------------------------------------------------------------------
 
 using Malformed = NetHarness;

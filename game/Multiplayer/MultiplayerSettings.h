@@ -1,0 +1,34 @@
+#pragma once
+// The multiplayer settings asset ("Content/Multiplayer", content/Content/Multiplayer.json,
+// type "MultiplayerSettings"): the game version given to the service when connecting and
+// the room size of the level's free-ride request.
+//
+// Both fields are optional and take the defaults below when left out; a field of the wrong
+// type or out of range makes the whole asset invalid (one Error line). Instance() keeps a
+// loaded asset for the application's life; while the load yields nothing (missing file,
+// invalid file, another asset type) it returns null and tries again on the next call, so a
+// file put in place later is picked up.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+class MultiplayerSettings {
+ public:
+  static constexpr const char* RESOURCE_TYPE = "MultiplayerSettings";
+  static constexpr const char* RESOURCE_PATH = "Content/Multiplayer";
+
+  std::string version = "1.0";
+  uint8_t maxPlayersInRoom = 5;  // 0: no limit
+
+  // The current application's settings, or null (see above).
+  static std::shared_ptr<const MultiplayerSettings> Instance();
+
+  static bool FromJson(const nlohmann::json& j, MultiplayerSettings& out, std::string& error);
+};
+
+}  // namespace game

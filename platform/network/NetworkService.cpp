@@ -1,0 +1,282 @@
+#include "platform/network/NetworkService.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "platform/network/NetworkView.h"
+
+namespace td::net {
+
+namespace {
+constexpr const char* PREFIX = "Network: ";
+}
+
+// Feeds one view's record to its object's components; writes nothing once the view is gone.
+struct NetworkService::ViewObserver final : StreamObserver {
+  td::Ref<NetworkView> view;
+  void OnStream(Stream& stream, const StreamInfo& info) override {
+    if (NetworkView* v = td::Alive(view)) v->Serialize(stream, info);
+  }
+};
+
+NetworkService::NetworkService(td::Application& app) : app_(app) { LoadSettings(); }
+
+NetworkService::~NetworkService() {
+  // The client goes first (it holds this service as its factory and listener); nothing is
+  // called back while it closes its link.
+  client_.reset();
+}
+
+void NetworkService::LoadSettings() {
+  std::string path = (app_.ContentDir() / "Network" / "NetworkSettings.json").string();
+  std::string warning;
+  SettingsResult loaded = LoadNetworkSettings(path, &warning);
+  if (!loaded.settings) {
+    app_.GetLog().Error(std::string(PREFIX) + loaded.error + "; connecting will fail");
+    return;
+  }
+  if (!warning.empty()) app_.GetLog().Warning(std::string(PREFIX) + "settings adjusted: " + warning);
+  settings_ = std::move(*loaded.settings);
+}
+
+bool NetworkService::UseServer(std::shared_ptr<LocalRoomServer> server) {
+  if (client_) {
+    app_.GetLog().Error(std::string(PREFIX) + "the server cannot change once the client exists");
+    return false;
+  }
+  server_ = std::move(server);
+  if (server_) {
+    for (const auto& [name, views] : templates_) server_->RegisterTemplate(name, views);
+  }
+  return true;
+}
+
+const std::shared_ptr<LocalRoomServer>& NetworkService::Server() {
+  if (!server_) UseServer(LocalRoomServer::ProcessDefault());
+  return server_;
+}
+
+NetworkClient& NetworkService::Client() {
+  if (!client_) {
+    std::unique_ptr<InProcessTransport> transport = Server()->Hub().CreateClientTransport();
+    link_ = transport.get();
+    client_ = std::make_unique<NetworkClient>(app_.GetLog(), std::move(transport), settings_);
+    client_->SetFactory(this);
+    client_->AddListener(this);
+  }
+  return *client_;
+}
+
+InProcessTransport* NetworkService::Link() {
+  Client();
+  return link_;
+}
+
+void NetworkService::OnFrameStart() {
+  if (!client_) return;  // nobody has used the network in this application
+  server_->Pump();
+  client_->Pump(app_.GetTime().unscaledDeltaTime);
+}
+
+// ---- networked templates ---------------------------------------------------------------
+
+void NetworkService::RegisterNetworkedTemplate(std::string resourceName, int viewCount) {
+  viewCount = std::clamp(viewCount, 1, VIEW_ID_RANGE - 1);
+  if (server_) server_->RegisterTemplate(resourceName, viewCount);
+  templates_[std::move(resourceName)] = viewCount;
+}
+
+bool NetworkService::IsNetworkedTemplate(std::string_view resourceName) const {
+  return templates_.find(resourceName) != templates_.end();
+}
+
+int NetworkService::ViewCount(std::string_view resourceName) const {
+  auto it = templates_.find(resourceName);
+  return it == templates_.end() ? 0 : it->second;
+}
+
+GameObject* NetworkService::Instantiate(std::string_view resourceName, Vector3 position,
+                                        Quaternion rotation, uint8_t group,
+                                        std::vector<NetValue> data) {
+  InstantiateResult result = Client().Instantiate(resourceName, position, rotation, group, std::move(data));
+  if (result.result != OpResult::OK) {
+    // The client has logged the refusals that name a fault; these two it leaves to us.
+    if (result.result == OpResult::NOT_IN_ROOM || result.result == OpResult::CREATE_FAILED) {
+      app_.GetLog().Warning(std::string(PREFIX) + "cannot instantiate " + std::string(resourceName) +
+                            ": " + OpResultName(result.result));
+    }
+    return nullptr;
+  }
+  return FindObject(result.FirstViewId());
+}
+
+GameObject* NetworkService::FindObject(int32_t firstViewId) const {
+  auto it = objects_.find(firstViewId);
+  return it == objects_.end() ? nullptr : td::Alive(it->second.root);
+}
+
+NetworkView* NetworkService::FindView(int32_t viewId) const {
+  auto it = observers_.find(viewId);
+  return it == observers_.end() ? nullptr : td::Alive(it->second->view);
+}
+
+// ---- NetworkObjectFactory ----------------------------------------------------------------
+
+bool NetworkService::Create(const InstantiationInfo& info) {
+  td::Log& log = app_.GetLog();
+  const std::string& name = info.resourceName;
+  std::string owner = " of player " + std::to_string(info.sender.actorNumber);
+  auto known = templates_.find(name);
+  if (known == templates_.end()) {
+    log.Error(std::string(PREFIX) + "refused to create \"" + name + "\"" + owner +
+              ": not a networked template");
+    return false;
+  }
+  if (info.viewIds.size() != static_cast<size_t>(known->second)) {
+    log.Error(std::string(PREFIX) + "refused to create \"" + name + "\"" + owner + ": " +
+              std::to_string(info.viewIds.size()) + " view ids for a template of " +
+              std::to_string(known->second));
+    return false;
+  }
+
+  // Prefab builders and hooks may reach the application through Current().
+  td::Application::Scope scope(app_);
+  // The views are bound before anything in the hierarchy wakes, so Awake and OnEnable
+  // already see their ids and ownership.
+  app_.BeginDeferredAwake();
+  GameObject* root = app_.Instantiate(name, info.position, info.rotation);
+  if (!root) {  // no such prefab: the application has logged it
+    app_.EndDeferredAwake();
+    log.Error(std::string(PREFIX) + "could not create \"" + name + "\"" + owner);
+    return false;
+  }
+  std::vector<NetworkView*> views = root->GetComponentsInChildren<NetworkView>(true);
+  if (views.empty()) views.push_back(root->AddComponent<NetworkView>());
+  if (views.size() != info.viewIds.size()) {
+    log.Error(std::string(PREFIX) + "could not create \"" + name + "\"" + owner + ": the prefab has " +
+              std::to_string(views.size()) + " views, the template " + std::to_string(info.viewIds.size()));
+    app_.Destroy(root);  // pending destruction: it never wakes
+    app_.EndDeferredAwake();
+    return false;
+  }
+  auto shared = std::make_shared<const InstantiationInfo>(info);
+  int32_t first = info.viewIds.front();
+  for (size_t i = 0; i < views.size(); ++i) {
+    int32_t id = info.viewIds[i];
+    views[i]->Bind(id, shared);
+    auto observer = std::make_unique<ViewObserver>();
+    observer->view = td::Ref<NetworkView>(views[i]);
+    Client().AddStreamObserver(id, observer.get());
+    observers_[id] = std::move(observer);
+  }
+  objects_[first] = NetObject{td::Ref<GameObject>(root), info.viewIds};
+  td::Ref<GameObject> keep(root);
+  app_.EndDeferredAwake();
+
+  NetworkMessageInfo message;
+  message.viewId = first;
+  message.senderActor = info.sender.actorNumber;
+  message.senderIsLocal = info.senderIsLocal;
+  message.sender = info.sender;
+  if (GameObject* alive = td::Alive(keep)) {
+    std::vector<td::Ref<NetworkBehaviour>> hooks;
+    for (NetworkBehaviour* b : alive->GetComponentsInChildren<NetworkBehaviour>(false)) hooks.emplace_back(b);
+    for (auto& hook : hooks) {
+      if (NetworkBehaviour* b = td::Alive(hook)) b->OnNetworkInstantiate(message);
+    }
+  }
+  // An object a hook destroyed at once stays known until the client forgets it; its
+  // observers write nothing meanwhile.
+  return true;
+}
+
+void NetworkService::DropObservers(const std::vector<int32_t>& viewIds) {
+  for (int32_t id : viewIds) {
+    auto it = observers_.find(id);
+    if (it == observers_.end()) continue;
+    if (client_) client_->RemoveStreamObserver(id, it->second.get());
+    observers_.erase(it);
+  }
+}
+
+void NetworkService::Destroy(int32_t firstViewId) {
+  auto it = objects_.find(firstViewId);
+  if (it == objects_.end()) return;
+  NetObject object = std::move(it->second);
+  objects_.erase(it);
+  DropObservers(object.viewIds);
+  if (GameObject* root = object.root.Get()) app_.Destroy(root);
+}
+
+void NetworkService::ForgetView(int32_t viewId) { DropObservers({viewId}); }
+
+// ---- callbacks ---------------------------------------------------------------------
+
+void NetworkService::AddCallbacks(NetworkCallbacks* callbacks, td::Object* owner) {
+  if (!callbacks) return;
+  for (auto& l : listeners_) {
+    if (l->callbacks == callbacks && !l->removed) return;
+  }
+  auto entry = std::make_shared<Listener>();
+  entry->callbacks = callbacks;
+  entry->owner = td::Ref<td::Object>(owner);
+  entry->hasOwner = owner != nullptr;
+  listeners_.push_back(std::move(entry));
+}
+
+void NetworkService::RemoveCallbacks(NetworkCallbacks* callbacks) {
+  for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+    if ((*it)->callbacks == callbacks) {
+      (*it)->removed = true;
+      listeners_.erase(it);
+      return;
+    }
+  }
+}
+
+template <class F>
+void NetworkService::Fan(F&& call) {
+  std::vector<std::shared_ptr<Listener>> snapshot = listeners_;
+  for (auto& l : snapshot) {
+    if (l->removed) continue;
+    if (l->hasOwner && !td::Alive(l->owner)) continue;
+    call(*l->callbacks);
+  }
+  // Listeners whose owner is gone are dropped for good.
+  std::erase_if(listeners_, [](const std::shared_ptr<Listener>& l) {
+    return l->hasOwner && !l->owner.Get();
+  });
+}
+
+void NetworkService::OnConnectedToMaster() { Fan([](NetworkCallbacks& l) { l.OnConnectedToMaster(); }); }
+void NetworkService::OnJoinedRoom() { Fan([](NetworkCallbacks& l) { l.OnJoinedRoom(); }); }
+void NetworkService::OnLeftRoom() { Fan([](NetworkCallbacks& l) { l.OnLeftRoom(); }); }
+void NetworkService::OnCreateRoomFailed(ErrorCode code, const std::string& message) {
+  Fan([&](NetworkCallbacks& l) { l.OnCreateRoomFailed(code, message); });
+}
+void NetworkService::OnJoinRandomFailed(ErrorCode code, const std::string& message) {
+  Fan([&](NetworkCallbacks& l) { l.OnJoinRandomFailed(code, message); });
+}
+void NetworkService::OnConnectionFailed(DisconnectCause cause) {
+  Fan([&](NetworkCallbacks& l) { l.OnConnectionFailed(cause); });
+}
+void NetworkService::OnDisconnected(DisconnectCause cause) {
+  Fan([&](NetworkCallbacks& l) { l.OnDisconnected(cause); });
+}
+void NetworkService::OnPlayerConnected(const Player& player) {
+  Fan([&](NetworkCallbacks& l) { l.OnPlayerConnected(player); });
+}
+void NetworkService::OnPlayerDisconnected(const Player& player) {
+  Fan([&](NetworkCallbacks& l) { l.OnPlayerDisconnected(player); });
+}
+void NetworkService::OnMasterClientSwitched(const Player& newMaster) {
+  Fan([&](NetworkCallbacks& l) { l.OnMasterClientSwitched(newMaster); });
+}
+void NetworkService::OnPlayerPropertiesChanged(const Player& player, const PropertyTable& changed) {
+  Fan([&](NetworkCallbacks& l) { l.OnPlayerPropertiesChanged(player, changed); });
+}
+void NetworkService::OnRoomPropertiesChanged(const PropertyTable& changed) {
+  Fan([&](NetworkCallbacks& l) { l.OnRoomPropertiesChanged(changed); });
+}
+
+}  // namespace td::net
