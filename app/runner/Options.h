@@ -1,5 +1,10 @@
 #pragma once
 // Command line of the headless runner.
+//
+//   towndrive [--scenario FILE] [--seconds N] [--profile DIR|memory] [--seed N]
+//             [--frame-seconds S] [--log FILE] [--dump-prefs]
+//   towndrive prefs [--profile DIR]
+//   towndrive --help
 
 #include <cstdint>
 #include <filesystem>
@@ -10,13 +15,17 @@
 namespace td::runner {
 
 struct Options {
-  std::string command = "run";      // "run" or "help"
+  // "demo" (the built-in tour), "scenario", "run" (plain frames for --seconds), "prefs"
+  // (print a profile) or "help".
+  std::string command = "demo";
   std::optional<std::filesystem::path> profileDir;  // empty optional: default folder
   bool memoryProfile = false;
-  double seconds = 5.0;
+  double seconds = 5.0;  // for "run"
   double frameSeconds = 1.0 / 60.0;
   uint64_t seed = 12345;
   std::optional<std::filesystem::path> logFile;
+  std::optional<std::filesystem::path> scenarioFile;
+  bool dumpPrefs = false;
 };
 
 // Parses argv; on failure returns nullopt and sets `error`.

@@ -1,5 +1,7 @@
 // towndrive: the headless runner. Boots the game's scene table from build index 0 and runs
-// it frame by frame, as fast as possible, with a fixed unscaled frame time.
+// it frame by frame, as fast as possible, with a fixed unscaled frame time: the built-in
+// tour, a scenario file, or plain frames for a number of seconds. `towndrive prefs`
+// prints a profile without running the game.
 
 #include <cstdio>
 #include <fstream>
@@ -7,10 +9,44 @@
 
 #include "app/runner/Options.h"
 #include "engine/core/Application.h"
+#include "engine/prefs/PrefsProfile.h"
+#include "engine/prefs/PrefsStore.h"
 #include "game/Boot.h"
+#include "game/Flow/Scenario.h"
+#include "game/Profile/ProfileDump.h"
+#include "game/scenes/GameScenes.h"
+#include "platform/share/Browser.h"
+
+namespace {
+
+using namespace td;
+
+// Prints a profile folder's store. A folder without a database prints {} and creates
+// nothing; an unreadable database is moved aside by the store (its Error lines go to
+// stderr) and the exit code is 1.
+int PrintProfile(const std::filesystem::path& dir) {
+  if (!AnyProfileFileExists(dir / PREFS_DATABASE_FILE)) {
+    std::puts("{}");
+    return 0;
+  }
+  Log log;
+  bool failed = false;
+  log.AddSink(
+      [&](LogLevel level, std::string_view message) {
+        if (level >= LogLevel::Error) failed = true;
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+      },
+      LogLevel::Warning);
+  PrefsProfileOptions storeOptions;
+  storeOptions.backgroundCheckpoints = false;
+  auto store = PrefsStore::OpenProfile(dir, log, storeOptions);
+  std::puts(game::ProfileToJson(*store).c_str());
+  return failed ? 1 : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  using namespace td;
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = runner::ParseOptions(args, error);
@@ -21,6 +57,28 @@ int main(int argc, char** argv) {
   if (options->command == "help") {
     std::fputs(runner::UsageText().c_str(), stdout);
     return 0;
+  }
+  if (options->command == "prefs") return PrintProfile(options->profileDir.value_or(runner::DefaultProfileDir()));
+
+  // The script is checked whole before the game (and its profile) is touched.
+  std::optional<game::Scenario> scenario;
+  std::string scenarioName;
+  if (options->command == "scenario") {
+    scenarioName = options->scenarioFile->string();
+    auto parsed = game::LoadScenarioFile(*options->scenarioFile);
+    if (!parsed.scenario) {
+      std::fprintf(stderr, "towndrive: scenario %s\n", parsed.error.c_str());
+      return 2;
+    }
+    scenario = std::move(parsed.scenario);
+  } else if (options->command == "demo") {
+    scenarioName = "(built-in tour)";
+    auto parsed = game::ParseScenario(game::DemoScenarioText());
+    if (!parsed.scenario) {
+      std::fprintf(stderr, "towndrive: the built-in tour is malformed: %s\n", parsed.error.c_str());
+      return 2;
+    }
+    scenario = std::move(parsed.scenario);
   }
 
   ApplicationOptions appOptions;
@@ -45,6 +103,11 @@ int main(int argc, char** argv) {
     });
   // Reproducible runs: the wall clock starts now and then follows the frames.
   app.GetClock().StartFrameClockAtRealTime();
+  // Headless: web addresses are logged, not opened.
+  app.GetService<share::Browser>().SetOpener(std::make_unique<share::LogUrlOpener>(app.GetLog()));
+  app.sceneLoaded.AddListener([&app](const ActiveScene& s) {
+    app.GetLog().Info("Scene loaded: " + s.name + " (" + std::to_string(s.buildIndex) + ")");
+  });
 
   game::Boot(app);
   if (app.SceneTable().empty()) {
@@ -52,8 +115,29 @@ int main(int argc, char** argv) {
   } else {
     app.LoadSceneNow(app.SceneTable().front().buildIndex);
   }
-  long frames = static_cast<long>(options->seconds / options->frameSeconds + 0.5);
-  for (long i = 0; i < frames && !app.IsQuitRequested(); ++i) app.Step(options->frameSeconds);
+
+  int exitCode = 0;
+  if (scenario) {
+    game::ScenarioRunner runner(app, options->frameSeconds);
+    runner.onStep = [](size_t index, const game::ScenarioStep& step) {
+      if (step.comment.empty()) std::printf("[Scenario] steps[%zu] %s\n", index, step.summary.c_str());
+      else std::printf("[Scenario] steps[%zu] %s (%s)\n", index, step.summary.c_str(), step.comment.c_str());
+      std::fflush(stdout);
+    };
+    game::ScenarioResult result = runner.Run(*scenario);
+    if (!result.passed) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "towndrive: scenario %s failed at %s\n", scenarioName.c_str(), result.message.c_str());
+      exitCode = 1;
+    }
+  } else {
+    long frames = static_cast<long>(options->seconds / options->frameSeconds + 0.5);
+    for (long i = 0; i < frames && !app.IsQuitRequested(); ++i) app.Step(options->frameSeconds);
+  }
   app.GetLog().Info("Ran " + std::to_string(app.GetTime().frameCount) + " frames");
-  return 0;
+  if (options->dumpPrefs) {
+    std::fflush(stdout);
+    std::puts(game::ProfileToJson(app.GetPrefs()).c_str());
+  }
+  return exitCode;
 }

@@ -82,7 +82,8 @@ class Transform final : public Component {
   void SetAsLastSibling();
   void DetachChildren();
 
-  // Set whenever the local values change; the physics sync clears it.
+  // Set whenever the local values change; game code may clear it. Version() counts the
+  // changes and is what engine services (the physics sync) compare.
   bool hasChanged = true;
   uint64_t Version() const { return version_; }
 

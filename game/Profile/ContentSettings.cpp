@@ -1,0 +1,310 @@
+#include "game/Profile/ContentSettings.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "engine/core/Application.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Texture2D.h"
+#include "engine/text/Format.h"
+#include "game/Profile/CarStateHolder.h"
+#include "game/Profile/HashedKey.h"
+#include "game/Profile/NetworkOnlyComponents.h"
+#include "game/Profile/PlayerInfo.h"
+#include "game/Profile/PlayerPrefs.h"
+#include "game/Profile/UnlockTime.h"
+#include "platform/network/Network.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+using CarState = ContentSettings::CarState;
+
+// Icons are small; a larger file is refused before it is read.
+constexpr std::uintmax_t MAX_ICON_FILE_BYTES = 8u << 20;
+
+// Remembers, per application, that the catalogue's absence was reported.
+struct CatalogueReport final : td::Service {
+  bool reported = false;
+};
+
+// Reads one car entry; `where` is "cars[i]" for the error text.
+class CarReader {
+ public:
+  CarReader(const Json& entry, std::string where, std::string& error)
+      : entry_(entry), where_(std::move(where)), error_(error) {}
+
+  bool Fail(const char* key, const std::string& what) {
+    error_ = where_ + "." + key + " must be " + what;
+    return false;
+  }
+  const Json* Find(const char* key) const {
+    auto it = entry_.find(key);
+    return it == entry_.end() || it->is_null() ? nullptr : &*it;
+  }
+  bool String(const char* key, std::string& out) {
+    const Json* v = Find(key);
+    if (!v) return true;
+    if (!v->is_string()) return Fail(key, "a string");
+    out = v->get<std::string>();
+    return true;
+  }
+  bool Bool(const char* key, bool& out) {
+    const Json* v = Find(key);
+    if (!v) return true;
+    if (!v->is_boolean()) return Fail(key, "true or false");
+    out = v->get<bool>();
+    return true;
+  }
+  bool Int32(const char* key, int32_t minimum, int32_t& out) {
+    const Json* v = Find(key);
+    if (!v) return true;
+    const std::string range = "a whole number from " + std::to_string(minimum) + " to 2147483647";
+    if (v->is_number_unsigned()) {
+      if (v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return Fail(key, range);
+      out = static_cast<int32_t>(v->get<uint64_t>());
+      return true;
+    }
+    if (!v->is_number_integer()) return Fail(key, range);
+    int64_t n = v->get<int64_t>();
+    if (n < minimum || n > std::numeric_limits<int32_t>::max()) return Fail(key, range);
+    out = static_cast<int32_t>(n);
+    return true;
+  }
+  bool Hours(const char* key, float& out) {
+    const Json* v = Find(key);
+    if (!v) return true;
+    if (!v->is_number()) return Fail(key, "a number of hours, 0 or more");
+    double d = v->get<double>();
+    if (!std::isfinite(d) || d < 0 || d > std::numeric_limits<float>::max())
+      return Fail(key, "a number of hours, 0 or more");
+    out = static_cast<float>(d);
+    return true;
+  }
+  bool Lock(const char* key, LockType& out) {
+    const Json* v = Find(key);
+    if (!v) return true;
+    const char* what = "NONE, MONEY, ACHIEVEMENT, AD, AD_MONEY or a 32-bit number";
+    if (v->is_string()) {
+      auto named = LockTypeFromName(v->get_ref<const std::string&>());
+      if (!named) return Fail(key, what);
+      out = *named;
+      return true;
+    }
+    if (!v->is_number_integer()) return Fail(key, what);
+    if (v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                                : (v->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                                   v->get<int64_t>() > std::numeric_limits<int32_t>::max()))
+      return Fail(key, what);
+    out = static_cast<LockType>(static_cast<int32_t>(v->get<int64_t>()));
+    return true;
+  }
+  // A relative path that stays inside the content folder.
+  bool ContentPath(const char* key, std::string& out) {
+    if (!String(key, out)) return false;
+    if (out.empty()) return true;
+    std::filesystem::path p(out);
+    bool inside = p.is_relative() && !p.has_root_name() && !p.has_root_directory() &&
+                  out.find('\\') == std::string::npos;
+    for (const auto& part : p)
+      if (part == "..") inside = false;
+    if (!inside) return Fail(key, "a relative path inside the content folder");
+    return true;
+  }
+
+ private:
+  const Json& entry_;
+  std::string where_;
+  std::string& error_;
+};
+
+bool ReadCar(const Json& entry, size_t index, CarState& car, std::string& error) {
+  const std::string where = "cars[" + std::to_string(index) + "]";
+  if (!entry.is_object()) {
+    error = where + " must be an object";
+    return false;
+  }
+  CarReader r(entry, where, error);
+  bool ok = r.String("id", car.id) && r.String("name", car.name) && r.String("localizedId", car.localizedId) &&
+            r.ContentPath("icon", car.icon) && r.Bool("unlockByTimeIgnoreLockType", car.unlockByTimeIgnoreLockType) &&
+            r.Hours("unlockHours", car.unlockHours) && r.String("gameModel", car.gameModel) &&
+            r.String("prefabName", car.prefabName) && r.String("garageModel", car.garageModel) &&
+            r.Lock("lockType", car.lockType) && r.Int32("cost", 0, car.cost) &&
+            r.String("achievement", car.achievement) &&
+            r.Int32("enginePower", std::numeric_limits<int32_t>::min(), car.enginePower);
+  if (!ok) return false;
+  // A car without an id could never be chosen, stored or unlocked.
+  if (car.id.empty()) return r.Fail("id", "a non-empty string");
+  return true;
+}
+
+// Ends the deferral of Awake/OnEnable begun by InstantiateModel, also on early returns.
+class DeferredWake {
+ public:
+  explicit DeferredWake(td::Application& app) : app_(app) { app_.BeginDeferredAwake(); }
+  ~DeferredWake() { app_.EndDeferredAwake(); }
+  DeferredWake(const DeferredWake&) = delete;
+  DeferredWake& operator=(const DeferredWake&) = delete;
+
+ private:
+  td::Application& app_;
+};
+
+}  // namespace
+
+// ---- catalogue ----------------------------------------------------------------------
+
+bool ContentSettings::FromJson(const Json& j, ContentSettings& out, std::string& error) {
+  if (!j.is_object()) {
+    error = "the catalogue is not a JSON object";
+    return false;
+  }
+  auto list = j.find("cars");
+  if (list == j.end() || !list->is_array()) {
+    error = "cars must be a list of car entries";
+    return false;
+  }
+  ContentSettings loaded;
+  loaded.cars.reserve(list->size());
+  for (size_t i = 0; i < list->size(); ++i) {
+    auto car = std::make_shared<CarState>();
+    if (!ReadCar((*list)[i], i, *car, error)) return false;
+    loaded.cars.push_back(std::move(car));
+  }
+  out = std::move(loaded);
+  return true;
+}
+
+std::shared_ptr<const ContentSettings> ContentSettings::Instance() {
+  td::Application& app = td::Application::Current();
+  if (auto loaded = td::Resources::Load<ContentSettings>(SETTINGS_FILE)) return loaded;
+  auto& report = app.GetService<CatalogueReport>();
+  if (report.reported) return nullptr;
+  report.reported = true;
+  // The resource cache has already logged a malformed file (with line and column) and an
+  // entry that does not read (with the entry). Report what it leaves silent.
+  auto& cache = app.GetService<td::ResourceCache>();
+  const std::string file = cache.FileFor(SETTINGS_FILE).string();
+  nlohmann::json j;
+  bool missing = false;
+  if (cache.ReadJson(SETTINGS_FILE, j, missing)) {
+    auto type = j.is_object() ? j.find("type") : j.end();
+    if (!j.is_object() || type == j.end() || !type->is_string() || *type != RESOURCE_TYPE)
+      app.GetLog().Error("The car catalogue " + file + " is not a " + RESOURCE_TYPE + " asset (its \"type\" field)");
+  } else if (missing) {
+    app.GetLog().Error("The car catalogue " + file + " is missing");
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const CarState> ContentSettings::FindCarById(std::string_view id) const {
+  if (id.empty()) return nullptr;
+  for (const auto& car : cars)
+    if (car && car->id == id) return car;
+  return nullptr;
+}
+
+std::shared_ptr<const CarState> ContentSettings::FindCar(std::string_view id) {
+  if (id.empty()) return nullptr;
+  auto catalogue = Instance();
+  return catalogue ? catalogue->FindCarById(id) : nullptr;
+}
+
+// ---- availability -------------------------------------------------------------------
+
+std::string CarState::UniquePrefsTag() const { return HashedKey(td::Format(AVAILABLE_TAG_FORMAT, id)); }
+
+int64_t CarState::UnlockDeadlineTicks() const {
+  return AddTicksSaturating(PlayerInfo::FirstLaunchDate(), TicksFromHours(unlockHours));
+}
+
+bool CarState::Available() const {
+  const bool stored = PlayerPrefs::GetInt(UniquePrefsTag(), STORED_LOCKED) == STORED_AVAILABLE;
+  if (unlockByTimeIgnoreLockType) {
+    // The clock opens it; a purchase, a video or a trigger opens it early.
+    if (stored) return true;
+    return UnlockDeadlineTicks() <= td::Application::Current().GetClock().UtcNowTicks();
+  }
+  if (lockType == LockType::NONE || !IsKnownLockType(lockType)) return true;
+  return stored;
+}
+
+bool CarState::SetAvailable(bool available) const {
+  return PlayerPrefs::SetInt(UniquePrefsTag(), available ? STORED_AVAILABLE : STORED_LOCKED);
+}
+
+// ---- models -------------------------------------------------------------------------
+
+std::shared_ptr<const CarState> CarState::Shared() const {
+  if (auto self = weak_from_this().lock()) return self;
+  return std::make_shared<CarState>(*this);
+}
+
+td::GameObject* CarState::InstantiateModel(std::string_view original, const td::Vector3& position,
+                                           const td::Quaternion& rotation, td::Transform* parent) const {
+  td::Application& app = td::Application::Current();
+  DeferredWake wake(app);
+  td::GameObject* copy = app.Instantiate(original, parent);
+  if (!copy) return nullptr;
+  copy->transform()->SetLocalPosition(position);
+  copy->transform()->SetLocalRotation(rotation);
+  // A model made here is local only.
+  app.GetService<NetworkOnlyComponents>().DisableOn(*copy);
+  auto* holder = copy->GetComponent<CarStateHolder>();
+  if (!holder) holder = copy->AddComponent<CarStateHolder>();
+  holder->state = Shared();
+  return copy;
+}
+
+td::GameObject* CarState::InstantiateGameModel(const td::Vector3& position, const td::Quaternion& rotation,
+                                               td::Transform* parent) const {
+  return InstantiateModel(gameModel, position, rotation, parent);
+}
+
+td::GameObject* CarState::InstantiateGarageModel(const td::Vector3& position, const td::Quaternion& rotation,
+                                                 td::Transform* parent) const {
+  return InstantiateModel(garageModel, position, rotation, parent);
+}
+
+td::GameObject* CarState::InstantiateMultiplayerModel(const td::Vector3& position, const td::Quaternion& rotation,
+                                                      uint8_t group) const {
+  td::GameObject* model = td::net::Network::Instantiate(prefabName, position, rotation, group);
+  if (!model) return nullptr;
+  auto* holder = model->GetComponent<CarStateHolder>();
+  if (!holder) holder = model->AddComponent<CarStateHolder>();
+  holder->state = Shared();
+  return model;
+}
+
+// ---- icon ---------------------------------------------------------------------------
+
+std::shared_ptr<const td::Texture2D> CarState::Icon() const {
+  if (iconLoaded_ || icon.empty()) return iconTexture_;
+  iconLoaded_ = true;
+  td::Application& app = td::Application::Current();
+  const std::filesystem::path file = app.ContentDir() / icon;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > MAX_ICON_FILE_BYTES) {
+    app.GetLog().Error("Car " + id + ": icon " + file.string() +
+                       (ec ? " cannot be read" : " is larger than " + std::to_string(MAX_ICON_FILE_BYTES) + " bytes"));
+    return nullptr;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto texture = std::make_shared<td::Texture2D>(0, 0);
+  texture->name = id + "_icon";
+  td::ImageLoadResult result = texture->TryLoadImage(bytes);
+  if (!result) {
+    app.GetLog().Error("Car " + id + ": icon " + file.string() + " is not a usable PNG: " + result.error);
+    return nullptr;
+  }
+  iconTexture_ = std::move(texture);
+  return iconTexture_;
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "game/scenes/CarPrefabs.h"
+
+#include "engine/core/Application.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/Profile/Constants.h"
+#include "platform/network/NetworkService.h"
+
+namespace game {
+namespace {
+
+struct CarRootHooks final : td::Service {
+  std::vector<CarPrefabs::RootHook> hooks;
+};
+
+void BuildCar(td::GameObject& root, const CarModelSpec& model, CarModelKind kind) {
+  root.SetTag(Constants::PLAYER_CAR_TAG);
+  auto* body = root.AddComponent<td::Rigidbody>();
+  body->SetMass(model.mass);
+  // The garage turns the car on a stand; gravity and contacts must not move it.
+  body->SetIsKinematic(kind == CarModelKind::GARAGE);
+  auto* box = root.AddComponent<td::BoxCollider>();
+  box->SetSize(model.bodySize);
+  // The box sits on the wheels: its bottom at the wheel centres.
+  box->SetCenter(td::Vector3(0, model.wheelRadius + model.bodySize.y * 0.5f, 0));
+
+  const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
+  const td::Vector3 offsets[4] = {{-x, model.wheelRadius, z}, {x, model.wheelRadius, z},
+                                  {-x, model.wheelRadius, -z}, {x, model.wheelRadius, -z}};
+  td::Application& app = root.GetApplication();
+  for (size_t i = 0; i < CarPrefabs::WHEEL_NAMES.size(); ++i) {
+    td::GameObject* wheel = app.CreateGameObject(CarPrefabs::WHEEL_NAMES[i], root.transform());
+    wheel->transform()->SetLocalPosition(offsets[i]);
+  }
+
+  // A copy: a hook may add hooks for later cars.
+  const std::vector<CarPrefabs::RootHook> hooks = app.GetService<CarRootHooks>().hooks;
+  for (const auto& hook : hooks)
+    if (hook) hook(root, model, kind);
+}
+
+}  // namespace
+
+std::string CarModelSpec::PrefabName(CarModelKind kind) const {
+  switch (kind) {
+    case CarModelKind::GAME: return modelPrefix;
+    case CarModelKind::GARAGE: return modelPrefix + CarPrefabs::GARAGE_SUFFIX;
+    case CarModelKind::NETWORK: return modelPrefix + CarPrefabs::NETWORK_SUFFIX;
+  }
+  return modelPrefix;
+}
+
+const std::vector<CarModelSpec>& CarPrefabs::Models() {
+  static const std::vector<CarModelSpec> models = {
+      {"car_01", "Car01", {1.70f, 1.40f, 3.90f}, 1100, 0.30f, 2.45f, 1.45f},  // hatchback
+      {"car_02", "Car02", {1.90f, 2.00f, 4.80f}, 1700, 0.34f, 2.90f, 1.60f},  // van
+      {"car_03", "Car03", {1.80f, 1.25f, 4.30f}, 1300, 0.33f, 2.60f, 1.55f},  // coupe
+      {"car_04", "Car04", {1.95f, 1.80f, 5.20f}, 1900, 0.38f, 3.10f, 1.65f},  // pickup
+      {"car_05", "Car05", {1.85f, 1.45f, 4.80f}, 1600, 0.34f, 2.80f, 1.58f},  // patrol sedan
+      {"car_06", "Car06", {1.75f, 1.20f, 4.00f}, 1000, 0.32f, 2.40f, 1.50f},  // roadster
+  };
+  return models;
+}
+
+void CarPrefabs::Register(td::Application& app) {
+  auto& network = app.GetService<td::net::NetworkService>();
+  for (const CarModelSpec& model : Models()) {
+    for (CarModelKind kind : {CarModelKind::GAME, CarModelKind::GARAGE, CarModelKind::NETWORK}) {
+      app.GetPrefabs().Register(model.PrefabName(kind),
+                                [model, kind](td::GameObject& root) { BuildCar(root, model, kind); });
+    }
+    network.RegisterNetworkedTemplate(model.PrefabName(CarModelKind::NETWORK));
+  }
+}
+
+void CarPrefabs::AddRootHook(td::Application& app, RootHook hook) {
+  app.GetService<CarRootHooks>().hooks.push_back(std::move(hook));
+}
+
+}  // namespace game

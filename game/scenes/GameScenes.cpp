@@ -1,0 +1,210 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/core/Application.h"
+#include "engine/math/Rect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/Flow/Build.h"
+#include "game/Flow/MainMenuController.h"
+#include "game/Flow/SceneLoader.h"
+#include "game/Flow/ScreenFader.h"
+#include "game/Flow/SelectLevelController.h"
+#include "game/Profile/Constants.h"
+
+namespace game {
+namespace {
+
+using td::Application;
+using td::GameObject;
+using td::Rect;
+
+// Screens are laid out on a 1280 x 720 canvas, one unit a pixel, origin bottom-left.
+const Rect FULL_SCREEN{0, 0, 1280, 720};
+
+GameObject* Object(Application& app, const char* name, GameObject* parent = nullptr) {
+  return app.CreateGameObject(name, parent ? parent->transform() : nullptr);
+}
+
+GameObject* Canvas(Application& app) {
+  GameObject* go = td::CreateUiObject(app, "Canvas");
+  go->AddComponent<td::Canvas>();
+  return go;
+}
+
+// An interface object whose rectangle is `rect` in the parent's units, from its
+// bottom-left corner.
+GameObject* Place(Application& app, GameObject* parent, const char* name, Rect rect) {
+  GameObject* go = td::CreateUiObject(app, name, parent->transform());
+  auto* r = go->GetComponent<td::RectTransform>();
+  r->SetAnchors(td::Vector2::Zero(), td::Vector2::Zero());
+  r->SetPivot(td::Vector2::Zero());
+  r->SetSizeDelta(rect.Size());
+  r->SetAnchoredPosition(rect.Position());
+  return go;
+}
+
+td::Text* Label(Application& app, GameObject* parent, const char* name, Rect rect, const char* text) {
+  auto* t = Place(app, parent, name, rect)->AddComponent<td::Text>();
+  t->text = text;
+  t->alignment = td::TextAnchor::MIDDLE_CENTER;
+  t->raycastTarget = false;
+  return t;
+}
+
+// A button with its picture and caption; a click calls `method` on `target`.
+td::Button* MakeButton(Application& app, GameObject* parent, const char* name, Rect rect, const char* caption,
+                       td::Object* target, const char* method, td::Value arg = {}) {
+  GameObject* go = Place(app, parent, name, rect);
+  auto* image = go->AddComponent<td::Image>();
+  auto* button = go->AddComponent<td::Button>();
+  button->targetGraphic = image;
+  if (target) button->onClick.Bind(target, method, std::move(arg));
+  Label(app, go, "Text", Rect(0, 0, rect.width, rect.height), caption);
+  return button;
+}
+
+void BuildInit(Application& app) {
+  GameObject* startup = Object(app, "Startup");
+  auto* build = startup->AddComponent<BuildBehaviour>();
+  build->bundleName = GameScenes::BUNDLE_NAME;
+  build->buildVersion = GameScenes::VERSION;
+  build->code = GameScenes::VERSION_CODE;
+  startup->AddComponent<Patches>()->newVersionCode = GameScenes::VERSION_CODE;
+  startup->AddComponent<LockScreenController>()->useSystemSettings = false;  // never dim while driving
+
+  GameObject* logo = Place(app, Canvas(app), "Logo", FULL_SCREEN);
+  logo->AddComponent<td::Image>();
+  auto* fader = logo->AddComponent<ScreenFader>();
+  fader->showLogoDelay = GameScenes::LOGO_SECONDS;
+  fader->nextLevelName = Constants::MENU_SCENE;
+}
+
+void BuildMenu(Application& app) {
+  GameObject* menu = Object(app, "Menu");
+  auto* c = menu->AddComponent<MainMenuController>();
+  c->playLevel = TarnScene::SELECT_LEVEL;
+  c->garageLevel = TarnScene::GARAGE;
+  c->freeRideLevel = TarnScene::LEVEL_1;
+  menu->AddComponent<QuitOnEscapeOrBack>();
+
+  GameObject* canvas = Canvas(app);
+  GameObject* panel = Place(app, canvas, "MenuPanel", FULL_SCREEN);
+  struct Entry {
+    const char* name;
+    const char* caption;
+    const char* method;
+    Rect rect;
+  };
+  const Entry entries[] = {
+      {"BtnPlay", "Play", "OnBtnPlay", {540, 500, 200, 60}},
+      {"BtnGarage", "Garage", "OnBtnGarage", {540, 420, 200, 60}},
+      {"BtnFreeRide", "Free ride", "OnBtnFreeRide", {540, 340, 200, 60}},
+      {"BtnMore", "More games", "OnBtnMore", {540, 260, 200, 60}},
+      {"BtnRate", "Rate", "OnBtnRate", {540, 180, 200, 60}},
+      {"BtnExit", "Exit", "OnBtnExit", {540, 100, 200, 60}},
+      {"BtnVk", "VK", "OnBtnVk", {40, 40, 80, 80}},
+      {"BtnFb", "FB", "OnBtnFb", {140, 40, 80, 80}},
+  };
+  for (const Entry& e : entries) MakeButton(app, panel, e.name, e.rect, e.caption, c, e.method);
+
+  GameObject* loading = app.Instantiate("LoadingScreen", canvas->transform());
+  loading->SetName("LoadingLabel");
+  loading->SetActive(false);
+
+  // Drawn last, so above the menu while it is shown.
+  GameObject* exitPanel = Place(app, canvas, "ExitPanel", {340, 160, 600, 400});
+  exitPanel->AddComponent<td::Image>();
+  Label(app, exitPanel, "Question", {0, 260, 600, 100}, "Leave the game?");
+  MakeButton(app, exitPanel, "BtnExitOk", {40, 40, 240, 60}, "Exit", c, "OnBtnExitOk");
+  GameObject* tryOurGames =
+      MakeButton(app, exitPanel, "BtnTryOurGames", {320, 40, 240, 60}, "Try our games", c, "OnBtnExitTryOurGames")
+          ->gameObject();
+  MakeButton(app, exitPanel, "BtnExitCancel", {180, 140, 240, 60}, "Stay", exitPanel, "SetActive", td::Value(false));
+  exitPanel->SetActive(false);
+
+  c->menuPanel = panel;
+  c->loadingLbl = loading;
+  c->exitPanel = exitPanel;
+  c->btnTryOurGames = tryOurGames;
+}
+
+td::Button* LevelButton(Application& app, GameObject* parent, const char* levelName, Rect rect, bool locked,
+                        const char* openedBy) {
+  td::Button* button = MakeButton(app, parent, levelName, rect, levelName, nullptr, "");
+  GameObject* go = button->gameObject();
+  auto* level = go->AddComponent<Level>();
+  level->levelName = levelName;
+  level->isLocked = locked;
+  level->openingLevelName = openedBy;
+  button->onClick.Bind(level, "OnBtnLevel");
+  Place(app, go, Level::LOCK_CHILD_NAME, {rect.width - 50, rect.height - 50, 40, 40})->AddComponent<td::Image>();
+  return button;
+}
+
+void BuildSelectLevel(Application& app) {
+  GameObject* main = Object(app, "SelectLevel");
+  main->SetTag(Constants::MAIN_TAG);
+  auto* c = main->AddComponent<SelectLevelController>();
+  c->levels = {TarnScene::LEVEL_1, TarnScene::LEVEL_2};
+
+  GameObject* panel = Place(app, Canvas(app), "SelectPanel", FULL_SCREEN);
+  c->label = Label(app, panel, "Label", {340, 640, 600, 60}, "");
+  const char* types[] = {"FREE_RIDE", "RACE", "MULTIPLAYER_FREE_RIDE"};
+  const char* typeCaptions[] = {"Free ride", "Race", "Multiplayer"};
+  for (int i = 0; i < 3; ++i) {
+    std::string name = std::string("Btn") + types[i];
+    MakeButton(app, panel, name.c_str(), Rect(200.0f + 340.0f * i, 540, 200, 60), typeCaptions[i], c, "SetGameType",
+               td::Value(types[i]));
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::string name = "BtnStart" + std::to_string(i);
+    std::string caption = "Start " + std::to_string(i + 1);
+    MakeButton(app, panel, name.c_str(), Rect(200.0f + 340.0f * i, 440, 200, 60), caption.c_str(), c, "SetStartPoint",
+               td::Value(i));
+  }
+  LevelButton(app, panel, GameScenes::LEVEL_1, {340, 160, 250, 200}, false, "");
+  // The second town opens once the first is complete, and only for single-player games.
+  td::Button* second = LevelButton(app, panel, GameScenes::LEVEL_2, {690, 160, 250, 200}, true, GameScenes::LEVEL_1);
+
+  c->selectPanel = panel;
+  c->singplePlayerLevels = {td::Ref<GameObject>(second->gameObject())};
+}
+
+void BuildPreloader(Application& app) {
+  Object(app, "Loader")->AddComponent<Tarn::SceneLoader>();
+  app.Instantiate("LoadingScreen", Canvas(app)->transform());
+}
+
+// Scenes whose content later work fills in: a root object to hang it on.
+void BuildPlaceholder(Application& app, const char* root) { Object(app, root); }
+
+}  // namespace
+
+void RegisterPrefabs(Application& app) {
+  // The loading screen of the menu and the preloader: a caption over the whole screen.
+  app.GetPrefabs().Register("LoadingScreen", [&app](GameObject& root) {
+    root.AddComponent<td::RectTransform>();
+    auto* r = root.GetComponent<td::RectTransform>();
+    r->SetAnchors(td::Vector2::Zero(), td::Vector2::One());
+    r->SetSizeDelta(td::Vector2::Zero());
+    auto* text = td::CreateUiObject(app, "Text", root.transform())->AddComponent<td::Text>();
+    text->text = "Loading...";
+    text->alignment = td::TextAnchor::MIDDLE_CENTER;
+  });
+}
+
+void RegisterScenes(Application& app) {
+  using Tarn::BuildIndex;
+  app.AddScene(BuildIndex(TarnScene::INIT), Constants::INIT_SCENE, BuildInit);
+  app.AddScene(BuildIndex(TarnScene::MENU), Constants::MENU_SCENE, BuildMenu);
+  app.AddScene(BuildIndex(TarnScene::GARAGE), GameScenes::GARAGE, [](Application& a) { BuildPlaceholder(a, "Garage"); });
+  app.AddScene(BuildIndex(TarnScene::LEVEL_1), GameScenes::LEVEL_1, [](Application& a) { BuildPlaceholder(a, "Town"); });
+  app.AddScene(BuildIndex(TarnScene::SELECT_LEVEL), GameScenes::SELECT_LEVEL, BuildSelectLevel);
+  app.AddScene(BuildIndex(TarnScene::PRELOADER), Constants::LOAD_SCENE, BuildPreloader);
+  app.AddScene(BuildIndex(TarnScene::LEVEL_2), GameScenes::LEVEL_2, [](Application& a) { BuildPlaceholder(a, "Town"); });
+}
+
+}  // namespace game

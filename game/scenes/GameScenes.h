@@ -1,0 +1,35 @@
+#pragma once
+// The game's scene table and prefabs: each scene of TarnScene at its build index, built
+// by a function that places the scene's objects and sets their designer values.
+
+#include <string_view>
+
+namespace td {
+class Application;
+}
+
+namespace game {
+
+struct GameScenes {
+  // Scene names. "Init", "Menu" and "Preview" are fixed (Constants); the others are ours.
+  static constexpr const char* GARAGE = "Garage";
+  static constexpr const char* LEVEL_1 = "Level1";
+  static constexpr const char* SELECT_LEVEL = "SelectLevel";
+  static constexpr const char* LEVEL_2 = "Level2";
+
+  // This build's identity, published by the first scene.
+  static constexpr const char* BUNDLE_NAME = "org.towndrive.game";
+  static constexpr const char* VERSION = "1.0.0";
+  static constexpr int VERSION_CODE = 100;
+  // Seconds the logo stays before it fades out towards the menu.
+  static constexpr float LOGO_SECONDS = 2.0f;
+};
+
+void RegisterScenes(td::Application& app);
+void RegisterPrefabs(td::Application& app);
+
+// The headless runner's built-in tour (a scenario, see README "Scenarios"): logo, menu,
+// level selection, then a level through the preloader.
+std::string_view DemoScenarioText();
+
+}  // namespace game

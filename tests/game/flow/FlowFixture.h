@@ -1,0 +1,59 @@
+#pragma once
+// A fresh application per test with the flow types registered and a scene table of the
+// seven build indices: each scene is an empty root named after it, except the preloader,
+// which holds a SceneLoader. Tests add their own objects to the scene they are in.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/EngineTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/Flow/FlowTypes.h"
+#include "game/Flow/SceneLoader.h"
+#include "game/Flow/TarnScene.h"
+#include "platform/share/Browser.h"
+
+namespace game::test {
+
+inline const char* const SCENE_NAMES[] = {"Init", "Menu", "Garage", "Level1", "SelectLevel", "Preview", "Level2"};
+
+class FlowTest : public ::testing::Test {
+ protected:
+  static constexpr double FRAME = 1.0 / 60.0;
+
+  void SetUp() override {
+    td::RegisterEngineTypes();
+    td::RegisterRenderTypes();
+    td::RegisterUiTypes();
+    RegisterFlowTypes();
+    td::ApplicationOptions o;
+    o.contentDir = std::string(TOWNDRIVE_TEST_DATA) + "/content";
+    app = std::make_unique<td::Application>(o);
+    for (int i = 0; i < 7; ++i) {
+      app->AddScene(i, SCENE_NAMES[i], [i](td::Application& a) {
+        td::GameObject* root = a.CreateGameObject(std::string(SCENE_NAMES[i]) + "Root");
+        if (i == Tarn::BuildIndex(TarnScene::PRELOADER)) root->AddComponent<Tarn::SceneLoader>();
+      });
+    }
+    auto opener = std::make_unique<td::share::RecordingUrlOpener>();
+    urls = opener.get();
+    app->GetService<td::share::Browser>().SetOpener(std::move(opener));
+    app->LoadSceneNow(0);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app->Step(FRAME);
+  }
+  void Seconds(double s) { app->RunFor(s, FRAME); }
+  const std::string& Scene() const { return app->GetActiveScene().name; }
+  td::Log& LogOf() { return app->GetLog(); }
+
+  std::unique_ptr<td::Application> app;
+  td::share::RecordingUrlOpener* urls = nullptr;
+};
+
+}  // namespace game::test

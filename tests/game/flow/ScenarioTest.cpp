@@ -1,0 +1,275 @@
+#include "engine/core/DateTime.h"
+#include "engine/input/Input.h"
+#include "game/Flow/Build.h"
+#include "game/Flow/Scenario.h"
+#include "game/Flow/SceneTransaction.h"
+#include "game/Flow/SelectLevelController.h"
+#include "game/Profile/PlayerPrefs.h"
+#include "tests/game/flow/FlowFixture.h"
+
+namespace game::test {
+namespace {
+
+// ---------------------------------------------------------------- the language
+
+TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"([{"jump": 1}])", R"(steps[0]: unknown step "jump")"},
+      {R"([{"run_frames": 1}, {"run_seconds": "1"}])", "steps[1].run_seconds: expected a number, found a string"},
+      {R"({"steps": [{"call": {"component": "X"}}]})", R"(steps[0].call: missing field "method")"},
+      {R"([{"call": {"component": "X", "method": "Y", "arg": [1]}}])",
+       "steps[0].call.arg: expected a number, a string or a boolean, found a list"},
+      {R"([{"call": {"component": "X", "methd": "Y"}}])", R"(steps[0].call: unknown field "methd")"},
+      {R"([{"run_frames": 1, "key": "A"}])", R"(steps[0]: a step has one step key; found both "run_frames" and "key")"},
+      {R"([{"run_frames": -1}])", "steps[0].run_frames: expected a whole number from 0 to 10000000, found -1"},
+      {R"([{"run_frames": 1.5}])", "steps[0].run_frames: expected a whole number, found a number"},
+      {R"([{"key": "Esc"}])", R"(steps[0].key: unknown key "Esc")"},
+      {R"([{"hold_key": "W"}])", R"(steps[0]: missing field "seconds")"},
+      {R"([{"until_scene": "Menu", "timeout": 3}])", R"(steps[0]: unknown field "timeout")"},
+      {R"([{"until_scene": true}])", "steps[0].until_scene: expected a scene name or build index, found a boolean"},
+      {R"([{"tap": [1]}])", "steps[0].tap: expected [x, y] in screen pixels"},
+      {R"([{"set_clock": "yesterday"}])", "steps[0].set_clock: expected a UTC time like"},
+      {R"([{"set_pref": {"key": "k", "int": 1.5}}])", "steps[0].set_pref.int: expected a whole number, found a number"},
+      {R"([{"set_pref": {"key": "k", "int": 4294967296}}])", "steps[0].set_pref.int: expected a whole number from -2147483648"},
+      {R"([{"set_pref": {"key": "k", "int": 1, "string": "x"}}])", "steps[0].set_pref: expected exactly one of"},
+      {R"([{"set_pref": {"key": "k", "absent": true}}])", "steps[0].set_pref: unknown field \"absent\""},
+      {R"([{"expect": {"pref": "k"}}])", R"(steps[0].expect: expected exactly one of "int", "float", "string" or "absent")"},
+      {R"([{"expect": {"scene": "Menu", "pref": "k"}}])", R"(steps[0].expect: expected exactly one of "scene")"},
+      {R"([{"expect": {"active": "A"}}])", R"(steps[0].expect: missing field "equals")"},
+      {R"([{"expect": {"component": "A", "property": "p", "equals": null}}])",
+       "steps[0].expect.equals: expected a number, a string or a boolean, found null"},
+      {R"([{"comment": "only a comment"}])", "steps[0]: empty step"},
+      {R"([7])", "steps[0]: expected a step object, found a number"},
+      {R"({"step": []})", R"(scenario: unknown field "step")"},
+      {R"({"description": "x"})", R"(scenario: missing field "steps")"},
+      {"42", "steps: expected a list of steps, found a number"},
+      {"[\n  {\"run_frames\": 1},\n  {\"run_frames\": }\n]", "not valid JSON at line 3, column 18"},
+      {"", "not valid JSON at line 1, column 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ScenarioParse p = ParseScenario(c.text);
+    EXPECT_FALSE(p.scenario);
+    EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+  }
+}
+
+TEST(ScenarioParse, EveryStepKindReads) {
+  ScenarioParse p = ParseScenario(R"({
+    "description": "all of it",
+    "steps": [
+      {"run_seconds": 0.5, "comment": "settle"},
+      {"run_frames": 3},
+      {"until_scene": 1, "timeout_seconds": 2},
+      {"call": {"component": "C", "method": "M", "arg": 2, "object": "O"}},
+      {"send": {"object": "MAIN", "message": "Go", "arg": "x"}},
+      {"key": "escape"},
+      {"hold_key": "W", "seconds": 0.25},
+      {"tap": [10, 20.5]},
+      {"set_clock": "2026-01-01T00:00:00Z"},
+      {"advance_clock_seconds": 3600},
+      {"set_pref": {"key": "k", "float": 1.5}},
+      {"expect": {"pref": "k", "float": 1.5, "tolerance": 0.1}},
+      {"expect": {"component": "C", "property": "p", "equals": true}},
+      {"expect": {"active": "A/B", "equals": false}}
+    ]})");
+  ASSERT_TRUE(p.scenario) << p.error;
+  EXPECT_EQ(p.scenario->description, "all of it");
+  ASSERT_EQ(p.scenario->steps.size(), 14u);
+  EXPECT_EQ(p.scenario->steps[3].summary, "call C.M(2)");
+  EXPECT_EQ(p.scenario->steps[5].summary, "key Escape");
+  auto* clock = std::get_if<scenario::SetClock>(&p.scenario->steps[8].action);
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->ticks, *td::ParseIso8601("2026-01-01T00:00:00Z"));
+  EXPECT_TRUE(ParseScenario("[]").scenario);
+}
+
+TEST(ScenarioParse, MissingOrUnreadableFiles) {
+  std::string missing = std::string(TOWNDRIVE_TEST_DATA) + "/no-such-scenario.json";
+  ScenarioParse p = LoadScenarioFile(missing);
+  EXPECT_FALSE(p.scenario);
+  EXPECT_EQ(p.error, missing + ": cannot read the scenario file");
+  p = LoadScenarioFile(TOWNDRIVE_TEST_DATA);
+  EXPECT_NE(p.error.find("is a folder"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- running
+
+// Counts what the game sees of the input.
+class InputProbe : public td::Behaviour {
+  TD_TYPE(InputProbe, td::Behaviour)
+
+ public:
+  static void Register(td::TypeBuilder<InputProbe>& t) {
+    t.Field("heldFrames", &InputProbe::heldFrames);
+    t.Field("clicks", &InputProbe::clicks);
+    t.Field("clickX", &InputProbe::clickX);
+    t.Field("ratio", &InputProbe::ratio);
+    t.Field("name", &InputProbe::name);
+    t.Method("SetRatio", &InputProbe::SetRatio);
+  }
+  int heldFrames = 0, clicks = 0;
+  float clickX = 0, ratio = 0.5f;
+  std::string name = "probe";
+  void SetRatio(float r) { ratio = r; }
+  void Update() override {
+    td::Input& in = GetApplication().GetInput();
+    if (in.GetKey(td::KeyCode::W)) ++heldFrames;
+    if (in.GetMouseButtonDown(0)) {
+      ++clicks;
+      clickX = in.MousePosition().x;
+    }
+  }
+};
+
+class ScenarioRun : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    td::RegisterType<InputProbe>();
+  }
+  ScenarioResult Run(const char* text) {
+    ScenarioParse p = ParseScenario(text);
+    EXPECT_TRUE(p.scenario) << p.error;
+    if (!p.scenario) return {};
+    ScenarioRunner runner(*app, FRAME);
+    return runner.Run(*p.scenario);
+  }
+  void ExpectFailure(const char* text, size_t step, const std::string& message) {
+    ScenarioResult r = Run(text);
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.failedStep, step);
+    EXPECT_EQ(r.message, message);
+  }
+};
+
+TEST_F(ScenarioRun, FramesTimeAndClock) {
+  ScenarioResult r = Run(R"([
+    {"run_frames": 3}, {"run_seconds": 0.5},
+    {"set_clock": "2026-01-01T00:00:00Z"}, {"advance_clock_seconds": 3600}])");
+  ASSERT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(app->GetTime().frameCount, 33u);
+  EXPECT_EQ(app->GetClock().UtcNowTicks(), *td::ParseIso8601("2026-01-01T01:00:00Z"));
+}
+
+TEST_F(ScenarioRun, UntilSceneWaitsAndTimesOut) {
+  Tarn::SceneLoader::LoadScene(TarnScene::MENU, true, true);
+  ScenarioResult r = Run(R"([{"until_scene": "Menu"}, {"until_scene": 1, "timeout_seconds": 0}])");
+  ASSERT_TRUE(r.passed) << r.message;
+  ExpectFailure(R"([{"until_scene": "Garage", "timeout_seconds": 0.5}])", 0,
+                R"(steps[0] (until_scene): expected scene "Garage" within 0.5 s, found scene "Menu" (build index 1))");
+}
+
+TEST_F(ScenarioRun, CallsReachRegisteredOperations) {
+  app->LoadSceneNow(4);
+  td::GameObject* main = app->CreateGameObject("Main");
+  main->SetTag("MAIN");
+  main->AddComponent<SelectLevelController>();
+  app->CreateGameObject("Probe")->AddComponent<InputProbe>();
+  ScenarioResult r = Run(R"([
+    {"call": {"component": "SelectLevelController", "method": "SetStartPoint", "arg": 2}},
+    {"call": {"component": "SelectLevelController", "object": "MAIN", "method": "SetGameType", "arg": "RACE"}},
+    {"call": {"component": "InputProbe", "method": "SetRatio", "arg": 0.25}},
+    {"send": {"object": "MAIN", "message": "SetStartPoint", "arg": 3}},
+    {"expect": {"component": "InputProbe", "property": "ratio", "equals": 0.25}},
+    {"expect": {"component": "SelectLevelController", "property": "CurrentGameType", "equals": "RACE"}}])");
+  ASSERT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(SceneTransaction::Instance().GetInt("spawn_pos", 0), 3);
+
+  ExpectFailure(R"([{"call": {"component": "MainMenuController", "method": "OnBtnPlay"}}])", 0,
+                R"(steps[0] (call): no active MainMenuController in scene "SelectLevel" (build index 4))");
+  ExpectFailure(R"([{"call": {"component": "InputProbe", "object": "Elsewhere", "method": "SetRatio"}}])", 0,
+                R"(steps[0] (call): no active InputProbe on an object named or tagged "Elsewhere" in scene "SelectLevel" (build index 4))");
+  ExpectFailure(R"([{"call": {"component": "InputProbe", "method": "Jump"}}])", 0,
+                R"(steps[0] (call): InputProbe has no operation "Jump" (it has: SetRatio, CancelInvoke, SetEnabled, StopAllRoutines))");
+  ExpectFailure(R"([{"call": {"component": "InputProbe", "method": "StopAllRoutines", "arg": 1}}])", 0,
+                "steps[0] (call): InputProbe.StopAllRoutines takes no argument, but the step gives 1");
+  ExpectFailure(R"([{"call": {"component": "InputProbe", "method": "SetRatio", "arg": "fast"}}])", 0,
+                R"(steps[0] (call): SetRatio takes float, got string "fast")");
+  ExpectFailure(R"([{"send": {"object": "Main", "message": "NoSuchHandler"}}])", 0,
+                R"(steps[0] (send): no component of "Main" took the message "NoSuchHandler")");
+  ExpectFailure(R"([{"send": {"object": "Nobody", "message": "X"}}])", 0,
+                R"(steps[0] (send): no active object named or tagged "Nobody" in scene "SelectLevel" (build index 4))");
+}
+
+TEST_F(ScenarioRun, KeysAndTapsReachTheGame) {
+  auto* probe = app->CreateGameObject("Probe")->AddComponent<InputProbe>();
+  ScenarioResult r = Run(R"([
+    {"run_frames": 1}, {"hold_key": "W", "seconds": 0.5}, {"key": "w"}, {"tap": [120, 40]}, {"run_frames": 2}])");
+  ASSERT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(probe->heldFrames, 31);  // 30 frames held, then one frame of the single key
+  EXPECT_EQ(probe->clicks, 1);
+  EXPECT_FLOAT_EQ(probe->clickX, 120);
+}
+
+TEST_F(ScenarioRun, AfterTheGameQuitsOnlyStepsWithoutFramesRun) {
+  app->CreateGameObject("Quit")->AddComponent<QuitOnEscapeOrBack>();
+  ScenarioResult r = Run(R"([{"key": "Escape"}, {"expect": {"log_contains": "Back key: quitting"}}])");
+  ASSERT_TRUE(r.passed) << r.message;
+  ExpectFailure(R"([{"set_pref": {"key": "k", "int": 1}}, {"run_seconds": 1}])", 1,
+                "steps[1] (run_seconds): the game has quit; no more frames run");
+  ExpectFailure(R"([{"until_scene": "Menu"}])", 0,
+                R"(steps[0] (until_scene): expected scene "Menu", but the game quit in scene "Init" (build index 0))");
+}
+
+TEST_F(ScenarioRun, PreferenceExpectationsCompareKindAndValue) {
+  ScenarioResult r = Run(R"([
+    {"set_pref": {"key": "i", "int": -3}},
+    {"set_pref": {"key": "f", "float": 0.1}},
+    {"set_pref": {"key": "s", "string": "3"}},
+    {"expect": {"pref": "i", "int": -3}},
+    {"expect": {"pref": "f", "float": 0.10004}},
+    {"expect": {"pref": "f", "float": 0.2, "tolerance": 0.15}},
+    {"expect": {"pref": "s", "string": "3"}},
+    {"expect": {"pref": "none", "absent": true}},
+    {"expect": {"pref": "i", "absent": false}}])");
+  ASSERT_TRUE(r.passed) << r.message;
+  ExpectFailure(R"([{"expect": {"pref": "s", "int": 3}}])", 0, R"(steps[0] (expect): expected pref "s" int 3, found string "3")");
+  ExpectFailure(R"([{"expect": {"pref": "f", "float": 0.1002}}])", 0,
+                R"(steps[0] (expect): expected pref "f" float 0.1002, found float 0.1)");
+  ExpectFailure(R"([{"expect": {"pref": "i", "absent": true}}])", 0,
+                R"(steps[0] (expect): expected pref "i" to be absent, found int -3)");
+  ExpectFailure(R"([{"expect": {"pref": "none", "string": ""}}])", 0,
+                R"(steps[0] (expect): expected pref "none" string "", found no such key)");
+}
+
+TEST_F(ScenarioRun, SceneLogPropertyAndActiveExpectations) {
+  td::GameObject* a = app->CreateGameObject("A");
+  td::GameObject* b = app->CreateGameObject("B", a->transform());
+  b->SetActive(false);
+  app->CreateGameObject("C", b->transform());
+  app->CreateGameObject("Probe")->AddComponent<InputProbe>();
+  app->GetLog().Info("hello there");
+  ScenarioResult r = Run(R"([
+    {"expect": {"scene": "Init"}}, {"expect": {"scene": 0}},
+    {"expect": {"log_contains": "hello"}}, {"expect": {"log_lacks": "goodbye"}},
+    {"expect": {"active": "A", "equals": true}}, {"expect": {"active": "A/B", "equals": false}},
+    {"expect": {"active": "A/B/C", "equals": false}}, {"expect": {"active": "C", "equals": false}},
+    {"expect": {"component": "InputProbe", "property": "ratio", "equals": 0.50001}},
+    {"expect": {"component": "InputProbe", "property": "clicks", "equals": 0}},
+    {"expect": {"component": "InputProbe", "property": "enabled", "equals": true}},
+    {"expect": {"component": "InputProbe", "property": "name", "equals": "probe"}}])");
+  ASSERT_TRUE(r.passed) << r.message;
+  ExpectFailure(R"([{"expect": {"scene": "Menu"}}])", 0,
+                R"(steps[0] (expect): expected scene "Menu", found scene "Init" (build index 0))");
+  ExpectFailure(R"([{"expect": {"log_contains": "goodbye"}}])", 0,
+                R"(steps[0] (expect): expected the log to contain "goodbye", not found)");
+  ExpectFailure(R"([{"expect": {"log_lacks": "hello"}}])", 0, R"(steps[0] (expect): expected the log to lack "hello", found it)");
+  ExpectFailure(R"([{"expect": {"active": "A/B", "equals": true}}])", 0,
+                R"(steps[0] (expect): expected "A/B" active, found it inactive)");
+  ExpectFailure(R"([{"expect": {"active": "A/X", "equals": true}}])", 0,
+                R"(steps[0] (expect): no object at "A/X" in scene "Init" (build index 0))");
+  ExpectFailure(R"([{"expect": {"component": "InputProbe", "property": "ratio", "equals": 0.6, "tolerance": 0.05}}])", 0,
+                "steps[0] (expect): expected InputProbe.ratio == 0.6, found 0.5");
+  ExpectFailure(R"([{"expect": {"component": "InputProbe", "property": "clicks", "equals": "0"}}])", 0,
+                R"(steps[0] (expect): expected InputProbe.clicks == "0", found 0)");
+  ExpectFailure(R"([{"expect": {"component": "InputProbe", "property": "speed", "equals": 1}}])", 0,
+                R"(steps[0] (expect): InputProbe has no property "speed" (it has: clickX, clicks, heldFrames, name, ratio, enabled, isActiveAndEnabled, tag))");
+}
+
+}  // namespace
+}  // namespace game::test
