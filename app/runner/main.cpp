@@ -13,6 +13,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/Boot.h"
 #include "game/Flow/Scenario.h"
+#include "game/Profile/ContentSettings.h"
 #include "game/Profile/ProfileDump.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/share/Browser.h"
@@ -40,7 +41,10 @@ int PrintProfile(const std::filesystem::path& dir) {
   PrefsProfileOptions storeOptions;
   storeOptions.backgroundCheckpoints = false;
   auto store = PrefsStore::OpenProfile(dir, log, storeOptions);
-  std::puts(game::ProfileToJson(*store).c_str());
+  // The catalogue names the hashed keys; it is read through an application of its own.
+  Application catalogueReader;
+  auto catalogue = game::ContentSettings::Instance();
+  std::puts(game::ProfileToJson(*store, catalogue.get()).c_str());
   return failed ? 1 : 0;
 }
 
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
   app.GetLog().Info("Ran " + std::to_string(app.GetTime().frameCount) + " frames");
   if (options->dumpPrefs) {
     std::fflush(stdout);
-    std::puts(game::ProfileToJson(app.GetPrefs()).c_str());
+    std::puts(game::ProfileToJson(app.GetPrefs(), game::ContentSettings::Instance().get()).c_str());
   }
   return exitCode;
 }

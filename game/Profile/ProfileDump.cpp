@@ -1,17 +1,23 @@
 #include "game/Profile/ProfileDump.h"
 
 #include <cmath>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PrefsStore.h"
 #include "engine/text/Numbers.h"
+#include "game/Profile/ProfileAnnotations.h"
 
 namespace game {
 
-std::string ProfileToJson(const td::PrefsStore& store) {
+std::string ProfileToJson(const td::PrefsStore& store, const ContentSettings* catalogue) {
   nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-  for (const td::PrefEntry& e : store.Entries()) {
+  const std::vector<td::PrefEntry> entries = store.Entries();
+  std::map<std::string, std::string> notes;
+  if (catalogue)
+    for (auto& a : ProfileAnnotations(entries, catalogue)) notes[a.key] = a.note;
+  for (const td::PrefEntry& e : entries) {
     nlohmann::ordered_json entry;
     entry["kind"] = td::PrefKindName(e.kind);
     switch (e.kind) {
@@ -26,6 +32,7 @@ std::string ProfileToJson(const td::PrefsStore& store) {
       }
       case td::PrefKind::STRING: entry["value"] = std::get<std::string>(e.value); break;
     }
+    if (auto n = notes.find(e.key); n != notes.end()) entry["note"] = n->second;
     doc[e.key] = std::move(entry);
   }
   return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

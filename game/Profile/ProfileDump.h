@@ -3,6 +3,8 @@
 //   {"VersionCode": {"kind": "int", "value": 100}, "nickname": {"kind": "string", ...}}
 // Keys in byte order. A float that is not finite is written as the text "NaN",
 // "Infinity" or "-Infinity"; bytes of a key or string that are not UTF-8 become U+FFFD.
+// With a catalogue, hashed keys carry a "note" naming them with their decoded value:
+//   "929481820": {"kind": "string", "value": "3AUAAA==", "note": "player_money = 1500"}
 
 #include <string>
 
@@ -12,6 +14,8 @@ class PrefsStore;
 
 namespace game {
 
-std::string ProfileToJson(const td::PrefsStore& store);
+class ContentSettings;
+
+std::string ProfileToJson(const td::PrefsStore& store, const ContentSettings* catalogue = nullptr);
 
 }  // namespace game

@@ -62,3 +62,24 @@ TEST(ProfileAnnotations, OddValuesAreExplainedAndNoCatalogueStillNamesTheBalance
 
 }  // namespace
 }  // namespace game
+
+#include "game/Profile/ProfileDump.h"
+
+namespace game {
+namespace {
+
+TEST(ProfileDump, CarriesTheNotesBesideTheStoredValues) {
+  td::Application app;
+  ContentSettings catalogue;
+  catalogue.cars = {test::MakeCar("car_01", LockType::MONEY)};
+  PlayerPrefs::SetString(PlayerMoney::PREFS_TAG(), PlayerMoney::EncodeBalance(1500));
+  PlayerPrefs::SetInt("VersionCode", 100);
+  auto doc = nlohmann::json::parse(ProfileToJson(app.GetPrefs(), &catalogue));
+  EXPECT_EQ(doc["929481820"]["value"], "3AUAAA==");
+  EXPECT_EQ(doc["929481820"]["note"], "player_money = 1500");
+  EXPECT_FALSE(doc["VersionCode"].contains("note"));
+  EXPECT_FALSE(nlohmann::json::parse(ProfileToJson(app.GetPrefs()))["929481820"].contains("note"));
+}
+
+}  // namespace
+}  // namespace game
