@@ -450,7 +450,8 @@ TEST_F(PrefsTest, BackgroundCheckpointsRestartTheLogInThePausesAndKeepItBounded)
 
   const Outcome checked = run(true);
   EXPECT_EQ(checked.restarted, BURSTS);
-  EXPECT_LE(checked.largest, 2 * PER_BURST * FRAME_BYTES);
+  // Two bursts at most, plus the log header and the checkpointer's own restarting write.
+  EXPECT_LE(checked.largest, (2 * PER_BURST + 2) * FRAME_BYTES + 32);
   store.reset();
   EXPECT_EQ(SizeOrZero(wal), 0u) << "closing leaves an empty log";
   EXPECT_EQ(Open()->GetInt("key0", 0), value - 49);
