@@ -35,8 +35,9 @@ class Behaviour : public Component {
   // Enabled, on an object active in the hierarchy, not pending destruction.
   bool IsActiveAndEnabled() const;
 
-  // Routines (see Routine.h). Starting one on an inactive or disabled behaviour logs and
-  // returns an empty handle.
+  // Routines (see Routine.h). Starting one on an object that is inactive (or pending
+  // destruction) logs and returns an empty handle; a disabled behaviour on an active object
+  // may start one, and its routines stop when it is next disabled or deactivated.
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();

@@ -34,6 +34,8 @@ bool CallByName(Object* target, std::string_view method, const Value& arg, std::
   Value converted;
   if (m->argument == ValueKind::NONE) {
     converted = Value();
+  } else if (m->argument == ValueKind::ANY) {
+    converted = arg;
   } else if (arg.IsNone()) {
     Value zero = m->argument == ValueKind::BOOL ? Value(false)
                  : m->argument == ValueKind::INT ? Value(0)

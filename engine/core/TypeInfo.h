@@ -132,6 +132,31 @@ class TypeBuilder {
                      }});
     return *this;
   }
+  template <class R, class C>
+  TypeBuilder& Method(std::string name, R (C::*fn)() const) {
+    info_.AddMethod({std::move(name), ValueKind::NONE, [fn](Object& o, const Value&) -> Value {
+                       if constexpr (std::is_void_v<R>) { (static_cast<T&>(o).*fn)(); return Value(); }
+                       else return detail::ToValue((static_cast<T&>(o).*fn)());
+                     }});
+    return *this;
+  }
+  template <class R, class C, class A>
+  TypeBuilder& Method(std::string name, R (C::*fn)(A) const) {
+    info_.AddMethod({std::move(name), detail::KindOf<A>(), [fn](Object& o, const Value& v) -> Value {
+                       if constexpr (std::is_void_v<R>) { (static_cast<T&>(o).*fn)(detail::FromValue<A>(v)); return Value(); }
+                       else return detail::ToValue((static_cast<T&>(o).*fn)(detail::FromValue<A>(v)));
+                     }});
+    return *this;
+  }
+  // An operation that takes whatever value the caller passes, unconverted (an index from a
+  // binding or an object from a message, say).
+  TypeBuilder& CallAny(std::string name, std::function<void(T&, const Value&)> fn) {
+    info_.AddMethod({std::move(name), ValueKind::ANY, [fn](Object& o, const Value& v) -> Value {
+                       fn(static_cast<T&>(o), v);
+                       return Value();
+                     }});
+    return *this;
+  }
   // An operation written as a lambda taking (T&, const Value&).
   TypeBuilder& Call(std::string name, ValueKind argument, std::function<void(T&, const Value&)> fn) {
     info_.AddMethod({std::move(name), argument, [fn](Object& o, const Value& v) -> Value {
@@ -153,6 +178,16 @@ class TypeBuilder {
         return true;
       };
     }
+    info_.AddProperty(std::move(p));
+    return *this;
+  }
+  // A computed property with a setter (return false when the value is refused).
+  template <class G, class S>
+  TypeBuilder& Property(std::string name, G getter, S setter) {
+    PropertyInfo p;
+    p.name = std::move(name);
+    p.get = [getter](const Object& o) { return detail::ToValue(getter(static_cast<const T&>(o))); };
+    p.set = [setter](Object& o, const Value& v) { return setter(static_cast<T&>(o), v); };
     info_.AddProperty(std::move(p));
     return *this;
   }

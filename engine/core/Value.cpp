@@ -14,6 +14,7 @@ const char* ValueKindName(ValueKind kind) {
     case ValueKind::FLOAT: return "float";
     case ValueKind::STRING: return "string";
     case ValueKind::OBJECT: return "object";
+    case ValueKind::ANY: return "any";
   }
   return "?";
 }
@@ -31,7 +32,8 @@ bool Value::AsBool(bool* ok) const {
       break;
     }
     case ValueKind::OBJECT: return std::get<Object*>(v_) != nullptr;
-    case ValueKind::NONE: break;
+    case ValueKind::NONE:
+    case ValueKind::ANY: break;
   }
   if (ok) *ok = false;
   return false;
@@ -88,6 +90,7 @@ std::string Value::AsString() const {
       Object* o = std::get<Object*>(v_);
       return o ? o->GetName() : "null";
     }
+    case ValueKind::ANY: break;
   }
   return "";
 }
@@ -104,6 +107,7 @@ bool Value::ConvertTo(ValueKind kind, Value& out) const {
     case ValueKind::INT: out = Value(AsInt(&ok)); return ok;
     case ValueKind::FLOAT: out = Value(AsFloat(&ok)); return ok;
     case ValueKind::STRING: out = Value(AsString()); return Kind() != ValueKind::NONE;
+    case ValueKind::ANY: out = *this; return true;
     case ValueKind::OBJECT:
       if (Kind() == ValueKind::OBJECT || Kind() == ValueKind::NONE) {
         out = Value(AsObject());

@@ -10,7 +10,8 @@ namespace td {
 
 class Object;
 
-enum class ValueKind { NONE, BOOL, INT, FLOAT, STRING, OBJECT };
+// ANY is not a kind a value has: an operation registered with it takes the value as passed.
+enum class ValueKind { NONE, BOOL, INT, FLOAT, STRING, OBJECT, ANY };
 
 const char* ValueKindName(ValueKind kind);
 

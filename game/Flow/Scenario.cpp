@@ -48,6 +48,7 @@ std::string DescribeValue(const td::Value& v) {
     case td::ValueKind::FLOAT: return td::FormatDoubleGeneral(v.AsFloat());
     case td::ValueKind::STRING: return Quote(v.AsString());
     case td::ValueKind::OBJECT: return v.AsObject() ? "object " + Quote(v.AsObject()->GetName()) : "null";
+    case td::ValueKind::ANY: break;
   }
   return "?";
 }

@@ -203,3 +203,42 @@ TEST(Prefabs, InstantiateBuildsPlacesAndThenWakesTheWholeHierarchy) {
 }
 
 }  // namespace td::test
+
+namespace td::test {
+
+class Gauge : public Behaviour {
+  TD_TYPE(Gauge, Behaviour)
+
+ public:
+  static void Register(TypeBuilder<Gauge>& t) {
+    t.Method("Reading", &Gauge::Reading);  // a const operation
+    t.CallAny("Take", [](Gauge& g, const Value& v) { g.taken = v; });
+    t.Property(
+        "level", [](const Gauge& g) { return g.level; },
+        [](Gauge& g, const Value& v) {
+          if (v.AsFloat() < 0) return false;
+          g.level = static_cast<float>(v.AsFloat());
+          return true;
+        });
+  }
+  float level = 1;
+  Value taken;
+  float Reading() const { return level * 2; }
+};
+
+TEST(Messages, ConstOperationsUnconvertedArgumentsAndWritableProperties) {
+  Application app;
+  RegisterType<Gauge>();
+  auto* g = app.CreateGameObject("g")->AddComponent<Gauge>();
+  EXPECT_TRUE(CallByName(g, "Reading", Value()));
+  EXPECT_TRUE(CallByName(g, "Take", Value(7)));
+  EXPECT_EQ(g->taken.Kind(), ValueKind::INT);
+  EXPECT_TRUE(CallByName(g, "Take", Value(g->gameObject())));
+  EXPECT_EQ(g->taken.AsObject(), g->gameObject());
+  const PropertyInfo* level = g->GetType().FindProperty("level");
+  EXPECT_TRUE(level->set(*g, Value(3.5)));
+  EXPECT_FALSE(level->set(*g, Value(-1)));
+  EXPECT_FLOAT_EQ(level->get(*g).AsFloat(), 3.5f);
+}
+
+}  // namespace td::test
