@@ -1,0 +1,7 @@
+#pragma once
+
+namespace td::vehicle {
+// Registers the vehicle package's component types (their operations and readable fields).
+// Idempotent.
+void RegisterVehicleTypes();
+}  // namespace td::vehicle
