@@ -31,10 +31,10 @@ void BuildScene(td::Application& app, int cars) {
     w->transform()->SetPosition(td::Vector3(RING_RADIUS * std::sin(a), 0, RING_RADIUS * std::cos(a)));
   }
   app.GetPrefabs().Register("AiCar", [](td::GameObject& root) {
-    td::vehicle::CarSpec spec;
-    spec.parts.enterExit = false;
-    spec.parts.computerDriver = true;
-    td::vehicle::CarBuilder::BuildCar(root, spec);
+    td::vehicle::CarSpec design;
+    design.parts.enterExit = false;
+    design.parts.computerDriver = true;
+    td::vehicle::CarBuilder::BuildCar(root, design);
   });
   for (int i = 0; i < cars; ++i) {
     // Evenly along the ring, heading clockwise (towards increasing angle).

@@ -12,21 +12,21 @@
 
 namespace td::vehicle {
 
-CarController* CarBuilder::BuildCar(GameObject& root, const CarSpec& spec) {
+CarController* CarBuilder::BuildCar(GameObject& root, const CarSpec& design) {
   auto* body = root.GetComponent<Rigidbody>();
   if (!body) body = root.AddComponent<Rigidbody>();
-  body->SetMass(spec.mass);
+  body->SetMass(design.mass);
   auto* box = root.AddComponent<BoxCollider>();
-  box->SetSize(spec.bodySize);
-  box->SetCenter(Vector3(0, spec.parts.wheelRadius + spec.bodySize.y * 0.5f, 0));
-  const float x = spec.track * 0.5f, z = spec.wheelBase * 0.5f, y = spec.parts.wheelRadius;
+  box->SetSize(design.bodySize);
+  box->SetCenter(Vector3(0, design.parts.wheelRadius + design.bodySize.y * 0.5f, 0));
+  const float x = design.track * 0.5f, z = design.wheelBase * 0.5f, y = design.parts.wheelRadius;
   const Vector3 offsets[4] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
   Application& app = root.GetApplication();
   for (size_t i = 0; i < WHEEL_NAMES.size(); ++i) {
     GameObject* wheel = app.CreateGameObject(WHEEL_NAMES[i], root.transform());
     wheel->transform()->SetLocalPosition(offsets[i]);
   }
-  return AddVehicleComponents(root, spec.parts);
+  return AddVehicleComponents(root, design.parts);
 }
 
 CarController* CarBuilder::AddVehicleComponents(GameObject& root, const CarParts& parts) {

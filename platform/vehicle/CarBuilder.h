@@ -51,7 +51,7 @@ struct CarBuilder {
   static constexpr float CENTER_OF_MASS_RISE = 0.15f;
 
   // Body, wheels and controller on `root`; returns the controller.
-  static CarController* BuildCar(GameObject& root, const CarSpec& spec = {});
+  static CarController* BuildCar(GameObject& root, const CarSpec& design = {});
   // The package's components on a root that has its body and wheel objects. Wheels that
   // are missing are reported with one Warning line each.
   static CarController* AddVehicleComponents(GameObject& root, const CarParts& parts = {});

@@ -37,9 +37,9 @@ class VehicleTest : public ::testing::Test {
   // A default car at `position` facing `yaw` degrees, settled on its springs.
   CarController* MakeCar(Vector3 position = Vector3::Zero(), float yaw = 0, CarParts parts = NoEnterExit(),
                          const std::string& name = "Car") {
-    CarSpec spec;
-    spec.parts = parts;
-    app.GetPrefabs().Register(name, [spec](GameObject& root) { CarBuilder::BuildCar(root, spec); });
+    CarSpec design;
+    design.parts = parts;
+    app.GetPrefabs().Register(name, [design](GameObject& root) { CarBuilder::BuildCar(root, design); });
     GameObject* go = app.Instantiate(name, position, Quaternion::Euler(0, yaw, 0));
     return go ? go->GetComponent<CarController>() : nullptr;
   }
