@@ -159,6 +159,11 @@ class Application {
   void BeginDeferredAwake() { ++deferDepth_; }
   void EndDeferredAwake();
 
+  // Counts every change of any transform's local values or parent: a service that mirrors
+  // transforms (the physics world) can skip its poll while the count stands still.
+  uint64_t TransformChangeCount() const { return transformChanges_; }
+  void NoteTransformChange() { ++transformChanges_; }
+
   // Hooks for a front end (drawing) called at the presentation point of each frame.
   std::function<void()> presentHook;
 
@@ -218,6 +223,7 @@ class Application {
   int screenWidth_, screenHeight_;
   std::filesystem::path tempDataDir_;
   bool destroying_ = false;
+  uint64_t transformChanges_ = 0;
 };
 
 template <class T>

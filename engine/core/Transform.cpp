@@ -15,6 +15,12 @@ void Transform::Register(TypeBuilder<Transform>& t) {
   t.Property("childCount", [](const Transform& tr) { return tr.GetChildCount(); });
 }
 
+void Transform::Touch() {
+  hasChanged = true;
+  ++version_;
+  if (GameObject* go = gameObject()) go->GetApplication().NoteTransformChange();
+}
+
 Transform::~Transform() {
   // Children are destroyed before their parent; a parent going first detaches them.
   if (parent_) std::erase(parent_->children_, this);

@@ -90,10 +90,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Application;
-  void Touch() {
-    hasChanged = true;
-    ++version_;
-  }
+  void Touch();
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();

@@ -262,8 +262,13 @@ namespace {
 // would cost every query the whole town).
 void SyncForQuery(WorldImpl& w) {
   w.Prepare();
+  // Between queries of one pass nothing usually moves (a car casts its four wheel rays in
+  // a row): while no transform changed since the last poll, the bodies are as polled.
+  const uint64_t changes = w.app.TransformChangeCount();
+  if (changes == w.polledAtChange) return;
   w.PollBodies();
   w.Prepare();
+  w.polledAtChange = w.app.TransformChangeCount();
 }
 
 bool MakeRay(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from, btVector3& to,

@@ -156,6 +156,8 @@ struct WorldImpl {
   ~WorldImpl();
 
   Application& app;
+  // The application's transform change count at the last body poll for a query.
+  uint64_t polledAtChange = ~uint64_t{0};
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
