@@ -7,10 +7,12 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Flow/FlowTypes.h"
+#include "game/Level/LevelTypes.h"
 #include "game/Multiplayer/MultiplayerTypes.h"
 #include "game/Profile/ProfileCatalogueTypes.h"
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelScenes.h"
 
 namespace game {
 
@@ -23,9 +25,11 @@ void Boot(td::Application& app) {
   RegisterFlowTypes();
   RegisterProfileCatalogueTypes();
   RegisterMultiplayerTypes();
+  RegisterLevelTypes();
   RegisterPrefabs(app);
   CarPrefabs::Register(app);
   RegisterScenes(app);
+  RegisterLevelScenes(app);  // the two towns replace the empty level entries
 }
 
 }  // namespace game

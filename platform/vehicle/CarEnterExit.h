@@ -25,6 +25,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
+#include "platform/vehicle/CarController.h"
 
 namespace td {
 class GameObject;

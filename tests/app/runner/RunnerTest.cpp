@@ -172,7 +172,7 @@ TEST_F(Runner, PlainRunAndTheBuiltInTour) {
   o = Run("--profile memory --log '" + (dir / "log.txt").string() + "'");
   EXPECT_EQ(o.exit, 0) << o.err;
   EXPECT_NE(o.out.find("[Info] Scene loaded: Level1 (3)"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("[Info] Open URL: https://"), std::string::npos);
+  EXPECT_NE(o.out.find("[Info] Room joined"), std::string::npos);  // the tour ends in a free ride
   EXPECT_NE(Read(dir / "log.txt").find("[Info] Scene loaded: SelectLevel (4)"), std::string::npos);
 }
 

@@ -1,0 +1,592 @@
+#include "game/Level/GameController3.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/web/WebClient.h"
+#include "game/Ads/AdsManagerV2.h"
+#include "game/Car/Gasoline.h"
+#include "game/Car/Horn.h"
+#include "game/Car/Siren.h"
+#include "game/Flow/SceneLoader.h"
+#include "game/Flow/SceneTransaction.h"
+#include "game/Flow/Tutorial.h"
+#include "game/Level/ConnectionCheck.h"
+#include "game/Level/GuiController3.h"
+#include "game/Level/PlayerController.h"
+#include "game/Level/SpawnPointController.h"
+#include "game/Multiplayer/MultiplayerSettings.h"
+#include "game/Multiplayer/PhotonMatchmaker.h"
+#include "game/Multiplayer/ProfileHolder.h"
+#include "game/Navigation/GPSNavigator.h"
+#include "game/Navigation/NavigationTransform.h"
+#include "game/Profile/Constants.h"
+#include "game/Profile/ContentSettings.h"
+#include "game/Profile/HashedKey.h"
+#include "game/Profile/PlayerInfo.h"
+#include "game/Profile/PlayerPrefs.h"
+#include "platform/vehicle/CarCamera.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarEnterExit.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+namespace game {
+namespace {
+
+using td::vehicle::CarController;
+using td::vehicle::IndicatorsOn;
+
+void Show(const td::Ref<td::GameObject>& object, bool shown) {
+  if (td::GameObject* go = object.Get()) go->SetActive(shown);
+}
+
+// The stored tuning state of a catalogue car: the string under the hashed key of
+// "{id}_tuningstate", empty when absent. The garage's tuning controller owns the format;
+// the level only passes the text on to the other players.
+std::string TuningStateOf(const ContentSettings::CarState& entry) {
+  return PlayerPrefs::GetString(HashedKey(entry.id + "_tuningstate"), "");
+}
+
+std::string MultiplayerVersion() {
+  auto settings = MultiplayerSettings::Instance();
+  return settings ? settings->version : MultiplayerSettings().version;
+}
+
+uint8_t MaxPlayersInRoom() {
+  auto settings = MultiplayerSettings::Instance();
+  return settings ? settings->maxPlayersInRoom : MultiplayerSettings().maxPlayersInRoom;
+}
+
+}  // namespace
+
+void GameController3::Register(td::TypeBuilder<GameController3>& t) {
+  t.Method("OnBtnRestart", &GameController3::OnBtnRestart);
+  t.Method("OnBtnGarage", &GameController3::OnBtnGarage);
+  t.Method("OnBtnMenu", &GameController3::OnBtnMenu);
+  t.Method("OnBtnContinue", &GameController3::OnBtnContinue);
+  t.Method("OnBtnResetCar", &GameController3::OnBtnResetCar);
+  t.Method("OnBtnChangeCam", &GameController3::OnBtnChangeCam);
+  t.Method("OnBtnShowHandles", &GameController3::OnBtnShowHandles);
+  t.Method("OnBtnEmergency", &GameController3::OnBtnEmergency);
+  t.Method("OnBtnLeftLight", &GameController3::OnBtnLeftLight);
+  t.Method("OnBtnRightLight", &GameController3::OnBtnRightLight);
+  t.Method("OnBtnFrontLight", &GameController3::OnBtnFrontLight);
+  t.Method("OnBtnHorn", &GameController3::OnBtnHorn);
+  t.Method("OnBtnHornUp", &GameController3::OnBtnHornUp);
+  t.Method("OnBtnHornSingle", &GameController3::OnBtnHornSingle);
+  t.Method("OnBtnSirene", &GameController3::OnBtnSirene);
+  t.Method("OnBtnChangeGear", &GameController3::OnBtnChangeGear);
+  t.Method("OnBtnRefuel", &GameController3::OnBtnRefuel);
+  t.Method("RefuelWithCans", &GameController3::RefuelWithCans);
+  t.Method("OnNicknameEntered", &GameController3::OnNicknameEntered);
+  t.Method("SetPause", &GameController3::SetPause);
+  t.Method("SetCarDamage", &GameController3::SetCarDamage);
+  t.Method("SetManualTransmission", &GameController3::SetManualTransmission);
+  t.Method("SetControlType", &GameController3::SetControlType);
+  t.Method("SirenTaked", &GameController3::SirenTaked);
+  t.Method("SirenEnded", &GameController3::SirenEnded);
+  t.Method("OnFreightMissionComplete", &GameController3::OnFreightMissionComplete);
+  t.Method("PlayerEnterCarNear", &GameController3::PlayerEnterCarNear);
+  t.Method("PlayerExitcar", &GameController3::PlayerExitcar);
+  t.Method("UpdateHands", &GameController3::UpdateHands);
+  t.Field("defaultSingplePlayerSpawnPoint", &GameController3::defaultSingplePlayerSpawnPoint);
+  t.Field("resetCarDelaySeconds", &GameController3::resetCarDelaySeconds);
+  t.Field("enableGasoline", &GameController3::enableGasoline);
+  t.Field("dynamicMass", &GameController3::dynamicMass);
+  t.Field("massValue", &GameController3::massValue);
+  t.Field("defaultGameType", &GameController3::defaultGameType);
+  t.Field("isPause", &GameController3::isPause);
+  t.Field("lastResetTime", &GameController3::lastResetTime);
+  t.Property("IsMultiplayer", [](const GameController3& g) { return g.IsMultiplayer(); });
+  t.Property("car", [](const GameController3& g) { return static_cast<td::Object*>(g.GetPlayerCar()); });
+  t.Property("carName", [](const GameController3& g) {
+    td::Transform* c = g.GetPlayerCar();
+    return c ? c->GetName() : std::string();
+  });
+  // The player car's heading in degrees (0 along +z, 90 along +x), for scenarios.
+  t.Property("carHeading", [](const GameController3& g) {
+    td::Transform* c = g.GetPlayerCar();
+    if (!c) return 0.0f;
+    td::Vector3 f = c->GetForward();
+    float yaw = std::atan2(f.x, f.z) * 57.29578f;
+    return yaw < 0 ? yaw + 360 : yaw;
+  });
+  t.Property("isPlayerIn", [](const GameController3& g) {
+    td::vehicle::CarEnterExit* e = td::Alive(g.CarEnter);
+    return e && e->isPlayerIn;
+  });
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+bool GameController3::IsMultiplayer() const {
+  return SceneTransaction::Instance().Get<GameType>(GAME_TYPE_TAG, defaultGameType) == GameType::MULTIPLAYER_FREE_RIDE;
+}
+
+td::GameObject* GameController3::Player() const {
+  PlayerController* p = td::Alive(playerController);
+  return p ? p->gameObject() : nullptr;
+}
+
+template <class T>
+T* GameController3::OnCar() const {
+  td::Transform* c = GetPlayerCar();
+  return c ? c->gameObject()->GetComponentInChildren<T>(true) : nullptr;
+}
+
+size_t GameController3::PendingSirenTimers() const {
+  size_t n = 0;
+  for (const auto& h : sirenTimers_) n += h.IsRunning() ? 1 : 0;
+  return n;
+}
+
+// ---- life cycle ---------------------------------------------------------------------------
+
+void GameController3::OnEnable() {
+  PhotonMatchmakerBehaviour::OnEnable();
+  td::Ref<GameController3> self(this);
+  rewardListener_ = AdsManagerV2::onRewardWatched().AddListener([self] {
+    if (GameController3* me = td::Alive(self))
+      if (auto* gasoline = me->OnCar<Gasoline>()) gasoline->FuelReward();
+  });
+}
+
+void GameController3::OnDisable() {
+  if (rewardListener_) AdsManagerV2::onRewardWatched().RemoveListener(*rewardListener_);
+  rewardListener_.reset();
+  PhotonMatchmakerBehaviour::OnDisable();
+}
+
+void GameController3::Start() {
+  td::Application& app = GetApplication();
+  playerController = app.FindObjectOfType<PlayerController>();
+  navigator = app.FindObjectOfType<NavigationTransform>();
+  contentSettings = ContentSettings::Instance();
+  // Taken again when the car spawns; taken here too so that the pause panel works before
+  // a multiplayer car exists.
+  guiCtrl = GetComponent<GuiController3>();
+  td::Time::SetTimeScale(1);
+
+  if (td::Transform* points = singlePlayerSpawnPoints.Get(); points && points->GetChildCount() == 0) {
+    td::GameObject* only = app.CreateGameObject("0", points);
+    only->transform()->SetLocalPosition(td::Vector3::Zero());
+    only->transform()->SetLocalRotation(td::Quaternion::Identity());
+  }
+
+  bool mp = IsMultiplayer();
+  if (td::InputField* field = nicknameField.Get()) field->SetText(PlayerInfo::Nickname());
+
+  if (mp) {
+    Connect(MultiplayerVersion());
+  } else if (td::Transform* points = singlePlayerSpawnPoints.Get()) {
+    int32_t index = SceneTransaction::Instance().GetInt(SPAWN_POSITION_TAG, defaultSingplePlayerSpawnPoint);
+    if (index < 0 || index >= points->GetChildCount()) index = 0;
+    td::Transform* point = points->GetChild(index);
+    InitializePlayer(point->GetPosition(), point->GetRotation(), false);
+  } else {
+    app.GetLog().Warning("GameController3: no single-player spawn points; the car starts at the level controller");
+    InitializePlayer(transform()->GetPosition(), transform()->GetRotation(), false);
+  }
+
+  Show(singlePlayerContent, !mp);
+  Show(multiplayerCanvas, mp);
+  Show(commonCanvas, !mp);
+  if (mp) Show(preloader, true);
+  Show(nicknameUI, false);
+}
+
+void GameController3::Update() {
+  if (GetApplication().GetInput().GetKeyDown(td::KeyCode::Escape)) SetPause();
+  if (GuiController3* gui = td::Alive(guiCtrl)) {
+    CarController* c = td::Alive(carController);
+    // The package's speed is signed; the reset button is for a car at rest either way.
+    Show(gui->resetBtn, c && std::abs(c->speed) < 1.0f);
+  }
+}
+
+// ---- the player's car -----------------------------------------------------------------------
+
+void GameController3::InitializePlayer(td::Vector3 position, td::Quaternion rotation, bool isMultiplayer) {
+  td::Application& app = GetApplication();
+  app.GetLog().Info("Initialize player");
+  Show(commonCanvas, true);
+
+  std::shared_ptr<const ContentSettings::CarState> entry;
+  if (contentSettings) {
+    entry = contentSettings->FindCarById(PlayerInfo::CurrentCar());
+    if (!entry && !contentSettings->cars.empty()) entry = contentSettings->cars.front();
+  }
+  if (!entry) {
+    app.GetLog().Error("GameController3: the catalogue has no car; the level runs without one");
+    return;
+  }
+  td::GameObject* model = isMultiplayer ? entry->InstantiateMultiplayerModel(position, rotation, 0)
+                                        : entry->InstantiateGameModel(position, rotation);
+  if (!model) {
+    app.GetLog().Error("GameController3: the car " + entry->id + " could not be created");
+    return;
+  }
+
+  if (auto* gasoline = model->GetComponentInChildren<Gasoline>(true)) gasoline->SetEnabled(enableGasoline);
+  if (dynamicMass)
+    if (auto* body = model->GetComponent<td::Rigidbody>()) body->SetMass(massValue);
+
+  guiCtrl = GetComponent<GuiController3>();
+  carController = model->GetComponentInChildren<CarController>(true);
+  car = model->transform();
+
+  if (auto* card = model->GetComponentInChildren<ProfileHolder>(true)) card->SetEnabled(false);
+  td::vehicle::CarCamera* camera = td::Alive(cameraController);
+  if (camera) camera->SetTarget(model);
+
+  CarEnter = model->GetComponentInChildren<td::vehicle::CarEnterExit>(true);
+  if (td::vehicle::CarEnterExit* enter = CarEnter.Get()) {
+    if (td::GameObject* player = Player()) enter->Enter(player);
+    if (GPSNavigator* gps = td::Alive(map); gps && carController) gps->target = carController->transform();
+    if (NavigationTransform* arrow = td::Alive(navigator); arrow && camera) arrow->selfTransform = camera->GetPivot();
+  } else if (td::GameObject* player = Player()) {
+    player->SetActive(false);
+  }
+
+  // The HUD took the car controller when it started, which in a multiplayer level is
+  // before any car exists; hand it the new one.
+  if (GuiController3* gui = td::Alive(guiCtrl)) gui->carController = carController;
+  UpdateHands();
+}
+
+void GameController3::UpdateHands() {
+  td::Transform* c = GetPlayerCar();
+  if (!c) return;
+  td::Transform* hands = c->FindDeep(HANDS_OBJECT_NAME);
+  if (!hands) return;
+  td::vehicle::CarCamera* camera = td::Alive(cameraController);
+  hands->gameObject()->SetActive(camera && camera->cameraMode == td::vehicle::CameraMode::FPS);
+}
+
+void GameController3::PlayerEnterCarNear() {
+  PlayerController* player = td::Alive(playerController);
+  td::vehicle::CarEnterExit* enter = td::Alive(CarEnter);
+  if (!player || !player->IsPlayerCarNear() || !enter) return;
+  enter->Enter(player->gameObject());
+  td::vehicle::CarCamera* camera = td::Alive(cameraController);
+  if (GPSNavigator* gps = td::Alive(map); gps && carController) gps->target = carController->transform();
+  if (NavigationTransform* arrow = td::Alive(navigator)) {
+    arrow->offsetTransform = camera ? camera->transform() : nullptr;
+    if (camera) arrow->selfTransform = camera->GetPivot();
+  }
+}
+
+void GameController3::PlayerExitcar() {
+  td::vehicle::CarEnterExit* enter = td::Alive(CarEnter);
+  if (!enter || !enter->isPlayerIn) return;
+  enter->Exit();
+  PlayerController* player = td::Alive(playerController);
+  td::Transform* eyes = player ? player->FpsCamera() : nullptr;
+  GPSNavigator* gps = td::Alive(map);
+  if (gps) gps->target = eyes;
+  if (NavigationTransform* arrow = td::Alive(navigator)) {
+    arrow->offsetTransform = nullptr;
+    arrow->selfTransform = gps ? gps->target.Get() : eyes;
+  }
+}
+
+// ---- options ------------------------------------------------------------------------------
+
+void GameController3::SetCarDamage(bool damage) {
+  if (CarController* c = td::Alive(carController); c && !damage) c->SetUseDamage(false);
+}
+
+void GameController3::SetManualTransmission(bool manualTransmission) {
+  td::vehicle::VehicleSettings::Instance().automaticReverse = !manualTransmission;
+  if (GuiController3* gui = td::Alive(guiCtrl))
+    if (td::Image* gears = gui->btnGears.Get()) gears->gameObject()->SetActive(manualTransmission);
+}
+
+void GameController3::SetControlType(int controlType) {
+  auto& settings = td::vehicle::VehicleSettings::Instance();
+  switch (controlType) {
+    case 0:
+      settings.accelerometerSteering = true;
+      settings.steeringWheelSteering = false;
+      break;
+    case 1:
+      settings.accelerometerSteering = false;
+      settings.steeringWheelSteering = false;
+      break;
+    case 2:
+      settings.accelerometerSteering = false;
+      settings.steeringWheelSteering = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- siren --------------------------------------------------------------------------------
+
+void GameController3::SirenTaked(float time) {
+  if (GuiController3* gui = td::Alive(guiCtrl)) Show(gui->sirenBtn, true);
+  if (Siren* siren = OnCar<Siren>()) siren->Spawn();
+  if (!sirenClips.empty())
+    if (Horn* horn = OnCar<Horn>()) {
+      int pick = GetApplication().GetRandom().Range(0, static_cast<int>(sirenClips.size()));
+      horn->SetCustomHorn(sirenClips[static_cast<size_t>(pick)]);
+    }
+  if (time > 0) {
+    std::erase_if(sirenTimers_, [](const td::RoutineHandle& h) { return !h.IsRunning(); });
+    sirenTimers_.push_back(StartRoutine(SirenTimer(time)));
+  }
+}
+
+td::Routine GameController3::SirenTimer(float time) {
+  co_await td::Seconds(time);
+  SirenEnded();
+}
+
+void GameController3::SirenEnded() {
+  // The siren is gone: timers of earlier pick-ups must not end a later one.
+  std::vector<td::RoutineHandle> timers = std::move(sirenTimers_);
+  sirenTimers_.clear();
+  for (const auto& h : timers)
+    if (h.IsRunning()) StopRoutine(h);
+  if (GuiController3* gui = td::Alive(guiCtrl)) Show(gui->sirenBtn, false);
+  if (Siren* siren = OnCar<Siren>()) siren->Detach();
+  if (Horn* horn = OnCar<Horn>()) horn->Reset();
+}
+
+// ---- fuel ---------------------------------------------------------------------------------
+
+void GameController3::OnFreightMissionComplete() {
+  if (Gasoline* gasoline = OnCar<Gasoline>()) gasoline->BuyGasoline();
+}
+
+void GameController3::OnBtnRefuel() {
+  AdsManagerV2* ads = AdsManagerV2::Instance();
+  if (!ads) return;
+  if (!ads->ShowRewardedVideo(Tarn::AdShowingType::USE_ORDER)) StartRoutine(ConnectionCheck());
+}
+
+td::Routine GameController3::ConnectionCheck() {
+  auto settings = ConnectionCheckSettings::Instance();
+  auto request = GetApplication().GetWeb().Get(settings->address, settings->timeoutSeconds);
+  co_await td::Await(request);
+  GuiController3* gui = td::Alive(guiCtrl);
+  if (!gui) gui = GetComponent<GuiController3>();
+  if (!gui) co_return;
+  // Any answer from the server, an HTTP error included, means the connection works.
+  if (request->IsNetworkError()) Show(gui->noConnectionDialog, true);
+  else Show(gui->noVideoDialog, true);
+}
+
+void GameController3::RefuelWithCans() {
+  GuiController3* gui = td::Alive(guiCtrl);
+  if (!gui) gui = GetComponent<GuiController3>();
+  if (!gui) return;
+  Show(gui->helpWhenFuelEnded, false);
+  Show(gui->refuelWithCansDialog, true);
+}
+
+// ---- pause --------------------------------------------------------------------------------
+
+void GameController3::SetPause() {
+  isPause = !isPause;
+  if (GuiController3* gui = td::Alive(guiCtrl)) gui->Pause(isPause);
+  if (isPause) PauseTime();
+  else UnpauseTime();
+}
+
+void GameController3::PauseTime() {
+  if (IsMultiplayer()) return;
+  td::Time::SetTimeScale(Constants::FREEZE_TIME);
+  td::AudioListener::SetPause(true);
+}
+
+void GameController3::UnpauseTime() {
+  if (IsMultiplayer()) return;
+  td::Time::SetTimeScale(1);
+  td::AudioListener::SetPause(false);
+}
+
+void GameController3::ResumeTime() {
+  td::Time::SetTimeScale(1);
+  td::AudioListener::SetPause(false);
+}
+
+// ---- leaving ------------------------------------------------------------------------------
+
+void GameController3::LeaveLevel(int buildIndex, bool markFirstRun) {
+  if (markFirstRun) PlayerPrefs::SetInt(HighlightHandleController::FIRST_RUN_PREF, 1);
+  ResumeTime();
+  // Set first: the disconnection is reported on a later frame, while the preloader is
+  // still on its way, and must not turn this request into a trip to the garage.
+  leaving_ = true;
+  if (IsMultiplayer()) Disconnect();
+  SceneLoader::LoadScene(buildIndex, true, true);
+}
+
+void GameController3::OnBtnRestart() { LeaveLevel(GetApplication().GetActiveScene().buildIndex, false); }
+void GameController3::OnBtnGarage() { LeaveLevel(Tarn::BuildIndex(TarnScene::GARAGE), true); }
+void GameController3::OnBtnMenu() { LeaveLevel(Tarn::BuildIndex(TarnScene::MENU), true); }
+
+// ---- HUD buttons --------------------------------------------------------------------------
+
+bool GameController3::OnBtnResetCar() {
+  float now = td::Time::RealtimeSinceStartup();
+  if (now <= lastResetTime + resetCarDelaySeconds) return false;
+  lastResetTime = now;
+  return true;
+}
+
+void GameController3::OnBtnChangeCam() {
+  if (td::vehicle::CarCamera* camera = td::Alive(cameraController)) camera->ChangeCamera();
+  UpdateHands();
+}
+
+void GameController3::OnBtnShowHandles() {
+  if (auto* handles = OnCar<HighlightHandleController>()) handles->Show(SHOW_HANDLES_SECONDS);
+}
+
+void GameController3::OnBtnEmergency() {
+  if (CarController* c = td::Alive(carController))
+    c->SetIndicators(c->indicatorsOn != IndicatorsOn::ALL ? IndicatorsOn::ALL : IndicatorsOn::OFF);
+}
+
+void GameController3::OnBtnLeftLight() {
+  if (CarController* c = td::Alive(carController))
+    c->SetIndicators(c->indicatorsOn != IndicatorsOn::LEFT ? IndicatorsOn::LEFT : IndicatorsOn::OFF);
+}
+
+void GameController3::OnBtnRightLight() {
+  if (CarController* c = td::Alive(carController))
+    c->SetIndicators(c->indicatorsOn != IndicatorsOn::RIGHT ? IndicatorsOn::RIGHT : IndicatorsOn::OFF);
+}
+
+void GameController3::OnBtnFrontLight() {
+  if (CarController* c = td::Alive(carController)) c->ToggleHighBeam();
+}
+
+void GameController3::OnBtnHorn() {
+  if (Horn* horn = OnCar<Horn>()) horn->PlayHorn();
+}
+
+void GameController3::OnBtnHornUp() {
+  if (Horn* horn = OnCar<Horn>()) horn->StopHorn();
+}
+
+void GameController3::OnBtnHornSingle() {
+  if (Horn* horn = OnCar<Horn>()) horn->PlaySingleHorn(1);
+}
+
+void GameController3::OnBtnSirene() {
+  if (Siren* siren = OnCar<Siren>()) siren->SetSirenActive(!siren->Active());
+}
+
+void GameController3::OnBtnChangeGear(int gear) {
+  CarController* c = td::Alive(carController);
+  if (!c || (gear != -1 && gear != 1) || c->currentGear != 0) return;
+  c->ChangeGear(gear == -1 ? CarController::REVERSE_GEAR : 0);
+}
+
+// ---- multiplayer --------------------------------------------------------------------------
+
+void GameController3::OnNicknameEntered() {
+  if (!IsMultiplayer()) return;
+  td::InputField* field = nicknameField.Get();
+  std::string nickname = field ? field->GetText() : std::string();
+  PlayerInfo::SetNickname(nickname);
+
+  PhotonPlayerHolder holder = PhotonPlayerHolder::With(PhotonMatchmaker::Player());
+  holder.SetNickname(nickname);
+  std::string carId = PlayerInfo::CurrentCar();
+  holder.SetCar(carId);
+  if (contentSettings)
+    if (auto entry = contentSettings->FindCarById(carId)) holder.SetTuningState(TuningStateOf(*entry));
+  holder.Save();
+
+  JoinRace(RoomType::FREE_RIDE, GetApplication().GetActiveScene().name, MaxPlayersInRoom());
+  Show(preloader, true);
+}
+
+void GameController3::OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerEventArg& arg) {
+  PhotonMatchmakerBehaviour::OnMatchmakerEvent(e, arg);
+  switch (e) {
+    case MatchmakerEventType::CONNECTED:
+    case MatchmakerEventType::FAIL_TO_JOIN_ROOM:
+    case MatchmakerEventType::FAIL_TO_CREATE_ROOM:
+      Show(preloader, false);
+      Show(nicknameUI, true);
+      break;
+    case MatchmakerEventType::ROOM_JOINED:
+      Show(multiplayerCanvas, false);
+      Show(commonCanvas, true);
+      if (spawnRoutine_.IsRunning()) StopRoutine(spawnRoutine_);
+      spawnRoutine_ = StartRoutine(SpawnWhenPointsKnown());
+      break;
+    case MatchmakerEventType::SWITCH_ROOM_STARTED:
+      // Leaving the room destroys its networked objects, the car among them; the walking
+      // player sitting in it must outlive it to get into the next room's car.
+      if (td::GameObject* player = Player(); player && GetPlayerCar() &&
+                                             player->transform()->IsChildOf(GetPlayerCar()))
+        player->transform()->SetParent(nullptr, true);
+      Show(multiplayerCanvas, true);
+      Show(commonCanvas, false);
+      Show(preloader, true);
+      Show(nicknameUI, false);
+      break;
+    case MatchmakerEventType::DISCONNECTED:
+      if (!leaving_) {
+        leaving_ = true;
+        SceneLoader::LoadScene(TarnScene::GARAGE, true, true);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+td::Routine GameController3::SpawnWhenPointsKnown() {
+  // The cars already in the room arrive with the join; a spawn point's trigger reports a
+  // car standing in it only from the second physics step after the car appeared.
+  for (int i = 0; i < SPAWN_SETTLE_STEPS; ++i) co_await td::NextFixedStep();
+  InitializePhotonPlayer();
+}
+
+void GameController3::InitializePhotonPlayer() {
+  td::Transform* points = multiplayerSpawnPoints.Get();
+  if (!points || points->GetChildCount() == 0) {
+    GetApplication().GetLog().Warning("GameController3: no multiplayer spawn points; the car starts at the level controller");
+    td::Transform* at = points ? points : transform();
+    InitializePlayer(at->GetPosition(), at->GetRotation(), true);
+    return;
+  }
+  std::vector<td::Transform*> all, free;
+  for (td::Transform* child : points->Children()) {
+    all.push_back(child);
+    auto* spawn = child->gameObject()->GetComponent<SpawnPointController>();
+    if (!spawn || !spawn->IsOccupied()) free.push_back(child);
+  }
+  auto lastUse = [this](td::Transform* point) -> uint64_t {
+    for (auto& [ref, stamp] : spawnUse_)
+      if (ref.Get() == point) return stamp;
+    return 0;
+  };
+  td::Transform* chosen = nullptr;
+  if (!free.empty()) {
+    chosen = free[static_cast<size_t>(GetApplication().GetRandom().Range(0, static_cast<int>(free.size())))];
+  } else {
+    // Every point is taken: the one used longest ago is the most likely to be clear.
+    chosen = all.front();
+    for (td::Transform* p : all)
+      if (lastUse(p) < lastUse(chosen)) chosen = p;
+  }
+  std::erase_if(spawnUse_, [chosen](const auto& e) { return !e.first || e.first.Get() == chosen; });
+  spawnUse_.emplace_back(chosen, ++spawnDraws_);
+  InitializePlayer(chosen->GetPosition(), chosen->GetRotation(), true);
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/Level/GuiController3.h"
+
+#include "engine/core/Application.h"
+#include "engine/text/Format.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/Level/GameController3.h"
+#include "game/Level/PlayerController.h"
+#include "platform/network/NetworkService.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+namespace game {
+namespace {
+
+using td::vehicle::IndicatorsOn;
+
+void Show(const td::Ref<td::GameObject>& object, bool shown) {
+  if (td::GameObject* go = object.Get()) go->SetActive(shown);
+}
+
+void Tint(const td::Ref<td::Image>& image, bool on, const td::Color& onColor, const td::Color& offColor) {
+  if (td::Image* i = image.Get()) i->color = on ? onColor : offColor;
+}
+
+}  // namespace
+
+void GuiController3::Register(td::TypeBuilder<GuiController3>& t) {
+  t.Method("Pause", &GuiController3::Pause);
+  t.Call("ShowPopup", td::ValueKind::STRING,
+         [](GuiController3& g, const td::Value& v) { g.ShowPopup(v.AsString()); });
+  t.Field("playersTextFormat", &GuiController3::playersTextFormat);
+  t.Property("playersText", [](const GuiController3& g) {
+    td::Text* text = g.playersCountText.Get();
+    return text ? text->text : std::string();
+  });
+  t.Property("hasCarController", [](const GuiController3& g) { return static_cast<bool>(td::Alive(g.carController)); });
+}
+
+void GuiController3::Start() {
+  Show(selectControlGui, true);
+  Show(sirenBtn, false);
+  gameController = GetComponent<GameController3>();
+  if (GameController3* game = gameController.Get()) carController = game->carController;
+  playerController = GetApplication().FindObjectOfType<PlayerController>();
+}
+
+void GuiController3::Pause(bool pause) {
+  Show(btnPause, !pause);
+  Show(pauseGui, pause);
+}
+
+void GuiController3::ShowPopup(std::string message) {
+  td::GameObject* panel = popup.Get();
+  if (!panel) return;
+  if (auto* text = panel->GetComponentInChildren<td::Text>(true)) text->text = std::move(message);
+  panel->SetActive(true);
+}
+
+void GuiController3::ShowPopup(std::shared_ptr<td::Sprite> sprite) {
+  if (td::Image* image = popupImage.Get()) image->sprite = std::move(sprite);
+  Show(popupObject, true);
+}
+
+std::string GuiController3::PlayersText(int playerCount) const { return td::Format(playersTextFormat, playerCount - 1); }
+
+void GuiController3::OnGUI() {
+  if (td::vehicle::CarController* car = td::Alive(carController)) {
+    Tint(frontLightBtn, car->highBeamHeadLightsOn, frontLightBtnColor, inactiveBtnColor);
+    Tint(emergencyBtn, car->indicatorsOn == IndicatorsOn::ALL, emergencyBtnColor, inactiveBtnColor);
+    Tint(leftLightBtn, car->indicatorsOn == IndicatorsOn::LEFT, turnLightBtnColor, inactiveBtnColor);
+    Tint(rightLightBtn, car->indicatorsOn == IndicatorsOn::RIGHT, turnLightBtnColor, inactiveBtnColor);
+    if (!td::vehicle::VehicleSettings::Instance().automaticReverse)
+      if (td::Image* gears = btnGears.Get()) {
+        if (car->direction == -1) gears->sprite = reverseGearSprite;
+        else if (car->direction == 1) gears->sprite = driveGearSprite;
+      }
+  }
+  if (td::Text* text = playersCountText.Get()) {
+    // Read without creating the networking service: a single-player level has none.
+    auto* network = GetApplication().FindService<td::net::NetworkService>();
+    std::optional<td::net::Room> room;
+    if (network && network->HasClient() && network->Client().InRoom()) room = network->Client().CurrentRoom();
+    text->text = room ? PlayersText(room->playerCount) : std::string();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "game/Level/LevelTypes.h"
+
+#include "engine/core/TypeInfo.h"
+#include "game/Ads/AdsManagerV2.h"
+#include "game/Car/CarTypes.h"
+#include "game/Level/CarBehaviour.h"
+#include "game/Level/GameCanvas.h"
+#include "game/Level/GameController3.h"
+#include "game/Level/GuiController3.h"
+#include "game/Level/PlayerBehaviour.h"
+#include "game/Level/PlayerController.h"
+#include "game/Level/SpawnPlacesHolder.h"
+#include "game/Level/SpawnPointController.h"
+#include "game/Multiplayer/MultiplayerTypes.h"
+#include "game/Multiplayer/ProfileHolder.h"
+#include "game/Navigation/NavigationTypes.h"
+#include "platform/vehicle/VehicleTypes.h"
+
+namespace game {
+
+void RegisterLevelTypes() {
+  td::vehicle::RegisterVehicleTypes();
+  RegisterMultiplayerTypes();
+  RegisterCarTypes();
+  RegisterNavigationTypes();
+  td::RegisterType<Tarn::AdsManagerV2>();
+  td::RegisterType<ProfileHolder>();
+  td::RegisterType<GameController3>();
+  td::RegisterType<GuiController3>();
+  td::RegisterType<GameCanvas>();
+  td::RegisterType<PlayerController>();
+  td::RegisterType<PlayerBehaviour>();
+  td::RegisterType<SpawnPointController>();
+  td::RegisterType<SpawnPlacesHolder>();
+  td::RegisterType<CarBehaviour>();
+}
+
+}  // namespace game

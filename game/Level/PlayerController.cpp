@@ -1,0 +1,57 @@
+#include "game/Level/PlayerController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "platform/vehicle/CarController.h"  // CarEnterExit.h reads it inline
+#include "platform/vehicle/CarEnterExit.h"
+
+namespace game {
+
+void PlayerController::Register(td::TypeBuilder<PlayerController>& t) {
+  t.Method("EnterCarNear", &PlayerController::EnterCarNear);
+  t.Method("ExitCar", &PlayerController::ExitCar);
+  t.Field("interactiveRadius", &PlayerController::interactiveRadius);
+  t.Field("interactiveLayer", &PlayerController::interactiveLayer);
+  t.Field("carLayer", &PlayerController::carLayer);
+  t.Property("IsPlayerCarNear", [](const PlayerController& p) { return p.IsPlayerCarNear(); });
+}
+
+td::vehicle::CarEnterExit* PlayerController::carNear() const { return td::Alive(carNear_); }
+
+void PlayerController::OnEnable() {
+  auto* sphere = GetComponent<td::SphereCollider>();
+  if (!sphere) sphere = gameObject()->AddComponent<td::SphereCollider>();
+  sphere->SetRadius(interactiveRadius);
+  sphere->SetIsTrigger(true);
+}
+
+void PlayerController::OnTriggerStay(td::Collider* other) {
+  if (!other || !td::Physics::IsMaskContainsLayer(carLayer, other->gameObject()->GetLayer())) return;
+  auto* enterExit = other->GetComponentInParent<td::vehicle::CarEnterExit>();
+  if (!enterExit) return;
+  isPlayerCarNear_ = enterExit->AvailableToEnter();
+  carNear_ = isPlayerCarNear_ ? enterExit : nullptr;
+}
+
+void PlayerController::OnTriggerExit(td::Collider* other) {
+  if (!other || !td::Physics::IsMaskContainsLayer(carLayer, other->gameObject()->GetLayer())) return;
+  isPlayerCarNear_ = false;
+  carNear_ = nullptr;
+}
+
+void PlayerController::EnterCarNear() {
+  if (td::vehicle::CarEnterExit* car = carNear()) car->Enter(gameObject());
+}
+
+void PlayerController::ExitCar() {
+  if (td::vehicle::CarEnterExit* car = carNear()) car->Exit();
+}
+
+td::Transform* PlayerController::FpsCamera() const {
+  if (auto* camera = GetComponentInChildren<td::Camera>(true)) return camera->transform();
+  return transform();
+}
+
+}  // namespace game

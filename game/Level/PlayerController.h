@@ -1,0 +1,49 @@
+#pragma once
+// The walking player. A trigger sphere of interactiveRadius around the player finds the
+// car in reach: while a collider on a `carLayer` layer stays inside and it or an ancestor
+// carries a car's enter-exit component, IsPlayerCarNear is that car's AvailableToEnter
+// and carNear the component when available; when such a collider leaves, both clear.
+//
+// The sphere is the SphereCollider on the player's object (added when missing); it is
+// made a trigger of interactiveRadius when the component is enabled.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+
+namespace td::vehicle {
+class CarEnterExit;
+}
+
+namespace game {
+
+class PlayerController : public td::Behaviour {
+  TD_TYPE(PlayerController, td::Behaviour)
+
+ public:
+  static void Register(td::TypeBuilder<PlayerController>& t);
+
+  float interactiveRadius = 5;
+  int interactiveLayer = ~1;  // every layer but layer 0
+  int carLayer = ~1;          // every layer but layer 0
+
+  bool IsPlayerCarNear() const { return isPlayerCarNear_; }
+  td::vehicle::CarEnterExit* carNear() const;
+
+  // Gets into / out of the car in reach, if any.
+  void EnterCarNear();
+  void ExitCar();
+
+  // The player's first-person camera: the first camera below the player (inactive ones
+  // included), else the player's own transform.
+  td::Transform* FpsCamera() const;
+
+  void OnEnable() override;
+  void OnTriggerStay(td::Collider* other) override;
+  void OnTriggerExit(td::Collider* other) override;
+
+ private:
+  bool isPlayerCarNear_ = false;
+  td::Ref<td::vehicle::CarEnterExit> carNear_;
+};
+
+}  // namespace game

@@ -1,0 +1,127 @@
+#include "game/Multiplayer/ProfileHolder.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "game/Multiplayer/PhotonMatchmaker.h"
+#include "platform/network/Network.h"
+#include "platform/network/NetworkService.h"
+
+namespace game {
+namespace {
+
+using td::net::NetValue;
+using td::net::PropertyTable;
+
+const NetValue* Property(const std::optional<td::net::Player>& player, std::string_view key) {
+  return player ? td::net::FindProperty(player->properties, key) : nullptr;
+}
+
+std::string StringProperty(const std::optional<td::net::Player>& player, std::string_view key, const char* def) {
+  const NetValue* v = Property(player, key);
+  const std::string* s = v ? v->Get<std::string>() : nullptr;
+  return s ? *s : std::string(def);
+}
+
+// Length of the UTF-8 sequence led by `lead` (1 for bytes that lead none, so ill-formed
+// text still advances).
+size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF7) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+PhotonPlayerHolder PhotonPlayerHolder::With(std::optional<td::net::Player> player) {
+  PhotonPlayerHolder h;
+  h.player_ = std::move(player);
+  h.carId = h.Car();
+  h.carColorIndex = h.CarColor();
+  h.nickname = h.Nickname();
+  h.carNumber = h.CarNumber();
+  h.tuningState = h.TuningState();
+  return h;
+}
+
+std::string PhotonPlayerHolder::Car() const {
+  return StringProperty(player_, PhotonMatchmaker::PLAYER_CAR_PROPERTY, "");
+}
+
+int32_t PhotonPlayerHolder::CarColor() const {
+  const NetValue* v = Property(player_, PhotonMatchmaker::PLAYER_CAR_COLOR_PROPERTY);
+  const int32_t* i = v ? v->Get<int32_t>() : nullptr;
+  return i ? *i : DEFAULT_CAR_COLOR;
+}
+
+std::string PhotonPlayerHolder::Nickname() const {
+  return StringProperty(player_, PhotonMatchmaker::PLAYER_NICKNAME_PROPERTY, DEFAULT_NICKNAME);
+}
+
+std::string PhotonPlayerHolder::CarNumber() const {
+  return StringProperty(player_, PhotonMatchmaker::PLAYER_CARNUMBER_PROPERTY, DEFAULT_CAR_NUMBER);
+}
+
+std::string PhotonPlayerHolder::ChunkKey(size_t index) {
+  return std::string(PhotonMatchmaker::PLAYER_TUNING_STATE_PROPERTY) + "_part" + std::to_string(index);
+}
+
+std::string PhotonPlayerHolder::TuningState() const {
+  std::string out;
+  for (size_t i = 0;; ++i) {
+    const NetValue* v = Property(player_, ChunkKey(i));
+    const std::string* s = v ? v->Get<std::string>() : nullptr;
+    if (!s) return out;
+    out += *s;
+  }
+}
+
+std::vector<std::string> PhotonPlayerHolder::SplitTuningState(const std::string& state) {
+  std::vector<std::string> chunks;
+  size_t pos = 0;
+  while (pos < state.size()) {
+    size_t end = pos;
+    for (size_t n = 0; n < CHUNK_LENGTH && end < state.size(); ++n)
+      end = std::min(state.size(), end + SequenceLength(static_cast<unsigned char>(state[end])));
+    chunks.push_back(state.substr(pos, end - pos));
+    pos = end;
+  }
+  return chunks;
+}
+
+PhotonPlayerHolder& PhotonPlayerHolder::Save() {
+  td::Application* app = td::Application::CurrentOrNull();
+  if (!app) return *this;
+  if (!player_ || !player_->isLocal) {
+    app->GetLog().Warning("Player properties can be published for the local player only");
+    return *this;
+  }
+  PropertyTable changes;
+  changes[PhotonMatchmaker::PLAYER_CAR_PROPERTY] = NetValue(carId);
+  changes[PhotonMatchmaker::PLAYER_NICKNAME_PROPERTY] = NetValue(nickname);
+  std::vector<std::string> chunks = SplitTuningState(tuningState);
+  for (size_t i = 0; i < chunks.size(); ++i) changes[ChunkKey(i)] = NetValue(chunks[i]);
+  // The current properties, not the snapshot: another holder may have published since.
+  td::net::Player current = td::net::Network::LocalPlayer();
+  for (size_t i = chunks.size(); td::net::FindProperty(current.properties, ChunkKey(i)); ++i)
+    changes[ChunkKey(i)] = NetValue(nullptr);
+  td::net::OpResult result = td::net::Network::SetPlayerCustomProperties(changes);
+  if (result != td::net::OpResult::OK) {
+    app->GetLog().Warning(std::string("Publishing the player properties failed: ") + td::net::OpResultName(result));
+    return *this;
+  }
+  player_ = td::net::Network::LocalPlayer();
+  return *this;
+}
+
+void ProfileHolder::Register(td::TypeBuilder<ProfileHolder>& t) { (void)t; }
+
+void ProfileHolder::OnEnable() {
+  if (td::Component* card = billboardCanvas.Get()) card->gameObject()->SetActive(true);
+}
+
+void ProfileHolder::OnDisable() {
+  if (td::Component* card = billboardCanvas.Get()) card->gameObject()->SetActive(false);
+}
+
+}  // namespace game

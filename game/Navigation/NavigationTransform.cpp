@@ -1,0 +1,61 @@
+#include "game/Navigation/NavigationTransform.h"
+
+#include <cmath>
+
+#include "engine/math/Quaternion.h"
+#include "engine/text/Format.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void NavigationTransform::Register(td::TypeBuilder<NavigationTransform>& t) {
+  t.Method("ClearTarget", &NavigationTransform::ClearTarget);
+  t.Field("freezeX", &NavigationTransform::freezeX);
+  t.Field("freezeY", &NavigationTransform::freezeY);
+  t.Field("distanceTreshold", &NavigationTransform::distanceTreshold);
+  t.Field("distance", &NavigationTransform::distance);
+  t.Property("selfTransformName", [](const NavigationTransform& n) {
+    td::Transform* s = n.selfTransform.Get();
+    return s ? s->GetName() : std::string();
+  });
+  t.Property("offsetTransformName", [](const NavigationTransform& n) {
+    td::Transform* s = n.offsetTransform.Get();
+    return s ? s->GetName() : std::string();
+  });
+}
+
+void NavigationTransform::SetTarget(td::Transform* target) {
+  target_ = target;
+  if (td::GameObject* arrow = navigatorObject.Get()) arrow->SetActive(target != nullptr);
+}
+
+void NavigationTransform::OnEnable() {
+  if (!selfTransform) selfTransform = transform();
+  SetTarget(target_.Get());
+}
+
+std::string NavigationTransform::DistanceLabel(float metres) const {
+  if (metres < distanceTreshold) return td::Format("{0}m", static_cast<int64_t>(std::trunc(metres)));
+  return td::Format("{0:0.0}km", metres / 1000.0f);
+}
+
+void NavigationTransform::FixedUpdate() {
+  td::Transform* target = target_.Get();
+  td::Transform* self = selfTransform.Get();
+  if (!target || !self) return;
+  td::Transform* reference = offsetTransform ? offsetTransform.Get() : self;
+  selfForward = reference->GetEulerAngles();
+  td::Vector3 d = target->GetPosition() - self->GetPosition();
+  distance = d.Magnitude();
+  direction = d.Normalized() * 90.0f;
+  td::Vector3 look = td::Quaternion::LookRotation(d.Normalized()).EulerAngles();
+  euler = selfForward - look + rotationOffset;
+  if (td::RectTransform* arrow = navigatorRect.Get()) {
+    td::Vector3 angles(freezeX ? 0.0f : euler.x, freezeY ? 0.0f : euler.z, euler.y);
+    arrow->gameObject()->transform()->SetLocalEulerAngles(angles);
+  }
+  if (td::Text* text = distanceText.Get()) text->text = DistanceLabel(distance);
+}
+
+}  // namespace game

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace game {
+// Registers the navigation components (GPSNavigator, NavigationTransform). Idempotent.
+void RegisterNavigationTypes();
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+// The two drivable towns, LEVEL_1 and LEVEL_2: ground and roads with colliders, houses,
+// five single-player and five multiplayer spawn points, the walking player, the car
+// camera, the main object (tagged "MAIN") with the level controller and the HUD
+// controller, the driving HUD with its dialogs, and the multiplayer connection screens
+// with the nickname entry. Stations, missions and props come later (under the object
+// "SinglePlayerContent", shown in single player only).
+//
+// Screens are laid out on a 1280 x 720 canvas, one unit a pixel, origin bottom-left; the
+// rectangles below are where the HUD's buttons sit (scenarios tap their centres).
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector3.h"
+
+namespace td {
+class Application;
+}
+
+namespace game {
+
+struct LevelHud {
+  // In-car HUD.
+  static constexpr td::Rect PAUSE{1180, 620, 80, 80};
+  static constexpr td::Rect LEFT_LIGHT{20, 620, 90, 70};
+  static constexpr td::Rect EMERGENCY{120, 620, 90, 70};
+  static constexpr td::Rect RIGHT_LIGHT{220, 620, 90, 70};
+  static constexpr td::Rect FRONT_LIGHT{320, 620, 90, 70};
+  static constexpr td::Rect HORN{1060, 160, 100, 100};
+  static constexpr td::Rect SIREN{1060, 280, 100, 100};
+  static constexpr td::Rect GEAR_REVERSE{940, 40, 100, 50};
+  static constexpr td::Rect GEAR_DRIVE{940, 90, 100, 50};
+  static constexpr td::Rect CAMERA{1180, 500, 80, 80};
+  static constexpr td::Rect RESET{1180, 400, 80, 80};
+  static constexpr td::Rect MAP{1180, 300, 80, 80};
+  static constexpr td::Rect REFUEL{230, 540, 90, 60};
+  static constexpr td::Rect EXIT_CAR{20, 40, 140, 70};
+  // On foot.
+  static constexpr td::Rect ENTER_CAR{20, 40, 140, 70};
+  // Control-type choice, shown when the level starts.
+  static constexpr td::Rect CONTROL_TILT{360, 330, 180, 60};
+  static constexpr td::Rect CONTROL_ARROWS{550, 330, 180, 60};
+  static constexpr td::Rect CONTROL_WHEEL{740, 330, 180, 60};
+  // Pause panel.
+  static constexpr td::Rect CONTINUE{540, 440, 200, 60};
+  static constexpr td::Rect RESTART{540, 360, 200, 60};
+  static constexpr td::Rect GARAGE{540, 280, 200, 60};
+  static constexpr td::Rect MENU{540, 200, 200, 60};
+  // Multiplayer connection screens.
+  static constexpr td::Rect NICKNAME_FIELD{440, 340, 400, 60};
+  static constexpr td::Rect NICKNAME_OK{540, 260, 200, 60};
+  static constexpr td::Rect MULTIPLAYER_BACK{20, 620, 140, 60};
+};
+
+struct LevelScenes {
+  static constexpr int PLAYER_LAYER = 9;
+  static constexpr int SPAWN_POINT_COUNT = 5;
+};
+
+// The builders of the two towns.
+void BuildLevel1(td::Application& app);
+void BuildLevel2(td::Application& app);
+
+// Puts LEVEL_1 and LEVEL_2 with these builders into the scene table, registers the car
+// prefabs if the application has none yet, and equips the cars for driving
+// (RegisterLevelCarParts).
+void RegisterLevelScenes(td::Application& app);
+
+}  // namespace game
