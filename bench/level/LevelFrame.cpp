@@ -42,10 +42,10 @@ std::unique_ptr<td::Application> OpenLevel(int cars) {
   for (int i = 0; i < 4; ++i)
     app->CreateGameObject("W" + std::to_string(i), route->transform())->transform()->SetPosition(LOOP[i]);
   app->GetPrefabs().Register("TrafficCar", [](td::GameObject& root) {
-    td::vehicle::CarSpec spec;
-    spec.parts.enterExit = false;
-    spec.parts.computerDriver = true;
-    td::vehicle::CarBuilder::BuildCar(root, spec);
+    td::vehicle::CarSpec design;
+    design.parts.enterExit = false;
+    design.parts.computerDriver = true;
+    td::vehicle::CarBuilder::BuildCar(root, design);
   });
   // Evenly round the loop, each facing the next corner.
   const float side[] = {280, 240, 280, 240};
