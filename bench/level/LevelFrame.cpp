@@ -13,7 +13,7 @@
 #include "game/Flow/GameType.h"
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/TarnScene.h"
-#include "game/Level/LevelTypes.h"
+#include "game/Flow/LevelTypes.h"
 #include "game/scenes/LevelScenes.h"
 #include "platform/share/Browser.h"
 #include "platform/vehicle/CarBuilder.h"

@@ -7,7 +7,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Flow/FlowTypes.h"
-#include "game/Level/LevelTypes.h"
+#include "game/Flow/LevelTypes.h"
 #include "game/Multiplayer/MultiplayerTypes.h"
 #include "game/Profile/ProfileCatalogueTypes.h"
 #include "game/scenes/CarPrefabs.h"

@@ -14,8 +14,8 @@
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
 #include "game/Car/Siren.h"
-#include "game/Level/ConnectionCheck.h"
-#include "tests/game/Level/LevelFixture.h"
+#include "game/Flow/ConnectionCheck.h"
+#include "tests/game/flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {

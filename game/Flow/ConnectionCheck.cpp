@@ -1,4 +1,4 @@
-#include "game/Level/ConnectionCheck.h"
+#include "game/Flow/ConnectionCheck.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/Level/PlayerController.h"
+#include "game/Flow/PlayerController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/Car/Gasoline.h"
-#include "game/Level/SpawnPointController.h"
+#include "game/Flow/SpawnPointController.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/HashedKey.h"
@@ -14,7 +14,7 @@
 #include "game/Profile/PlayerPrefs.h"
 #include "game/scenes/LevelCars.h"
 #include "platform/network/Network.h"
-#include "tests/game/Level/LevelFixture.h"
+#include "tests/game/flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {

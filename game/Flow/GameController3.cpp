@@ -1,4 +1,4 @@
-#include "game/Level/GameController3.h"
+#include "game/Flow/GameController3.h"
 
 #include <cmath>
 
@@ -16,10 +16,10 @@
 #include "game/Flow/SceneLoader.h"
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/Tutorial.h"
-#include "game/Level/ConnectionCheck.h"
-#include "game/Level/GuiController3.h"
-#include "game/Level/PlayerController.h"
-#include "game/Level/SpawnPointController.h"
+#include "game/Flow/ConnectionCheck.h"
+#include "game/Flow/GuiController3.h"
+#include "game/Flow/PlayerController.h"
+#include "game/Flow/SpawnPointController.h"
 #include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/ProfileHolder.h"

@@ -1,12 +1,12 @@
 // Getting out of the car and back in, with the HUD, the map and the route arrow following.
 
 #include "engine/ui/Selectable.h"
-#include "game/Level/GameCanvas.h"
-#include "game/Level/PlayerController.h"
+#include "game/Flow/GameCanvas.h"
+#include "game/Flow/PlayerController.h"
 #include "game/Navigation/GPSNavigator.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "platform/vehicle/CarCamera.h"
-#include "tests/game/Level/LevelFixture.h"
+#include "tests/game/flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {
