@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Resources.h"
 
 namespace game::Tarn {
@@ -39,32 +40,9 @@ bool ReadEnum(const Json& v, const char* const (&names)[N], bool anyNumber, E& o
 constexpr const char* AD_TYPE_NAMES[] = {"UnityAds", "AdColony", "Chartboost", "USE_ORDER"};
 constexpr const char* MARKET_NAMES[] = {"GooglePlay", "Amazon", "AppStore"};
 
-struct Reader {
-  const Json& doc;
-  std::string& error;
+struct Reader : td::JsonFields {
+  Reader(const Json& doc, std::string& error) : td::JsonFields(doc, "", error, false) {}
 
-  const Json* Find(const char* key) const {
-    auto it = doc.find(key);
-    return it == doc.end() ? nullptr : &*it;
-  }
-  bool Fail(const char* key, const char* what) {
-    error = std::string("\"") + key + "\" must be " + what;
-    return false;
-  }
-  bool String(const char* key, std::string& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    if (!v->is_string()) return Fail(key, "a string");
-    out = v->get<std::string>();
-    return true;
-  }
-  bool Bool(const char* key, bool& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    if (!v->is_boolean()) return Fail(key, "true or false");
-    out = v->get<bool>();
-    return true;
-  }
   bool Seconds(const char* key, float& out) {
     const Json* v = Find(key);
     if (!v) return true;
@@ -84,7 +62,7 @@ struct Reader {
       auto it = v->find(field);
       if (it == v->end()) continue;
       if (!it->is_string()) {
-        error = std::string("\"") + key + "." + field + "\" must be a string";
+        Error() = std::string("\"") + key + "." + field + "\" must be a string";
         return false;
       }
       *target = it->get<std::string>();
@@ -128,7 +106,7 @@ bool AdsSettingsV2::FromJson(const Json& j, AdsSettingsV2& out, std::string& err
     error = "the settings are not a JSON object";
     return false;
   }
-  Reader r{j, error};
+  Reader r(j, error);
   AdsSettingsV2 s;
   if (const Json* order = r.Find("AdsShowOrder")) {
     if (!order->is_array()) return r.Fail("AdsShowOrder", "a list of network names");

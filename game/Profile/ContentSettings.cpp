@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/Format.h"
@@ -33,33 +34,11 @@ struct CatalogueReport final : td::Service {
 };
 
 // Reads one car entry; `where` is "cars[i]" for the error text.
-class CarReader {
+class CarReader : public td::JsonFields {
  public:
   CarReader(const Json& entry, std::string where, std::string& error)
-      : entry_(entry), where_(std::move(where)), error_(error) {}
+      : td::JsonFields(entry, std::move(where), error, true) {}
 
-  bool Fail(const char* key, const std::string& what) {
-    error_ = where_ + "." + key + " must be " + what;
-    return false;
-  }
-  const Json* Find(const char* key) const {
-    auto it = entry_.find(key);
-    return it == entry_.end() || it->is_null() ? nullptr : &*it;
-  }
-  bool String(const char* key, std::string& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    if (!v->is_string()) return Fail(key, "a string");
-    out = v->get<std::string>();
-    return true;
-  }
-  bool Bool(const char* key, bool& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    if (!v->is_boolean()) return Fail(key, "true or false");
-    out = v->get<bool>();
-    return true;
-  }
   bool Int32(const char* key, int32_t minimum, int32_t& out) {
     const Json* v = Find(key);
     if (!v) return true;
@@ -116,10 +95,6 @@ class CarReader {
     return true;
   }
 
- private:
-  const Json& entry_;
-  std::string where_;
-  std::string& error_;
 };
 
 bool ReadCar(const Json& entry, size_t index, CarState& car, std::string& error) {
