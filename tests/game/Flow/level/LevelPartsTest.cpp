@@ -11,7 +11,7 @@
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "platform/network/Network.h"
-#include "tests/game/flow/level/LevelFixture.h"
+#include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/DateTime.h"
 #include "game/Flow/Scenario.h"
 #include "game/scenes/LevelDemoScenario.h"
-#include "tests/game/flow/level/LevelFixture.h"
+#include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/PlayerPrefs.h"
-#include "tests/game/flow/FlowFixture.h"
+#include "tests/game/Flow/FlowFixture.h"
 
 namespace game::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/Profile/PlayerPrefs.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "tests/game/flow/level/LevelFixture.h"
+#include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/Profile/PlayerInfo.h"
 #include "game/Profile/PlayerPrefs.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "tests/game/flow/FlowFixture.h"
+#include "tests/game/Flow/FlowFixture.h"
 
 namespace game::test {
 namespace {

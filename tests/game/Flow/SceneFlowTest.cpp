@@ -8,7 +8,7 @@
 #include "game/Flow/ScreenFader.h"
 #include "game/Profile/PlayerPrefs.h"
 #include "engine/ui/Image.h"
-#include "tests/game/flow/FlowFixture.h"
+#include "tests/game/Flow/FlowFixture.h"
 
 namespace game::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/LevelCars.h"
 #include "platform/vehicle/CarCamera.h"
-#include "tests/game/flow/level/LevelFixture.h"
+#include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/Car/Horn.h"
 #include "game/Car/Siren.h"
 #include "game/Flow/ConnectionCheck.h"
-#include "tests/game/flow/level/LevelFixture.h"
+#include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/Profile/PlayerPrefs.h"
 #include "game/scenes/LevelCars.h"
 #include "platform/network/Network.h"
-#include "tests/game/flow/level/LevelFixture.h"
+#include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {
