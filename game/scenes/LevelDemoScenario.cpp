@@ -61,6 +61,8 @@ std::string_view LevelDemoScenarioText() {
     {"run_seconds": 0.5, "comment": "connects to the in-process room service"},
     {"expect": {"log_contains": "Connected to master"}},
     {"expect": {"active": "MultiplayerCanvas/NicknameUI", "equals": true}},
+    {"call": {"component": "InputField", "object": "NicknameField", "method": "SetText", "arg": ""},
+     "comment": "a profile that ran the tour before already holds a nickname: start afresh"},
     {"tap": [640, 370], "comment": "the nickname field"},
     {"key": "D"}, {"key": "E"}, {"key": "M"}, {"key": "O"},
     {"key": "Return"},

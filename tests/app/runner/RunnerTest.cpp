@@ -174,6 +174,11 @@ TEST_F(Runner, PlainRunAndTheBuiltInTour) {
   EXPECT_NE(o.out.find("[Info] Scene loaded: Level1 (3)"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("[Info] Room joined"), std::string::npos);  // the tour ends in a free ride
   EXPECT_NE(Read(dir / "log.txt").find("[Info] Scene loaded: SelectLevel (4)"), std::string::npos);
+  // The main job runs again and again on the user's one profile.
+  for (int run = 0; run < 2; ++run) {
+    o = Run("--profile " + Profile());
+    EXPECT_EQ(o.exit, 0) << "run " << run << ": " << o.err;
+  }
 }
 
 }  // namespace
