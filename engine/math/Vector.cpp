@@ -27,6 +27,37 @@ std::string Components(std::initializer_list<float> values) {
   out += ')';
   return out;
 }
+
+// The algorithms every vector size shares, written once.
+template <class V>
+V NormalizedOf(const V& v) {
+  float mag = v.Magnitude();
+  return mag > NORMALIZE_EPSILON ? v / mag : V::Zero();
+}
+
+template <class V>
+V MoveTowardsOf(V current, V target, float maxDistanceDelta) {
+  V to = target - current;
+  float sq = to.SqrMagnitude();
+  if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta))
+    return target;
+  return current + to / std::sqrt(sq) * maxDistanceDelta;
+}
+
+template <class V>
+float AngleOf(V from, V to) {
+  float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
+  if (denominator < 1e-15f) return 0.0f;
+  float dot = Mathf::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
+  return std::acos(dot) * Mathf::Rad2Deg;
+}
+
+template <class V>
+V ClampMagnitudeOf(V vector, float maxLength) {
+  float sq = vector.SqrMagnitude();
+  if (sq > maxLength * maxLength) return vector / std::sqrt(sq) * maxLength;
+  return vector;
+}
 }  // namespace
 
 // ---- Vector2 ----
@@ -44,10 +75,7 @@ float Vector2::operator[](int index) const { return const_cast<Vector2&>(*this)[
 
 float Vector2::Magnitude() const { return std::sqrt(SqrMagnitude()); }
 
-Vector2 Vector2::Normalized() const {
-  float mag = Magnitude();
-  return mag > NORMALIZE_EPSILON ? *this / mag : Zero();
-}
+Vector2 Vector2::Normalized() const { return NormalizedOf(*this); }
 
 std::string Vector2::ToString() const { return Components({x, y}); }
 
@@ -58,29 +86,16 @@ Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
 }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
-  Vector2 to = target - current;
-  float sq = to.SqrMagnitude();
-  if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta))
-    return target;
-  return current + to / std::sqrt(sq) * maxDistanceDelta;
+  return MoveTowardsOf(current, target, maxDistanceDelta);
 }
 
-float Vector2::Angle(Vector2 from, Vector2 to) {
-  float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
-  if (denominator < 1e-15f) return 0.0f;
-  float dot = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-  return std::acos(dot) * Mathf::Rad2Deg;
-}
+float Vector2::Angle(Vector2 from, Vector2 to) { return AngleOf(from, to); }
 
 float Vector2::SignedAngle(Vector2 from, Vector2 to) {
   return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
 }
 
-Vector2 Vector2::ClampMagnitude(Vector2 vector, float maxLength) {
-  float sq = vector.SqrMagnitude();
-  if (sq > maxLength * maxLength) return vector / std::sqrt(sq) * maxLength;
-  return vector;
-}
+Vector2 Vector2::ClampMagnitude(Vector2 vector, float maxLength) { return ClampMagnitudeOf(vector, maxLength); }
 
 Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) {
   return direction - 2.0f * Dot(direction, normal) * normal;
@@ -116,10 +131,7 @@ float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[
 
 float Vector3::Magnitude() const { return std::sqrt(SqrMagnitude()); }
 
-Vector3 Vector3::Normalized() const {
-  float mag = Magnitude();
-  return mag > NORMALIZE_EPSILON ? *this / mag : Zero();
-}
+Vector3 Vector3::Normalized() const { return NormalizedOf(*this); }
 
 std::string Vector3::ToString() const { return Components({x, y, z}); }
 
@@ -130,19 +142,10 @@ Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
 }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
-  Vector3 to = target - current;
-  float sq = to.SqrMagnitude();
-  if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta))
-    return target;
-  return current + to / std::sqrt(sq) * maxDistanceDelta;
+  return MoveTowardsOf(current, target, maxDistanceDelta);
 }
 
-float Vector3::Angle(Vector3 from, Vector3 to) {
-  float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
-  if (denominator < 1e-15f) return 0.0f;
-  float dot = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-  return std::acos(dot) * Mathf::Rad2Deg;
-}
+float Vector3::Angle(Vector3 from, Vector3 to) { return AngleOf(from, to); }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
   return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
@@ -162,11 +165,7 @@ Vector3 Vector3::Reflect(Vector3 direction, Vector3 normal) {
   return direction - 2.0f * Dot(direction, normal) * normal;
 }
 
-Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) {
-  float sq = vector.SqrMagnitude();
-  if (sq > maxLength * maxLength) return vector / std::sqrt(sq) * maxLength;
-  return vector;
-}
+Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) { return ClampMagnitudeOf(vector, maxLength); }
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
@@ -215,10 +214,7 @@ float Vector4::operator[](int index) const { return const_cast<Vector4&>(*this)[
 
 float Vector4::Magnitude() const { return std::sqrt(SqrMagnitude()); }
 
-Vector4 Vector4::Normalized() const {
-  float mag = Magnitude();
-  return mag > NORMALIZE_EPSILON ? *this / mag : Zero();
-}
+Vector4 Vector4::Normalized() const { return NormalizedOf(*this); }
 
 std::string Vector4::ToString() const { return Components({x, y, z, w}); }
 
@@ -229,11 +225,7 @@ Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t) {
 }
 
 Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
-  Vector4 to = target - current;
-  float sq = to.SqrMagnitude();
-  if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta))
-    return target;
-  return current + to / std::sqrt(sq) * maxDistanceDelta;
+  return MoveTowardsOf(current, target, maxDistanceDelta);
 }
 
 Vector4 Vector4::Project(Vector4 vector, Vector4 onNormal) {
