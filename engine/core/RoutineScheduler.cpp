@@ -45,36 +45,27 @@ bool NestedRoutineAwaiter::await_suspend(Routine::Handle waiter) {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  // Frames still suspended are destroyed with the scheduler.
-  auto drop = [](std::vector<Entry>& l) {
-    for (auto& e : l)
-      if (e.state && !e.state->finished && e.state->handle) {
-        e.state->finished = true;
-        e.state->handle.destroy();
-        e.state->handle = {};
-      }
-    l.clear();
-  };
-  drop(frameWaits_);
-  drop(fixedWaits_);
-  drop(endWaits_);
-  drop(predicateWaits_);
-  for (TimerQueue* q : {&gameTimers_, &realTimers_}) {
-    for (auto& t : q->Drain()) {
-      auto& s = t.state;
-      if (!s->finished && s->handle) {
-        s->finished = true;
-        s->handle.destroy();
-        s->handle = {};
-      }
+  // Frames still suspended are destroyed with the scheduler, and so are the routines that
+  // wait for them (those sit in no queue, only in their target's joiners).
+  std::vector<std::shared_ptr<RoutineState>> pending;
+  for (auto* list : {&frameWaits_, &fixedWaits_, &endWaits_, &predicateWaits_})
+    for (auto& e : *list) pending.push_back(e.state);
+  for (TimerQueue* q : {&gameTimers_, &realTimers_})
+    for (auto& t : q->Drain()) pending.push_back(t.state);
+  for (auto& t : deferred_) pending.push_back(t.state);
+  while (!pending.empty()) {
+    auto s = std::move(pending.back());
+    pending.pop_back();
+    if (!s || s->finished) continue;
+    s->finished = true;
+    for (auto& j : s->joiners) pending.push_back(j);
+    s->joiners.clear();
+    if (s->handle) {
+      auto h = s->handle;
+      s->handle = {};
+      h.destroy();
     }
   }
-  for (auto& t : deferred_)
-    if (!t.state->finished && t.state->handle) {
-      t.state->finished = true;
-      t.state->handle.destroy();
-      t.state->handle = {};
-    }
 }
 
 std::shared_ptr<RoutineState> RoutineScheduler::Start(Routine routine, Behaviour* owner) {

@@ -151,3 +151,18 @@ TEST_F(Routines, StartingOnAnInactiveObjectIsRefusedWithALogLine) {
 }
 
 }  // namespace td::test
+
+namespace td::test {
+
+TEST(RoutineTeardown, AnApplicationClosingWithNestedWaitsFreesEveryFrame) {
+  // Run under the sanitizers: a parent waiting for its child sits in no queue of its own.
+  Application app;
+  Runner* r = app.CreateGameObject("r")->AddComponent<Runner>();
+  RoutineHandle child = r->StartRoutine(r->Frames(100));
+  r->StartRoutine(r->Joiner(child));
+  r->StartRoutine(r->Parent());
+  app.Step(0.02);
+  EXPECT_GE(app.GetRoutines().LiveCount(), 4u);
+}
+
+}  // namespace td::test
