@@ -13,6 +13,7 @@
 #include "game/Flow/ScreenFader.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/Constants.h"
+#include "game/scenes/SceneUi.h"
 
 namespace game {
 namespace {
@@ -34,24 +35,12 @@ GameObject* Canvas(Application& app) {
   return go;
 }
 
-// An interface object whose rectangle is `rect` in the parent's units, from its
-// bottom-left corner.
 GameObject* Place(Application& app, GameObject* parent, const char* name, Rect rect) {
-  GameObject* go = td::CreateUiObject(app, name, parent->transform());
-  auto* r = go->GetComponent<td::RectTransform>();
-  r->SetAnchors(td::Vector2::Zero(), td::Vector2::Zero());
-  r->SetPivot(td::Vector2::Zero());
-  r->SetSizeDelta(rect.Size());
-  r->SetAnchoredPosition(rect.Position());
-  return go;
+  return PlaceUi(app, parent, name, rect);
 }
 
 td::Text* Label(Application& app, GameObject* parent, const char* name, Rect rect, const char* text) {
-  auto* t = Place(app, parent, name, rect)->AddComponent<td::Text>();
-  t->text = text;
-  t->alignment = td::TextAnchor::MIDDLE_CENTER;
-  t->raycastTarget = false;
-  return t;
+  return PlaceLabel(app, parent, name, rect, text);
 }
 
 // A button with its picture and caption; a click calls `method` on `target`.

@@ -31,6 +31,7 @@
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelCars.h"
+#include "game/scenes/SceneUi.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarDashboard.h"
@@ -132,13 +133,7 @@ GameObject* RootCanvas(Application& app, const char* name, int sortingOrder) {
 }
 
 GameObject* Ui(Application& app, GameObject* parent, const std::string& name, Rect rect) {
-  GameObject* go = td::CreateUiObject(app, name, parent->transform());
-  auto* r = go->GetComponent<td::RectTransform>();
-  r->SetAnchors(td::Vector2::Zero(), td::Vector2::Zero());
-  r->SetPivot(td::Vector2::Zero());
-  r->SetSizeDelta(rect.Size());
-  r->SetAnchoredPosition(rect.Position());
-  return go;
+  return PlaceUi(app, parent, name, rect);
 }
 
 // Rectangles are given in screen units; a child's position is relative to its parent's
@@ -146,11 +141,7 @@ GameObject* Ui(Application& app, GameObject* parent, const std::string& name, Re
 Rect Within(const Rect& outer, const Rect& screen) { return Rect(screen.x - outer.x, screen.y - outer.y, screen.width, screen.height); }
 
 td::Text* Label(Application& app, GameObject* parent, const std::string& name, Rect rect, const std::string& text) {
-  auto* t = Ui(app, parent, name, rect)->AddComponent<td::Text>();
-  t->text = text;
-  t->alignment = td::TextAnchor::MIDDLE_CENTER;
-  t->raycastTarget = false;
-  return t;
+  return PlaceLabel(app, parent, name, rect, text);
 }
 
 GameObject* Panel(Application& app, GameObject* parent, const std::string& name, Rect rect, td::Color color) {
