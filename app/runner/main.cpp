@@ -11,7 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/prefs/PrefsProfile.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/Boot.h"
+#include "game/Boot/Boot.h"
 #include "game/Flow/Scenario.h"
 #include "game/Profile/ContentSettings.h"
 #include "game/Profile/ProfileDump.h"

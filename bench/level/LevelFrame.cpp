@@ -9,11 +9,10 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "game/Boot.h"
+#include "game/Boot/Boot.h"
 #include "game/Flow/GameType.h"
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/TarnScene.h"
-#include "game/Flow/LevelTypes.h"
 #include "game/scenes/LevelScenes.h"
 #include "platform/share/Browser.h"
 #include "platform/vehicle/CarBuilder.h"
@@ -33,8 +32,6 @@ std::unique_ptr<td::Application> OpenLevel(int cars) {
   td::Application::Scope scope(*app);
   app->GetService<td::share::Browser>().SetOpener(std::make_unique<td::share::RecordingUrlOpener>());
   game::Boot(*app);
-  game::RegisterLevelTypes();
-  game::RegisterLevelScenes(*app);
   game::SceneTransaction::Instance().Put(game::SceneTransaction::GAME_TYPE_TAG, game::GameType::FREE_RIDE);
   app->LoadSceneNow(game::Tarn::BuildIndex(game::TarnScene::LEVEL_1));
 

@@ -24,6 +24,9 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
+  // The root of the run-time types (TD_TYPE in TypeInfo.h declares the others).
+  using TdTypeSelf = Object;
+  using TdTypeBase = void;
   static TypeInfo& StaticType();
   virtual const TypeInfo& GetType() const { return StaticType(); }
 

@@ -209,6 +209,12 @@ class TypeBuilder {
 // registered by their own calls. Idempotent.
 template <class T>
 void RegisterType() {
+  // A class without its own TD_TYPE would inherit its base's type information and be
+  // registered as the base: nothing findable under its own name. Refuse it here.
+  static_assert(std::is_same_v<typename T::TdTypeSelf, T>,
+                "RegisterType<T>: T must declare its own run-time type with TD_TYPE(T, Base) in its class body");
+  static_assert(std::is_same_v<typename T::TdTypeBase, void> || std::is_base_of_v<typename T::TdTypeBase, T>,
+                "RegisterType<T>: the base named in TD_TYPE(T, Base) is not a base of T");
   TypeInfo& info = T::StaticType();
   if (info.registered) return;
   info.registered = true;
@@ -220,9 +226,13 @@ void RegisterType() {
 }  // namespace td
 
 // Declares the run-time type of a class. Place in the class body (it leaves the access at
-// private). The class provides `static void Register(td::TypeBuilder<Class>&)`.
+// private). The class provides `static void Register(td::TypeBuilder<Class>&)`. The
+// declared self type lets RegisterType refuse, at compile time, a class that forgot the
+// macro (it would otherwise see its base's declaration).
 #define TD_TYPE(Class, BaseClass)                                                  \
  public:                                                                           \
+  using TdTypeSelf = Class;                                                        \
+  using TdTypeBase = BaseClass;                                                    \
   static ::td::TypeInfo& StaticType() {                                            \
     static ::td::TypeInfo info(#Class, &BaseClass::StaticType());                  \
     return info;                                                                   \

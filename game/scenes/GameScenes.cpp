@@ -172,7 +172,7 @@ void BuildPlaceholder(Application& app, const char* root) { Object(app, root); }
 
 }  // namespace
 
-void RegisterPrefabs(Application& app) {
+void RegisterScreenPrefabs(Application& app) {
   // The loading screen of the menu and the preloader: a caption over the whole screen.
   app.GetPrefabs().Register("LoadingScreen", [&app](GameObject& root) {
     root.AddComponent<td::RectTransform>();
@@ -185,15 +185,13 @@ void RegisterPrefabs(Application& app) {
   });
 }
 
-void RegisterScenes(Application& app) {
+void AddMenuScenes(Application& app) {
   using Tarn::BuildIndex;
   app.AddScene(BuildIndex(TarnScene::INIT), Constants::INIT_SCENE, BuildInit);
   app.AddScene(BuildIndex(TarnScene::MENU), Constants::MENU_SCENE, BuildMenu);
   app.AddScene(BuildIndex(TarnScene::GARAGE), GameScenes::GARAGE, [](Application& a) { BuildPlaceholder(a, "Garage"); });
-  app.AddScene(BuildIndex(TarnScene::LEVEL_1), GameScenes::LEVEL_1, [](Application& a) { BuildPlaceholder(a, "Town"); });
   app.AddScene(BuildIndex(TarnScene::SELECT_LEVEL), GameScenes::SELECT_LEVEL, BuildSelectLevel);
   app.AddScene(BuildIndex(TarnScene::PRELOADER), Constants::LOAD_SCENE, BuildPreloader);
-  app.AddScene(BuildIndex(TarnScene::LEVEL_2), GameScenes::LEVEL_2, [](Application& a) { BuildPlaceholder(a, "Town"); });
 }
 
 }  // namespace game

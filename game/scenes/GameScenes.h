@@ -25,8 +25,11 @@ struct GameScenes {
   static constexpr float LOGO_SECONDS = 2.0f;
 };
 
-void RegisterScenes(td::Application& app);
-void RegisterPrefabs(td::Application& app);
+// The scenes around the towns (start-up, menu, garage, level selection, preloader) at their
+// build indices; the towns come from AddLevelScenes (LevelScenes.h).
+void AddMenuScenes(td::Application& app);
+// The interface prefabs those scenes instantiate ("LoadingScreen").
+void RegisterScreenPrefabs(td::Application& app);
 
 // The headless runner's built-in tour (a scenario, see README "Scenarios"): logo, menu,
 // level selection, then a level through the preloader.

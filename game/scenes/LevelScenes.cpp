@@ -408,9 +408,7 @@ void BuildLevel(Application& app, const TownPlan& plan) {
 void BuildLevel1(Application& app) { BuildLevel(app, CrossTown()); }
 void BuildLevel2(Application& app) { BuildLevel(app, RingTown()); }
 
-void RegisterLevelScenes(Application& app) {
-  if (!app.GetPrefabs().Contains(CarPrefabs::Models().front().PrefabName(CarModelKind::GAME))) CarPrefabs::Register(app);
-  RegisterLevelCarParts(app);
+void AddLevelScenes(Application& app) {
   app.AddScene(Tarn::BuildIndex(TarnScene::LEVEL_1), GameScenes::LEVEL_1, BuildLevel1);
   app.AddScene(Tarn::BuildIndex(TarnScene::LEVEL_2), GameScenes::LEVEL_2, BuildLevel2);
 }

@@ -60,9 +60,8 @@ struct LevelScenes {
 void BuildLevel1(td::Application& app);
 void BuildLevel2(td::Application& app);
 
-// Puts LEVEL_1 and LEVEL_2 with these builders into the scene table, registers the car
-// prefabs if the application has none yet, and equips the cars for driving
-// (RegisterLevelCarParts).
-void RegisterLevelScenes(td::Application& app);
+// Puts LEVEL_1 and LEVEL_2 with these builders into the scene table. The towns spawn the
+// catalogue's car prefabs (CarPrefabs::Register), which the scenes module registers first.
+void AddLevelScenes(td::Application& app);
 
 }  // namespace game

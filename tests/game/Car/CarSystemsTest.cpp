@@ -13,7 +13,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Car/CarTypes.h"
+#include "game/Car/CarRegistration.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
 #include "game/Car/InteractiveCarObject.h"
@@ -30,7 +30,7 @@ constexpr double FRAME = 1.0 / 60.0;
 class CarSystems : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterCarTypes();
+    RegisterCar(app);
     app.MakeCurrent();
     car = app.CreateGameObject("Car");
   }

@@ -12,7 +12,7 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
-#include "game/Flow/FlowTypes.h"
+#include "game/Flow/FlowRegistration.h"
 #include "game/Flow/SceneLoader.h"
 #include "game/Flow/TarnScene.h"
 #include "platform/share/Browser.h"
@@ -29,10 +29,10 @@ class FlowTest : public ::testing::Test {
     td::RegisterEngineTypes();
     td::RegisterRenderTypes();
     td::RegisterUiTypes();
-    RegisterFlowTypes();
     td::ApplicationOptions o;
     o.contentDir = std::string(TOWNDRIVE_TEST_DATA) + "/content";
     app = std::make_unique<td::Application>(o);
+    RegisterFlow(*app);
     for (int i = 0; i < 7; ++i) {
       app->AddScene(i, SCENE_NAMES[i], [i](td::Application& a) {
         td::GameObject* root = a.CreateGameObject(std::string(SCENE_NAMES[i]) + "Root");

@@ -13,7 +13,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Event.h"
 #include "game/Multiplayer/MultiplayerSettings.h"
-#include "game/Multiplayer/MultiplayerTypes.h"
+#include "game/Multiplayer/MultiplayerRegistration.h"
+#include "platform/network/NetworkView.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 #include "platform/network/LocalRoomServer.h"
@@ -69,12 +70,13 @@ Strings MatchmakerLines(td::Application& app) {
 
 class Matchmaking : public ::testing::Test {
  protected:
-  Matchmaking() { RegisterMultiplayerTypes(); }
+  Matchmaking() { td::net::RegisterNetworkTypes(); }
 
   // A game application with a matchmaker; on this test's server unless ownServer is false.
   RecordingMatchmaker& AddGame(const std::string& player, bool ownServer = true) {
     apps_.push_back(std::make_unique<td::Application>());
     td::Application& app = *apps_.back();
+    RegisterMultiplayer(app);
     auto& network = app.GetService<td::net::NetworkService>();
     if (ownServer) {
       EXPECT_TRUE(network.UseServer(server_));

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Navigation/NavigationTransform.h"
-#include "game/Navigation/NavigationTypes.h"
+#include "game/Navigation/NavigationRegistration.h"
 
 namespace game {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 class RouteArrow : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterNavigationTypes();
+    RegisterNavigation(app);
     app.MakeCurrent();
     hud = td::CreateUiObject(app, "RouteArrow");
     arrowObject = td::CreateUiObject(app, "Arrow", hud->transform());

@@ -7,7 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/DateTime.h"
-#include "game/Boot.h"
+#include "game/Boot/Boot.h"
 #include "game/Flow/Build.h"
 #include "game/Flow/Scenario.h"
 #include "game/Flow/SceneTransaction.h"

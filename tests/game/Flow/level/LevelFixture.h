@@ -11,13 +11,12 @@
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/math/Rect.h"
-#include "game/Boot.h"
+#include "game/Boot/Boot.h"
 #include "game/Flow/GameType.h"
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/TarnScene.h"
 #include "game/Flow/GameController3.h"
 #include "game/Flow/GuiController3.h"
-#include "game/Flow/LevelTypes.h"
 #include "game/scenes/LevelScenes.h"
 #include "platform/network/LocalRoomServer.h"
 #include "platform/network/NetworkService.h"
@@ -44,8 +43,6 @@ struct Game {
     app.GetService<td::share::Browser>().SetOpener(std::make_unique<td::share::RecordingUrlOpener>());
     if (server) app.GetService<td::net::NetworkService>().UseServer(server);
     Boot(app);
-    RegisterLevelTypes();
-    RegisterLevelScenes(app);
   }
 
   // Opens a level at once with these hand-off values (none when negative / unset).

@@ -14,7 +14,7 @@
 #include "engine/core/Event.h"
 #include "game/Profile/PlayerMoney.h"
 #include "game/Profile/PlayerPrefs.h"
-#include "game/Profile/ProfileCatalogueTypes.h"
+#include "game/Profile/ProfileRegistration.h"
 
 namespace game {
 namespace {
@@ -27,7 +27,7 @@ constexpr const char* CLIP = "coins";
 // that holds the money sound.
 struct MoneyScene {
   explicit MoneyScene(bool withSound = true, bool debug = false, bool audio = true) {
-    RegisterProfileCatalogueTypes();
+    RegisterProfile(app);
     td::GameObject* go = app.CreateGameObject("Money");
     go->SetActive(false);
     if (audio) {

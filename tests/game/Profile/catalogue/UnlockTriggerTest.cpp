@@ -7,7 +7,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "game/Profile/CarUnlockTrigger.h"
 #include "game/Profile/PlayerPrefs.h"
-#include "game/Profile/ProfileCatalogueTypes.h"
+#include "game/Profile/ProfileRegistration.h"
 
 namespace game {
 namespace {
@@ -59,7 +59,7 @@ TEST(CarUnlockTrigger, MakeCarAvailableStoresOneForACatalogueCarOnly) {
   test::TempContent content("make");
   content.WriteCatalogue(CATALOGUE);
   td::Application app(content.Options());
-  RegisterProfileCatalogueTypes();
+  RegisterProfile(app);
   auto car = ContentSettings::FindCar("achieved");
   ASSERT_NE(car, nullptr);
   ASSERT_FALSE(car->Available());

@@ -1,4 +1,4 @@
-#include "game/Navigation/NavigationTypes.h"
+#include "game/Navigation/NavigationRegistration.h"
 
 #include "engine/core/TypeInfo.h"
 #include "game/Navigation/GPSNavigator.h"
@@ -6,7 +6,7 @@
 
 namespace game {
 
-void RegisterNavigationTypes() {
+void RegisterNavigation(td::Application&) {
   td::RegisterType<GPSNavigator>();
   td::RegisterType<NavigationTransform>();
 }

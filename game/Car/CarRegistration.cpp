@@ -1,4 +1,4 @@
-#include "game/Car/CarTypes.h"
+#include "game/Car/CarRegistration.h"
 
 #include "engine/core/TypeInfo.h"
 #include "game/Car/Gasoline.h"
@@ -8,7 +8,7 @@
 
 namespace game {
 
-void RegisterCarTypes() {
+void RegisterCar(td::Application&) {
   td::RegisterType<Gasoline>();
   td::RegisterType<Horn>();
   td::RegisterType<Blinker>();

@@ -1,14 +1,14 @@
-#include "game/Multiplayer/MultiplayerTypes.h"
+#include "game/Multiplayer/MultiplayerRegistration.h"
 
 #include "engine/core/TypeInfo.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
-#include "platform/network/NetworkView.h"
+#include "game/Multiplayer/ProfileHolder.h"
 
 namespace game {
 
-void RegisterMultiplayerTypes() {
-  td::net::RegisterNetworkTypes();
+void RegisterMultiplayer(td::Application&) {
   td::RegisterType<PhotonMatchmakerBehaviour>();
+  td::RegisterType<ProfileHolder>();
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/Profile/ProfileCatalogueTypes.h"
+#include "game/Profile/ProfileRegistration.h"
 
 #include "engine/core/TypeInfo.h"
 #include "game/Profile/CarLocked.h"
@@ -9,7 +9,7 @@
 
 namespace game {
 
-void RegisterProfileCatalogueTypes() {
+void RegisterProfile(td::Application&) {
   td::RegisterType<PlayerMoney>();
   td::RegisterType<DailyBonus>();
   td::RegisterType<CarStateHolder>();

@@ -1,0 +1,37 @@
+#include "game/Boot/Boot.h"
+
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/EngineTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/Ads/AdsRegistration.h"
+#include "game/Car/CarRegistration.h"
+#include "game/Flow/FlowRegistration.h"
+#include "game/Multiplayer/MultiplayerRegistration.h"
+#include "game/Navigation/NavigationRegistration.h"
+#include "game/Profile/ProfileRegistration.h"
+#include "game/scenes/ScenesRegistration.h"
+#include "platform/network/NetworkView.h"
+#include "platform/vehicle/VehicleTypes.h"
+
+namespace game {
+
+void Boot(td::Application& app) {
+  td::RegisterEngineTypes();
+  td::RegisterRenderTypes();
+  td::RegisterUiTypes();
+  td::RegisterAudioTypes();
+  td::RegisterPhysicsTypes();
+  td::net::RegisterNetworkTypes();
+  td::vehicle::RegisterVehicleTypes();
+  RegisterProfile(app);
+  RegisterAds(app);
+  RegisterMultiplayer(app);
+  RegisterCar(app);
+  RegisterNavigation(app);
+  RegisterFlow(app);
+  RegisterScenes(app);
+}
+
+}  // namespace game

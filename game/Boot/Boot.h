@@ -1,0 +1,22 @@
+#pragma once
+// The game's entry point: registers every module with an application, in the order below
+// (each module only after the modules it builds on), so that the scene table can be loaded.
+// The runner, the level tests and the benchmarks call it before loading the first scene.
+//
+//   engine      core, render, ui, audio, physics types
+//   platform    networking, vehicle package types
+//   game        Profile, Ads, Multiplayer, Car, Navigation, Flow: their component types
+//               scenes: interface and car prefabs, networked templates, the scene table
+//
+// Types are process-wide and registered once; prefabs, templates and scenes belong to the
+// application. Booting a second application in the same process is safe.
+
+namespace td {
+class Application;
+}
+
+namespace game {
+
+void Boot(td::Application& app);
+
+}  // namespace game

@@ -1,0 +1,1 @@
+#include "game/A/A.h"
