@@ -1,10 +1,20 @@
 #pragma once
-// Reads optional typed fields of a JSON object in a settings asset: an absent field leaves
-// the target as it is; a field of the wrong type fails with an error text naming it
-// ("\"appId\" must be a string", or "cars[2].cost must be ..." with a location). Settings
-// readers derive from it and add the fields their asset needs.
+// Reads typed fields of a JSON object from outside input (settings assets, scenario
+// files). An absent field leaves the target as it is (callers that need it check Find);
+// a field of the wrong type or out of range fails with an error text that names it.
+//
+// Two wordings, because two kinds of reader already document theirs:
+//   MUST_BE         settings assets:  "\"appId\" must be a string",
+//                                     "cars[2].cost must be a whole number from 0 to 9"
+//   EXPECTED_FOUND  scenario files:   "steps[1].call.method: expected a string, found a number"
+// Readers derive from it (or hold one) and add the fields their input needs.
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -12,20 +22,52 @@ namespace td {
 
 class JsonFields {
  public:
-  // `where` prefixes the key in error texts; empty quotes the key instead. With
-  // `nullIsAbsent`, a JSON null reads as an absent field.
+  enum class Wording { MUST_BE, EXPECTED_FOUND };
+  struct Options {
+    bool nullIsAbsent = false;  // a JSON null reads as an absent field
+    Wording wording = Wording::MUST_BE;
+  };
+
+  // `where` prefixes the key in error texts ("cars[2]"); empty quotes the key instead
+  // (MUST_BE) or names it bare (EXPECTED_FOUND).
+  JsonFields(const nlohmann::json& object, std::string where, std::string& error, Options options)
+      : object_(object), where_(std::move(where)), error_(error), options_(options) {}
   JsonFields(const nlohmann::json& object, std::string where, std::string& error, bool nullIsAbsent)
-      : object_(object), where_(std::move(where)), error_(error), nullIsAbsent_(nullIsAbsent) {}
+      : JsonFields(object, std::move(where), error, Options{nullIsAbsent, Wording::MUST_BE}) {}
+
+  // "a number", "a list", ... for error texts.
+  static const char* TypeName(const nlohmann::json& j) {
+    if (j.is_boolean()) return "a boolean";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "a list";
+    if (j.is_object()) return "an object";
+    return "null";
+  }
+
+  const nlohmann::json& Object() const { return object_; }
+  const std::string& Where() const { return where_; }
+  // The position of a field in error texts: "cars[2].cost", or "cost".
+  std::string PathOf(const char* key) const { return where_.empty() ? std::string(key) : where_ + "." + key; }
 
   const nlohmann::json* Find(const char* key) const {
     auto it = object_.find(key);
-    if (it == object_.end() || (nullIsAbsent_ && it->is_null())) return nullptr;
+    if (it == object_.end() || (options_.nullIsAbsent && it->is_null())) return nullptr;
     return &*it;
   }
+
+  // Records "<field> must be <what>" (or "<field>: expected <what>, found <type>") and
+  // returns false.
   bool Fail(const char* key, const std::string& what) {
-    error_ = (where_.empty() ? "\"" + std::string(key) + "\"" : where_ + "." + key) + " must be " + what;
+    if (options_.wording == Wording::EXPECTED_FOUND) {
+      const nlohmann::json* v = Find(key);
+      error_ = PathOf(key) + ": expected " + what + (v ? std::string(", found ") + TypeName(*v) : std::string());
+    } else {
+      error_ = (where_.empty() ? "\"" + std::string(key) + "\"" : where_ + "." + key) + " must be " + what;
+    }
     return false;
   }
+
   bool String(const char* key, std::string& out) {
     const nlohmann::json* v = Find(key);
     if (!v) return true;
@@ -40,6 +82,39 @@ class JsonFields {
     out = v->get<bool>();
     return true;
   }
+  // A whole number from min to max, into any integer type that holds that range.
+  template <class I>
+  bool Int(const char* key, I min, I max, I& out, const std::string& what = {}) {
+    static_assert(std::is_integral_v<I>);
+    const nlohmann::json* v = Find(key);
+    if (!v) return true;
+    std::optional<int64_t> n = WholeNumber(*v);
+    if (!n || *n < static_cast<int64_t>(min) || *n > static_cast<int64_t>(max))
+      return Fail(key, what.empty() ? "a whole number from " + std::to_string(min) + " to " + std::to_string(max) : what);
+    out = static_cast<I>(*n);
+    return true;
+  }
+  // A finite number from min to max, into float or double.
+  template <class F>
+  bool Number(const char* key, double min, double max, F& out, const std::string& what) {
+    static_assert(std::is_floating_point_v<F>);
+    const nlohmann::json* v = Find(key);
+    if (!v) return true;
+    double d = v->is_number() ? v->get<double>() : std::nan("");
+    if (!std::isfinite(d) || d < min || d > max) return Fail(key, what);
+    out = static_cast<F>(d);
+    return true;
+  }
+
+  // A JSON whole number that fits int64_t; nothing for anything else.
+  static std::optional<int64_t> WholeNumber(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+      if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+      return static_cast<int64_t>(v.get<uint64_t>());
+    }
+    if (v.is_number_integer()) return v.get<int64_t>();
+    return std::nullopt;
+  }
 
  protected:
   std::string& Error() { return error_; }
@@ -48,7 +123,7 @@ class JsonFields {
   const nlohmann::json& object_;
   std::string where_;
   std::string& error_;
-  bool nullIsAbsent_;
+  Options options_;
 };
 
 }  // namespace td

@@ -231,8 +231,8 @@ void RegisterType() {
 // macro (it would otherwise see its base's declaration).
 #define TD_TYPE(Class, BaseClass)                                                  \
  public:                                                                           \
-  using TdTypeSelf = Class;                                                        \
-  using TdTypeBase = BaseClass;                                                    \
+  using TdTypeSelf [[maybe_unused]] = Class;                                       \
+  using TdTypeBase [[maybe_unused]] = BaseClass;                                   \
   static ::td::TypeInfo& StaticType() {                                            \
     static ::td::TypeInfo info(#Class, &BaseClass::StaticType());                  \
     return info;                                                                   \
