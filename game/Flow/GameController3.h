@@ -58,6 +58,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/Car/CarChildren.h"
 #include "game/Flow/GameType.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 
@@ -85,7 +86,7 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   static constexpr const char* SPAWN_POSITION_TAG = "spawn_pos";
   static constexpr const char* GAME_TYPE_TAG = "game_type";
   // The driver's hands among the car's children.
-  static constexpr const char* HANDS_OBJECT_NAME = "Hands";
+  static constexpr const char* HANDS_OBJECT_NAME = CarChildren::HANDS;
   // Seconds the handle highlights show after OnBtnShowHandles.
   static constexpr float SHOW_HANDLES_SECONDS = 5;
   // Physics steps the multiplayer spawn waits after joining, so that the spawn points

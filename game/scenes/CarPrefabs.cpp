@@ -1,45 +1,10 @@
 #include "game/scenes/CarPrefabs.h"
 
 #include "engine/core/Application.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "game/Profile/Constants.h"
+#include "game/Profile/NetworkOnlyComponents.h"
 #include "platform/network/NetworkService.h"
 
 namespace game {
-namespace {
-
-struct CarRootHooks final : td::Service {
-  std::vector<CarPrefabs::RootHook> hooks;
-};
-
-void BuildCar(td::GameObject& root, const CarModelSpec& model, CarModelKind kind) {
-  root.SetTag(Constants::PLAYER_CAR_TAG);
-  auto* body = root.AddComponent<td::Rigidbody>();
-  body->SetMass(model.mass);
-  // The garage turns the car on a stand; gravity and contacts must not move it.
-  body->SetIsKinematic(kind == CarModelKind::GARAGE);
-  auto* box = root.AddComponent<td::BoxCollider>();
-  box->SetSize(model.bodySize);
-  // The box sits on the wheels: its bottom at the wheel centres.
-  box->SetCenter(td::Vector3(0, model.wheelRadius + model.bodySize.y * 0.5f, 0));
-
-  const float x = model.track * 0.5f, z = model.wheelBase * 0.5f;
-  const td::Vector3 offsets[4] = {{-x, model.wheelRadius, z}, {x, model.wheelRadius, z},
-                                  {-x, model.wheelRadius, -z}, {x, model.wheelRadius, -z}};
-  td::Application& app = root.GetApplication();
-  for (size_t i = 0; i < CarPrefabs::WHEEL_NAMES.size(); ++i) {
-    td::GameObject* wheel = app.CreateGameObject(CarPrefabs::WHEEL_NAMES[i], root.transform());
-    wheel->transform()->SetLocalPosition(offsets[i]);
-  }
-
-  // A copy: a hook may add hooks for later cars.
-  const std::vector<CarPrefabs::RootHook> hooks = app.GetService<CarRootHooks>().hooks;
-  for (const auto& hook : hooks)
-    if (hook) hook(root, model, kind);
-}
-
-}  // namespace
 
 std::string CarModelSpec::PrefabName(CarModelKind kind) const {
   switch (kind) {
@@ -63,18 +28,15 @@ const std::vector<CarModelSpec>& CarPrefabs::Models() {
 }
 
 void CarPrefabs::Register(td::Application& app) {
+  app.GetService<NetworkOnlyComponents>().Add("CarNetworkSync");
   auto& network = app.GetService<td::net::NetworkService>();
   for (const CarModelSpec& model : Models()) {
     for (CarModelKind kind : {CarModelKind::GAME, CarModelKind::GARAGE, CarModelKind::NETWORK}) {
       app.GetPrefabs().Register(model.PrefabName(kind),
-                                [model, kind](td::GameObject& root) { BuildCar(root, model, kind); });
+                                [model, kind](td::GameObject& root) { CarRecipes::Build(root, model, kind); });
     }
     network.RegisterNetworkedTemplate(model.PrefabName(CarModelKind::NETWORK));
   }
-}
-
-void CarPrefabs::AddRootHook(td::Application& app, RootHook hook) {
-  app.GetService<CarRootHooks>().hooks.push_back(std::move(hook));
 }
 
 }  // namespace game

@@ -1,33 +1,28 @@
 #pragma once
 // The car models of the catalogue as prefabs. Every car has three, named after its model
-// prefix ("Car02"):
+// prefix ("Car02"), each made by its kind's recipe (CarRecipes.h):
 //   "Car02"          the single-player car: a dynamic body on the root (rigid body and
-//                    box collider), four wheel children
-//   "Car02_Garage"   the same car for the garage turntable; its body is kinematic
+//                    box collider), four wheel children, the vehicle package and the car
+//                    systems
+//   "Car02_Garage"   the same body for the garage turntable; kinematic, not drivable
 //   "Car02_Network"  the multiplayer car, also registered as a networked template
-// Wheels are children of the root named Wheel_FL, Wheel_FR, Wheel_RL, Wheel_RR, their
-// centres at (±track/2, wheelRadius, ±wheelBase/2) in the root's frame (x right, y up,
-// z forward, the root at ground level).
-//
-// The vehicle package's components are not added here: the code that wires the package
-// in registers a root hook (AddRootHook), which runs on every car root at the end of its
-// build, before any Awake of the car (prefab builds wake the hierarchy afterwards).
+// Wheels are children of the root named CarChildren::WHEELS, their centres at
+// (±track/2, wheelRadius, ±wheelBase/2) in the root's frame (x right, y up, z forward,
+// the root at ground level).
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "game/Car/CarChildren.h"
+#include "game/scenes/CarRecipes.h"
 
 namespace td {
 class Application;
-class GameObject;
 }  // namespace td
 
 namespace game {
-
-enum class CarModelKind { GAME, GARAGE, NETWORK };
 
 struct CarModelSpec {
   std::string carId;        // the catalogue entry drawn by this model
@@ -44,18 +39,14 @@ struct CarModelSpec {
 struct CarPrefabs {
   static constexpr const char* GARAGE_SUFFIX = "_Garage";
   static constexpr const char* NETWORK_SUFFIX = "_Network";
-  static constexpr std::array<const char*, 4> WHEEL_NAMES = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
-
-  // Called with the car root, its model and which of the three prefabs is being built.
-  using RootHook = std::function<void(td::GameObject& root, const CarModelSpec& model, CarModelKind kind)>;
+  static constexpr std::array<const char*, 4> WHEEL_NAMES = CarChildren::WHEELS;
 
   // The game's car models, one per catalogue car.
   static const std::vector<CarModelSpec>& Models();
-  // Registers the three prefabs of every model with the application, and the network
-  // prefabs as networked templates of its networking service.
+  // Registers the three prefabs of every model with the application, the network prefabs
+  // as networked templates of its networking service, and the network synchronisation
+  // among the components local models carry disabled.
   static void Register(td::Application& app);
-  // Hooks of the application, run in the order added on every car built afterwards.
-  static void AddRootHook(td::Application& app, RootHook hook);
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@
 #include "game/Flow/ScreenFader.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/Constants.h"
-#include "game/scenes/SceneUi.h"
+#include "game/UI/ScreenKit.h"
 
 namespace game {
 namespace {
@@ -22,38 +22,9 @@ using td::Application;
 using td::GameObject;
 using td::Rect;
 
-// Screens are laid out on a 1280 x 720 canvas, one unit a pixel, origin bottom-left.
-const Rect FULL_SCREEN{0, 0, 1280, 720};
+const Rect FULL_SCREEN = ScreenKit::FULL_SCREEN;
 
-GameObject* Object(Application& app, const char* name, GameObject* parent = nullptr) {
-  return app.CreateGameObject(name, parent ? parent->transform() : nullptr);
-}
-
-GameObject* Canvas(Application& app) {
-  GameObject* go = td::CreateUiObject(app, "Canvas");
-  go->AddComponent<td::Canvas>();
-  return go;
-}
-
-GameObject* Place(Application& app, GameObject* parent, const char* name, Rect rect) {
-  return PlaceUi(app, parent, name, rect);
-}
-
-td::Text* Label(Application& app, GameObject* parent, const char* name, Rect rect, const char* text) {
-  return PlaceLabel(app, parent, name, rect, text);
-}
-
-// A button with its picture and caption; a click calls `method` on `target`.
-td::Button* MakeButton(Application& app, GameObject* parent, const char* name, Rect rect, const char* caption,
-                       td::Object* target, const char* method, td::Value arg = {}) {
-  GameObject* go = Place(app, parent, name, rect);
-  auto* image = go->AddComponent<td::Image>();
-  auto* button = go->AddComponent<td::Button>();
-  button->targetGraphic = image;
-  if (target) button->onClick.Bind(target, method, std::move(arg));
-  Label(app, go, "Text", Rect(0, 0, rect.width, rect.height), caption);
-  return button;
-}
+GameObject* Object(Application& app, const char* name) { return app.CreateGameObject(name); }
 
 void BuildInit(Application& app) {
   GameObject* startup = Object(app, "Startup");
@@ -64,7 +35,8 @@ void BuildInit(Application& app) {
   startup->AddComponent<Patches>()->newVersionCode = GameScenes::VERSION_CODE;
   startup->AddComponent<LockScreenController>()->useSystemSettings = false;  // never dim while driving
 
-  GameObject* logo = Place(app, Canvas(app), "Logo", FULL_SCREEN);
+  ScreenKit ui(app);
+  GameObject* logo = ui.Place(ui.Canvas(), "Logo", FULL_SCREEN);
   logo->AddComponent<td::Image>();
   auto* fader = logo->AddComponent<ScreenFader>();
   fader->showLogoDelay = GameScenes::LOGO_SECONDS;
@@ -79,8 +51,9 @@ void BuildMenu(Application& app) {
   c->freeRideLevel = TarnScene::LEVEL_1;
   menu->AddComponent<QuitOnEscapeOrBack>();
 
-  GameObject* canvas = Canvas(app);
-  GameObject* panel = Place(app, canvas, "MenuPanel", FULL_SCREEN);
+  ScreenKit ui(app);
+  GameObject* canvas = ui.Canvas();
+  GameObject* panel = ui.Place(canvas, "MenuPanel", FULL_SCREEN);
   struct Entry {
     const char* name;
     const char* caption;
@@ -97,21 +70,21 @@ void BuildMenu(Application& app) {
       {"BtnVk", "VK", "OnBtnVk", {40, 40, 80, 80}},
       {"BtnFb", "FB", "OnBtnFb", {140, 40, 80, 80}},
   };
-  for (const Entry& e : entries) MakeButton(app, panel, e.name, e.rect, e.caption, c, e.method);
+  for (const Entry& e : entries) ui.Button(panel, e.name, e.rect, e.caption, c, e.method);
 
   GameObject* loading = app.Instantiate("LoadingScreen", canvas->transform());
   loading->SetName("LoadingLabel");
   loading->SetActive(false);
 
   // Drawn last, so above the menu while it is shown.
-  GameObject* exitPanel = Place(app, canvas, "ExitPanel", {340, 160, 600, 400});
+  GameObject* exitPanel = ui.Place(canvas, "ExitPanel", {340, 160, 600, 400});
   exitPanel->AddComponent<td::Image>();
-  Label(app, exitPanel, "Question", {0, 260, 600, 100}, "Leave the game?");
-  MakeButton(app, exitPanel, "BtnExitOk", {40, 40, 240, 60}, "Exit", c, "OnBtnExitOk");
+  ui.Label(exitPanel, "Question", {0, 260, 600, 100}, "Leave the game?");
+  ui.Button(exitPanel, "BtnExitOk", {40, 40, 240, 60}, "Exit", c, "OnBtnExitOk");
   GameObject* tryOurGames =
-      MakeButton(app, exitPanel, "BtnTryOurGames", {320, 40, 240, 60}, "Try our games", c, "OnBtnExitTryOurGames")
+      ui.Button(exitPanel, "BtnTryOurGames", {320, 40, 240, 60}, "Try our games", c, "OnBtnExitTryOurGames")
           ->gameObject();
-  MakeButton(app, exitPanel, "BtnExitCancel", {180, 140, 240, 60}, "Stay", exitPanel, "SetActive", td::Value(false));
+  ui.Button(exitPanel, "BtnExitCancel", {180, 140, 240, 60}, "Stay", exitPanel, "SetActive", td::Value(false));
   exitPanel->SetActive(false);
 
   c->menuPanel = panel;
@@ -120,16 +93,16 @@ void BuildMenu(Application& app) {
   c->btnTryOurGames = tryOurGames;
 }
 
-td::Button* LevelButton(Application& app, GameObject* parent, const char* levelName, Rect rect, bool locked,
+td::Button* LevelButton(ScreenKit& ui, GameObject* parent, const char* levelName, Rect rect, bool locked,
                         const char* openedBy) {
-  td::Button* button = MakeButton(app, parent, levelName, rect, levelName, nullptr, "");
+  td::Button* button = ui.Button(parent, levelName, rect, levelName);
   GameObject* go = button->gameObject();
   auto* level = go->AddComponent<Level>();
   level->levelName = levelName;
   level->isLocked = locked;
   level->openingLevelName = openedBy;
   button->onClick.Bind(level, "OnBtnLevel");
-  Place(app, go, Level::LOCK_CHILD_NAME, {rect.width - 50, rect.height - 50, 40, 40})->AddComponent<td::Image>();
+  ui.Place(go, Level::LOCK_CHILD_NAME, {rect.width - 50, rect.height - 50, 40, 40})->AddComponent<td::Image>();
   return button;
 }
 
@@ -139,24 +112,25 @@ void BuildSelectLevel(Application& app) {
   auto* c = main->AddComponent<SelectLevelController>();
   c->levels = {TarnScene::LEVEL_1, TarnScene::LEVEL_2};
 
-  GameObject* panel = Place(app, Canvas(app), "SelectPanel", FULL_SCREEN);
-  c->label = Label(app, panel, "Label", {340, 640, 600, 60}, "");
+  ScreenKit ui(app);
+  GameObject* panel = ui.Place(ui.Canvas(), "SelectPanel", FULL_SCREEN);
+  c->label = ui.Label(panel, "Label", {340, 640, 600, 60}, "");
   const char* types[] = {"FREE_RIDE", "RACE", "MULTIPLAYER_FREE_RIDE"};
   const char* typeCaptions[] = {"Free ride", "Race", "Multiplayer"};
   for (int i = 0; i < 3; ++i) {
     std::string name = std::string("Btn") + types[i];
-    MakeButton(app, panel, name.c_str(), Rect(200.0f + 340.0f * i, 540, 200, 60), typeCaptions[i], c, "SetGameType",
+    ui.Button(panel, name, Rect(200.0f + 340.0f * i, 540, 200, 60), typeCaptions[i], c, "SetGameType",
                td::Value(types[i]));
   }
   for (int i = 0; i < 3; ++i) {
     std::string name = "BtnStart" + std::to_string(i);
     std::string caption = "Start " + std::to_string(i + 1);
-    MakeButton(app, panel, name.c_str(), Rect(200.0f + 340.0f * i, 440, 200, 60), caption.c_str(), c, "SetStartPoint",
+    ui.Button(panel, name, Rect(200.0f + 340.0f * i, 440, 200, 60), caption, c, "SetStartPoint",
                td::Value(i));
   }
-  LevelButton(app, panel, GameScenes::LEVEL_1, {340, 160, 250, 200}, false, "");
+  LevelButton(ui, panel, GameScenes::LEVEL_1, {340, 160, 250, 200}, false, "");
   // The second town opens once the first is complete, and only for single-player games.
-  td::Button* second = LevelButton(app, panel, GameScenes::LEVEL_2, {690, 160, 250, 200}, true, GameScenes::LEVEL_1);
+  td::Button* second = LevelButton(ui, panel, GameScenes::LEVEL_2, {690, 160, 250, 200}, true, GameScenes::LEVEL_1);
 
   c->selectPanel = panel;
   c->singplePlayerLevels = {td::Ref<GameObject>(second->gameObject())};
@@ -164,7 +138,7 @@ void BuildSelectLevel(Application& app) {
 
 void BuildPreloader(Application& app) {
   Object(app, "Loader")->AddComponent<Tarn::SceneLoader>();
-  app.Instantiate("LoadingScreen", Canvas(app)->transform());
+  app.Instantiate("LoadingScreen", ScreenKit(app).Canvas()->transform());
 }
 
 // Scenes whose content later work fills in: a root object to hang it on.

@@ -28,10 +28,10 @@
 #include "game/Navigation/GPSNavigator.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/Constants.h"
+#include "game/UI/ScreenKit.h"
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/LevelCars.h"
-#include "game/scenes/SceneUi.h"
+#include "game/scenes/CarRecipes.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarDashboard.h"
@@ -45,7 +45,8 @@ using td::GameObject;
 using td::Rect;
 using td::Vector3;
 
-const Rect FULL_SCREEN{0, 0, 1280, 720};
+const Rect FULL_SCREEN = ScreenKit::FULL_SCREEN;
+constexpr auto Within = ScreenKit::Within;
 
 // ---- the town ------------------------------------------------------------------------------
 
@@ -124,53 +125,6 @@ void BuildTown(Application& app, const TownPlan& plan) {
   for (size_t i = 0; i < plan.houses.size(); ++i) StaticBox(app, "House" + std::to_string(i), town, plan.houses[i]);
 }
 
-// ---- interface helpers ---------------------------------------------------------------------
-
-GameObject* RootCanvas(Application& app, const char* name, int sortingOrder) {
-  GameObject* go = td::CreateUiObject(app, name);
-  go->AddComponent<td::Canvas>()->sortingOrder = sortingOrder;
-  return go;
-}
-
-GameObject* Ui(Application& app, GameObject* parent, const std::string& name, Rect rect) {
-  return PlaceUi(app, parent, name, rect);
-}
-
-// Rectangles are given in screen units; a child's position is relative to its parent's
-// bottom-left corner, so nested panels pass their own origin.
-Rect Within(const Rect& outer, const Rect& screen) { return Rect(screen.x - outer.x, screen.y - outer.y, screen.width, screen.height); }
-
-td::Text* Label(Application& app, GameObject* parent, const std::string& name, Rect rect, const std::string& text) {
-  return PlaceLabel(app, parent, name, rect, text);
-}
-
-GameObject* Panel(Application& app, GameObject* parent, const std::string& name, Rect rect, td::Color color) {
-  GameObject* go = Ui(app, parent, name, rect);
-  go->AddComponent<td::Image>()->color = color;
-  return go;
-}
-
-td::Button* Button(Application& app, GameObject* parent, const std::string& name, Rect rect, const std::string& caption,
-                   td::Object* target = nullptr, const char* method = nullptr, td::Value arg = {}) {
-  GameObject* go = Ui(app, parent, name, rect);
-  auto* image = go->AddComponent<td::Image>();
-  auto* button = go->AddComponent<td::Button>();
-  button->targetGraphic = image;
-  if (target && method) button->onClick.Bind(target, method, std::move(arg));
-  Label(app, go, "Text", Rect(0, 0, rect.width, rect.height), caption);
-  return button;
-}
-
-// A dialog with a message and a button that closes it.
-GameObject* Dialog(Application& app, GameObject* parent, const std::string& name, const std::string& message) {
-  const Rect area{390, 250, 500, 220};
-  GameObject* dialog = Panel(app, parent, name, area, td::Color(0.1f, 0.1f, 0.1f, 0.9f));
-  Label(app, dialog, "Message", {0, 110, 500, 100}, message);
-  Button(app, dialog, "BtnOk", {150, 20, 200, 60}, "OK", dialog, "SetActive", td::Value(false));
-  dialog->SetActive(false);
-  return dialog;
-}
-
 // ---- the level -----------------------------------------------------------------------------
 
 struct Hud {
@@ -179,33 +133,34 @@ struct Hud {
 };
 
 void BuildDrivingHud(Application& app, GameController3& game, GuiController3& gui, Hud& hud) {
-  GameObject* canvas = RootCanvas(app, "CommonCanvas", 0);
+  ScreenKit ui(app);
+  GameObject* canvas = ui.Canvas("CommonCanvas", 0);
   hud.common = canvas;
   auto* switcher = canvas->AddComponent<GameCanvas>();
 
   // On foot.
-  GameObject* foot = Ui(app, canvas, "FpsUI", FULL_SCREEN);
+  GameObject* foot = ui.Place(canvas, "FpsUI", FULL_SCREEN);
   switcher->fpsUI = foot;
-  switcher->enterButton = Button(app, foot, "BtnEnterCar", LevelHud::ENTER_CAR, "Get in", &game, "PlayerEnterCarNear");
+  switcher->enterButton = ui.Button(foot, "BtnEnterCar", LevelHud::ENTER_CAR, "Get in", &game, "PlayerEnterCarNear");
 
   // In the car.
-  GameObject* carUi = Ui(app, canvas, "CarUI", FULL_SCREEN);
+  GameObject* carUi = ui.Place(canvas, "CarUI", FULL_SCREEN);
   switcher->carUI = carUi;
-  switcher->exitButton = Button(app, carUi, "BtnExitCar", LevelHud::EXIT_CAR, "Get out", &game, "PlayerExitcar");
-  gui.btnPause = Button(app, carUi, "BtnPause", LevelHud::PAUSE, "||", &game, "SetPause")->gameObject();
-  gui.leftLightBtn = Button(app, carUi, "BtnLeftLight", LevelHud::LEFT_LIGHT, "<", &game, "OnBtnLeftLight")
+  switcher->exitButton = ui.Button(carUi, "BtnExitCar", LevelHud::EXIT_CAR, "Get out", &game, "PlayerExitcar");
+  gui.btnPause = ui.Button(carUi, "BtnPause", LevelHud::PAUSE, "||", &game, "SetPause")->gameObject();
+  gui.leftLightBtn = ui.Button(carUi, "BtnLeftLight", LevelHud::LEFT_LIGHT, "<", &game, "OnBtnLeftLight")
                          ->gameObject()->GetComponent<td::Image>();
-  gui.emergencyBtn = Button(app, carUi, "BtnEmergency", LevelHud::EMERGENCY, "/!\\", &game, "OnBtnEmergency")
+  gui.emergencyBtn = ui.Button(carUi, "BtnEmergency", LevelHud::EMERGENCY, "/!\\", &game, "OnBtnEmergency")
                          ->gameObject()->GetComponent<td::Image>();
-  gui.rightLightBtn = Button(app, carUi, "BtnRightLight", LevelHud::RIGHT_LIGHT, ">", &game, "OnBtnRightLight")
+  gui.rightLightBtn = ui.Button(carUi, "BtnRightLight", LevelHud::RIGHT_LIGHT, ">", &game, "OnBtnRightLight")
                           ->gameObject()->GetComponent<td::Image>();
-  gui.frontLightBtn = Button(app, carUi, "BtnFrontLight", LevelHud::FRONT_LIGHT, "Lights", &game, "OnBtnFrontLight")
+  gui.frontLightBtn = ui.Button(carUi, "BtnFrontLight", LevelHud::FRONT_LIGHT, "Lights", &game, "OnBtnFrontLight")
                           ->gameObject()->GetComponent<td::Image>();
 
   // The horn sounds while the button is held.
-  GameObject* horn = Ui(app, carUi, "BtnHorn", LevelHud::HORN);
+  GameObject* horn = ui.Place(carUi, "BtnHorn", LevelHud::HORN);
   horn->AddComponent<td::Image>();
-  Label(app, horn, "Text", {0, 0, LevelHud::HORN.width, LevelHud::HORN.height}, "Horn");
+  ui.Label(horn, "Text", {0, 0, LevelHud::HORN.width, LevelHud::HORN.height}, "Horn");
   auto* hornTrigger = horn->AddComponent<td::EventTrigger>();
   td::Ref<GameController3> controller(&game);
   hornTrigger->AddListener(td::EventTriggerType::POINTER_DOWN, [controller](td::PointerEventData&) {
@@ -215,61 +170,61 @@ void BuildDrivingHud(Application& app, GameController3& game, GuiController3& gu
     if (GameController3* g = td::Alive(controller)) g->OnBtnHornUp();
   });
 
-  gui.sirenBtn = Button(app, carUi, "BtnSiren", LevelHud::SIREN, "Siren", &game, "OnBtnSirene")->gameObject();
+  gui.sirenBtn = ui.Button(carUi, "BtnSiren", LevelHud::SIREN, "Siren", &game, "OnBtnSirene")->gameObject();
 
   const Rect gearArea{LevelHud::GEAR_REVERSE.x, LevelHud::GEAR_REVERSE.y, 100, 100};
-  GameObject* gears = Ui(app, carUi, "BtnGears", gearArea);
+  GameObject* gears = ui.Place(carUi, "BtnGears", gearArea);
   gui.btnGears = gears->AddComponent<td::Image>();
-  Button(app, gears, "BtnGearReverse", Within(gearArea, LevelHud::GEAR_REVERSE), "R", &game, "OnBtnChangeGear",
+  ui.Button(gears, "BtnGearReverse", Within(gearArea, LevelHud::GEAR_REVERSE), "R", &game, "OnBtnChangeGear",
          td::Value(-1));
-  Button(app, gears, "BtnGearDrive", Within(gearArea, LevelHud::GEAR_DRIVE), "D", &game, "OnBtnChangeGear", td::Value(1));
+  ui.Button(gears, "BtnGearDrive", Within(gearArea, LevelHud::GEAR_DRIVE), "D", &game, "OnBtnChangeGear", td::Value(1));
   gears->SetActive(!td::vehicle::VehicleSettings::Instance().automaticReverse);
 
-  Button(app, carUi, "BtnCamera", LevelHud::CAMERA, "Cam", &game, "OnBtnChangeCam");
-  gui.resetBtn = Button(app, carUi, "BtnReset", LevelHud::RESET, "Reset", &game, "OnBtnResetCar")->gameObject();
-  Button(app, carUi, "BtnRefuel", LevelHud::REFUEL, "Fuel", &game, "OnBtnRefuel");
+  ui.Button(carUi, "BtnCamera", LevelHud::CAMERA, "Cam", &game, "OnBtnChangeCam");
+  gui.resetBtn = ui.Button(carUi, "BtnReset", LevelHud::RESET, "Reset", &game, "OnBtnResetCar")->gameObject();
+  ui.Button(carUi, "BtnRefuel", LevelHud::REFUEL, "Fuel", &game, "OnBtnRefuel");
 
   // Fuel bar, scaled on x from its left edge by the car's Gasoline.
-  GameObject* gas = Ui(app, carUi, "GasIndicator", {20, 560, 200, 24});
+  GameObject* gas = ui.Place(carUi, "GasIndicator", {20, 560, 200, 24});
   gui.gasIndicator = gas->transform();
   gui.gasLevel = gas->AddComponent<td::Image>();
 
   // Dashboard of the vehicle package: shown and bound when the player gets in.
-  GameObject* dashboard = Panel(app, carUi, "Dashboard", {490, 20, 300, 80}, td::Color(0, 0, 0, 0.5f));
+  GameObject* dashboard = ui.Panel(carUi, "Dashboard", {490, 20, 300, 80}, td::Color(0, 0, 0, 0.5f));
   auto* dash = dashboard->AddComponent<td::vehicle::CarDashboard>();
   dash->panel = dashboard;
-  dash->speedText = Label(app, dashboard, "Speed", {0, 40, 150, 40}, "0");
-  dash->rpmText = Label(app, dashboard, "Rpm", {150, 40, 150, 40}, "");
-  dash->gearText = Label(app, dashboard, "Gear", {0, 0, 300, 40}, "");
+  dash->speedText = ui.Label(dashboard, "Speed", {0, 40, 150, 40}, "0");
+  dash->rpmText = ui.Label(dashboard, "Rpm", {150, 40, 150, 40}, "");
+  dash->gearText = ui.Label(dashboard, "Gear", {0, 0, 300, 40}, "");
   dashboard->SetActive(false);
 
   // Route arrow and the players count.
-  GameObject* arrow = Ui(app, carUi, "RouteArrow", {600, 600, 80, 100});
+  GameObject* arrow = ui.Place(carUi, "RouteArrow", {600, 600, 80, 100});
   auto* navigation = arrow->AddComponent<NavigationTransform>();
-  GameObject* arrowPicture = Ui(app, arrow, "Arrow", {0, 20, 80, 80});
+  GameObject* arrowPicture = ui.Place(arrow, "Arrow", {0, 20, 80, 80});
   arrowPicture->AddComponent<td::Image>();
   navigation->navigatorObject = arrowPicture;
   navigation->navigatorRect = arrowPicture->GetComponent<td::RectTransform>();
-  navigation->distanceText = Label(app, arrow, "Distance", {0, 0, 80, 20}, "");
-  gui.playersCountText = Label(app, canvas, "PlayersCount", {490, 680, 300, 30}, "");
+  navigation->distanceText = ui.Label(arrow, "Distance", {0, 0, 80, 20}, "");
+  gui.playersCountText = ui.Label(canvas, "PlayersCount", {490, 680, 300, 30}, "");
 
   // The GPS map opens over the HUD.
-  GameObject* mapPanel = Panel(app, canvas, "GPSMap", {140, 60, 1000, 600}, td::Color(0.2f, 0.3f, 0.2f, 1));
+  GameObject* mapPanel = ui.Panel(canvas, "GPSMap", {140, 60, 1000, 600}, td::Color(0.2f, 0.3f, 0.2f, 1));
   game.map = mapPanel->AddComponent<GPSNavigator>();
-  Button(app, mapPanel, "BtnClose", {900, 540, 90, 50}, "X", mapPanel, "SetActive", td::Value(false));
-  Button(app, carUi, "BtnMap", LevelHud::MAP, "Map", mapPanel, "SetActive", td::Value(true));
+  ui.Button(mapPanel, "BtnClose", {900, 540, 90, 50}, "X", mapPanel, "SetActive", td::Value(false));
+  ui.Button(carUi, "BtnMap", LevelHud::MAP, "Map", mapPanel, "SetActive", td::Value(true));
   mapPanel->SetActive(false);
 
   // Fuel ran out: a video, cans, or a station.
-  GameObject* help = Panel(app, canvas, "HelpWhenFuelEnded", {390, 250, 500, 220}, td::Color(0.1f, 0.1f, 0.1f, 0.9f));
-  Label(app, help, "Message", {0, 120, 500, 80}, "Out of fuel");
-  Button(app, help, "BtnWatchVideo", {30, 30, 200, 60}, "Watch video", &game, "OnBtnRefuel");
-  Button(app, help, "BtnCans", {270, 30, 200, 60}, "Fuel cans", &game, "RefuelWithCans");
+  GameObject* help = ui.Panel(canvas, "HelpWhenFuelEnded", {390, 250, 500, 220}, td::Color(0.1f, 0.1f, 0.1f, 0.9f));
+  ui.Label(help, "Message", {0, 120, 500, 80}, "Out of fuel");
+  ui.Button(help, "BtnWatchVideo", {30, 30, 200, 60}, "Watch video", &game, "OnBtnRefuel");
+  ui.Button(help, "BtnCans", {270, 30, 200, 60}, "Fuel cans", &game, "RefuelWithCans");
   help->SetActive(false);
   gui.helpWhenFuelEnded = help;
 
-  GameObject* cans = Dialog(app, canvas, "RefuelWithCansDialog", "Fill the tank from cans?");
-  td::Button* buy = Button(app, cans, "BtnBuy", {150, 90, 200, 50}, "Fill up");
+  GameObject* cans = ui.Dialog(canvas, "RefuelWithCansDialog", "Fill the tank from cans?");
+  td::Button* buy = ui.Button(cans, "BtnBuy", {150, 90, 200, 50}, "Fill up");
   buy->onClick.AddListener([controller] {
     if (GameController3* g = td::Alive(controller))
       if (td::Transform* car = g->GetPlayerCar())
@@ -277,16 +232,16 @@ void BuildDrivingHud(Application& app, GameController3& game, GuiController3& gu
   });
   buy->onClick.Bind(cans, "SetActive", td::Value(false));
   gui.refuelWithCansDialog = cans;
-  gui.noConnectionDialog = Dialog(app, canvas, "NoConnectionDialog", "No internet connection");
-  gui.noVideoDialog = Dialog(app, canvas, "NoVideoDialog", "No video available now, try later");
-  gui.popup = Dialog(app, canvas, "Popup", "");
-  GameObject* picture = Dialog(app, canvas, "PopupObject", "");
-  gui.popupImage = Ui(app, picture, "Picture", {150, 90, 200, 120})->AddComponent<td::Image>();
+  gui.noConnectionDialog = ui.Dialog(canvas, "NoConnectionDialog", "No internet connection");
+  gui.noVideoDialog = ui.Dialog(canvas, "NoVideoDialog", "No video available now, try later");
+  gui.popup = ui.Dialog(canvas, "Popup", "");
+  GameObject* picture = ui.Dialog(canvas, "PopupObject", "");
+  gui.popupImage = ui.Place(picture, "Picture", {150, 90, 200, 120})->AddComponent<td::Image>();
   gui.popupObject = picture;
 
   // Control type, asked for when the level starts.
-  GameObject* controls = Panel(app, canvas, "SelectControlPanel", {340, 300, 600, 160}, td::Color(0, 0, 0, 0.6f));
-  Label(app, controls, "Question", {0, 100, 600, 60}, "Steer with");
+  GameObject* controls = ui.Panel(canvas, "SelectControlPanel", {340, 300, 600, 160}, td::Color(0, 0, 0, 0.6f));
+  ui.Label(controls, "Question", {0, 100, 600, 60}, "Steer with");
   const struct {
     const char* name;
     const char* caption;
@@ -297,7 +252,7 @@ void BuildDrivingHud(Application& app, GameController3& game, GuiController3& gu
                  {"BtnWheel", "Wheel", LevelHud::CONTROL_WHEEL, 2}};
   const Rect controlsArea{340, 300, 600, 160};
   for (const auto& c : choices) {
-    td::Button* b = Button(app, controls, c.name, Within(controlsArea, c.rect), c.caption, &game, "SetControlType",
+    td::Button* b = ui.Button(controls, c.name, Within(controlsArea, c.rect), c.caption, &game, "SetControlType",
                            td::Value(c.type));
     b->onClick.Bind(controls, "SetActive", td::Value(false));
   }
@@ -306,39 +261,40 @@ void BuildDrivingHud(Application& app, GameController3& game, GuiController3& gu
 
   // Pause panel, above everything else of the HUD.
   const Rect pauseArea{440, 160, 400, 400};
-  GameObject* pause = Panel(app, canvas, "PausePanel", pauseArea, td::Color(0, 0, 0, 0.8f));
-  Label(app, pause, "Title", {0, 340, 400, 50}, "Pause");
-  Button(app, pause, "BtnContinue", Within(pauseArea, LevelHud::CONTINUE), "Continue", &game, "OnBtnContinue");
-  Button(app, pause, "BtnRestart", Within(pauseArea, LevelHud::RESTART), "Restart", &game, "OnBtnRestart");
-  Button(app, pause, "BtnGarage", Within(pauseArea, LevelHud::GARAGE), "Garage", &game, "OnBtnGarage");
-  Button(app, pause, "BtnMenu", Within(pauseArea, LevelHud::MENU), "Menu", &game, "OnBtnMenu");
+  GameObject* pause = ui.Panel(canvas, "PausePanel", pauseArea, td::Color(0, 0, 0, 0.8f));
+  ui.Label(pause, "Title", {0, 340, 400, 50}, "Pause");
+  ui.Button(pause, "BtnContinue", Within(pauseArea, LevelHud::CONTINUE), "Continue", &game, "OnBtnContinue");
+  ui.Button(pause, "BtnRestart", Within(pauseArea, LevelHud::RESTART), "Restart", &game, "OnBtnRestart");
+  ui.Button(pause, "BtnGarage", Within(pauseArea, LevelHud::GARAGE), "Garage", &game, "OnBtnGarage");
+  ui.Button(pause, "BtnMenu", Within(pauseArea, LevelHud::MENU), "Menu", &game, "OnBtnMenu");
   pause->SetActive(false);
   gui.pauseGui = pause;
 }
 
 void BuildMultiplayerScreens(Application& app, GameController3& game, Hud& hud) {
-  GameObject* canvas = RootCanvas(app, "MultiplayerCanvas", 1);
+  ScreenKit ui(app);
+  GameObject* canvas = ui.Canvas("MultiplayerCanvas", 1);
   hud.multiplayer = canvas;
-  Panel(app, canvas, "Background", FULL_SCREEN, td::Color(0.05f, 0.1f, 0.2f, 1));
-  Label(app, canvas, "Title", {340, 560, 600, 80}, "Free ride online");
-  Button(app, canvas, "BtnBack", LevelHud::MULTIPLAYER_BACK, "Back", &game, "OnBtnMenu");
+  ui.Panel(canvas, "Background", FULL_SCREEN, td::Color(0.05f, 0.1f, 0.2f, 1));
+  ui.Label(canvas, "Title", {340, 560, 600, 80}, "Free ride online");
+  ui.Button(canvas, "BtnBack", LevelHud::MULTIPLAYER_BACK, "Back", &game, "OnBtnMenu");
 
-  GameObject* nickname = Ui(app, canvas, "NicknameUI", {390, 240, 500, 240});
-  Label(app, nickname, "Prompt", {0, 180, 500, 50}, "Your nickname");
-  GameObject* fieldObject = Ui(app, nickname, "NicknameField", Within({390, 240, 500, 240}, LevelHud::NICKNAME_FIELD));
+  GameObject* nickname = ui.Place(canvas, "NicknameUI", {390, 240, 500, 240});
+  ui.Label(nickname, "Prompt", {0, 180, 500, 50}, "Your nickname");
+  GameObject* fieldObject = ui.Place(nickname, "NicknameField", Within({390, 240, 500, 240}, LevelHud::NICKNAME_FIELD));
   fieldObject->AddComponent<td::Image>();
-  auto* fieldText = Label(app, fieldObject, "Text", {10, 0, 380, 60}, "");
+  auto* fieldText = ui.Label(fieldObject, "Text", {10, 0, 380, 60}, "");
   auto* field = fieldObject->AddComponent<td::InputField>();
   field->textComponent = fieldText;
   field->SetCharacterLimit(16);
-  Button(app, nickname, "BtnNicknameOk", Within({390, 240, 500, 240}, LevelHud::NICKNAME_OK), "Play", &game,
+  ui.Button(nickname, "BtnNicknameOk", Within({390, 240, 500, 240}, LevelHud::NICKNAME_OK), "Play", &game,
          "OnNicknameEntered");
   game.nicknameUI = nickname;
   game.nicknameField = field;
 
   // The waiting overlay, above the rest while connecting or joining.
-  GameObject* wait = Panel(app, canvas, "Preloader", FULL_SCREEN, td::Color(0, 0, 0, 0.7f));
-  Label(app, wait, "Text", {340, 330, 600, 60}, "Connecting...");
+  GameObject* wait = ui.Panel(canvas, "Preloader", FULL_SCREEN, td::Color(0, 0, 0, 0.7f));
+  ui.Label(wait, "Text", {340, 330, 600, 60}, "Connecting...");
   game.preloader = wait;
 }
 
@@ -357,7 +313,7 @@ void BuildLevel(Application& app, const TownPlan& plan) {
     zone->SetSize(Vector3(3, 2, 5.5f));
     zone->SetCenter(Vector3(0, 1.2f, 0));
     zone->SetIsTrigger(true);
-    point->AddComponent<SpawnPointController>()->layers = 1 << LevelCars::CAR_LAYER;
+    point->AddComponent<SpawnPointController>()->layers = 1 << CarRecipes::CAR_LAYER;
   }
 
   Object(app, "SinglePlayerContent");
@@ -369,11 +325,11 @@ void BuildLevel(Application& app, const TownPlan& plan) {
   player->AddComponent<td::Rigidbody>()->SetIsKinematic(true);
   auto* walker = player->AddComponent<PlayerController>();
   walker->interactiveRadius = 2.5f;
-  walker->carLayer = 1 << LevelCars::CAR_LAYER;
-  walker->interactiveLayer = 1 << LevelCars::CAR_LAYER;
+  walker->carLayer = 1 << CarRecipes::CAR_LAYER;
+  walker->interactiveLayer = 1 << CarRecipes::CAR_LAYER;
   auto* hands = player->AddComponent<PlayerBehaviour>();
   hands->radius = 2.5f;
-  hands->interactiveLayer = 1 << LevelCars::CAR_LAYER;
+  hands->interactiveLayer = 1 << CarRecipes::CAR_LAYER;
   GameObject* eyes = Object(app, "FPSCamera", player);
   eyes->transform()->SetLocalPosition(Vector3(0, 1.7f, 0));
   eyes->AddComponent<td::Camera>();

@@ -2,14 +2,12 @@
 
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/LevelCars.h"
 #include "game/scenes/LevelScenes.h"
 
 namespace game {
 
 void RegisterScenes(td::Application& app) {
   RegisterScreenPrefabs(app);
-  RegisterLevelCarParts(app);  // before the car prefabs are built: it equips every car
   CarPrefabs::Register(app);
   AddMenuScenes(app);
   AddLevelScenes(app);

@@ -13,6 +13,11 @@
 namespace td::vehicle {
 
 CarController* CarBuilder::BuildCar(GameObject& root, const CarSpec& design) {
+  BuildBody(root, design);
+  return AddVehicleComponents(root, design.parts);
+}
+
+void CarBuilder::BuildBody(GameObject& root, const CarSpec& design) {
   auto* body = root.GetComponent<Rigidbody>();
   if (!body) body = root.AddComponent<Rigidbody>();
   body->SetMass(design.mass);
@@ -26,7 +31,6 @@ CarController* CarBuilder::BuildCar(GameObject& root, const CarSpec& design) {
     GameObject* wheel = app.CreateGameObject(WHEEL_NAMES[i], root.transform());
     wheel->transform()->SetLocalPosition(offsets[i]);
   }
-  return AddVehicleComponents(root, design.parts);
 }
 
 CarController* CarBuilder::AddVehicleComponents(GameObject& root, const CarParts& parts) {

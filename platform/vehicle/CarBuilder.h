@@ -9,9 +9,9 @@
 // AddVehicleComponents equips a root that already has its body (Rigidbody, colliders) and
 // wheel objects: a CarWheel on each named wheel (the front ones steer, the driven ones as
 // wheelDrive says, the rear ones take the handbrake), the CarController on the root with
-// the wheels' radius, and the body's centre of mass set between the wheels just above
-// the axles, and the
-// optional parts. BuildCar makes the body and the wheels first. Both are meant for prefab
+// the wheels' radius, the body's centre of mass set between the wheels just above the
+// axles, and the optional parts. BuildBody makes only the body and the wheel objects;
+// BuildCar does both. They are meant for prefab
 // builders (the hierarchy wakes afterwards); used on a live object the components wake
 // as they are added, which works as well because the controller collects its wheels when
 // it starts.
@@ -52,6 +52,9 @@ struct CarBuilder {
 
   // Body, wheels and controller on `root`; returns the controller.
   static CarController* BuildCar(GameObject& root, const CarSpec& design = {});
+  // The rigid body (an existing one is kept), the body's box collider and the four wheel
+  // objects, without any of the package's components.
+  static void BuildBody(GameObject& root, const CarSpec& design);
   // The package's components on a root that has its body and wheel objects. Wheels that
   // are missing are reported with one Warning line each.
   static CarController* AddVehicleComponents(GameObject& root, const CarParts& parts = {});

@@ -12,7 +12,7 @@
 #include "game/Profile/HashedKey.h"
 #include "game/Profile/PlayerInfo.h"
 #include "game/Profile/PlayerPrefs.h"
-#include "game/scenes/LevelCars.h"
+#include "game/scenes/CarRecipes.h"
 #include "platform/network/Network.h"
 #include "tests/game/Flow/level/LevelFixture.h"
 
@@ -262,7 +262,7 @@ TEST_F(LevelMultiplayer, SpawnDrawTakesFreePointsAndEndsWhenAllAreOccupied) {
 
   // A car-layer collider standing in every point but one.
   td::GameObject* blocker = g.app.CreateGameObject("Blocker");
-  blocker->SetLayer(LevelCars::CAR_LAYER);
+  blocker->SetLayer(CarRecipes::CAR_LAYER);
   auto* box = blocker->AddComponent<td::BoxCollider>();
   auto occupy = [&](td::Transform* p) { p->gameObject()->GetComponent<SpawnPointController>()->OnTriggerStay(box); };
   auto release = [&](td::Transform* p) { p->gameObject()->GetComponent<SpawnPointController>()->OnTriggerExit(box); };

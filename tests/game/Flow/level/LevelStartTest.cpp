@@ -2,13 +2,13 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Car/CarChildren.h"
 #include "game/Car/Gasoline.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Navigation/GPSNavigator.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/PlayerInfo.h"
 #include "game/scenes/CarPrefabs.h"
-#include "game/scenes/LevelCars.h"
 #include "platform/vehicle/CarCamera.h"
 #include "tests/game/Flow/level/LevelFixture.h"
 
@@ -127,7 +127,7 @@ TEST(LevelStart, TheSpawnedCarIsWiredToCameraMapRouteArrowHudAndFuel) {
   EXPECT_EQ(gc.navigator->selfTransform.Get(), camera->GetPivot());
   EXPECT_EQ(g.Gui().carController.Get(), gc.carController.Get());
   EXPECT_FALSE(car->gameObject()->GetComponent<ProfileHolder>()->IsEnabled()) << "no name card on the own car";
-  EXPECT_FALSE(g.Find(LevelCars::NAME_CARD_NAME)->IsActiveSelf());
+  EXPECT_FALSE(g.Find(CarChildren::NAME_CARD)->IsActiveSelf());
   EXPECT_EQ(car->gameObject()->GetComponent<Gasoline>()->IsEnabled(), gc.enableGasoline);
   td::GameObject* player = g.Find("Player");
   EXPECT_FALSE(player->IsActiveSelf());
@@ -152,13 +152,13 @@ TEST(LevelStart, FuelAndMassFollowTheLevelsSettings) {
 
 TEST(LevelStart, CarWithoutEnterExitLeavesTheWalkingPlayerInactive) {
   Game g;
-  {
-    td::Application::Scope scope(g.app);
-    // A catalogue model whose build drops its enter-exit child, as a car made without one.
-    CarPrefabs::AddRootHook(g.app, [](td::GameObject& root, const CarModelSpec&, CarModelKind) {
-      if (td::Transform* e = root.transform()->Find("EnterExit")) td::Destroy(e->gameObject()->GetComponent<td::vehicle::CarEnterExit>());
+  // Catalogue models whose build drops the enter-exit component, as cars made without one.
+  for (const CarModelSpec& model : CarPrefabs::Models())
+    g.app.GetPrefabs().Register(model.PrefabName(CarModelKind::GAME), [model](td::GameObject& root) {
+      CarRecipes::GameCar(root, model);
+      if (td::Transform* e = root.transform()->Find(CarChildren::ENTER_EXIT))
+        td::Destroy(e->gameObject()->GetComponent<td::vehicle::CarEnterExit>());
     });
-  }
   g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
   g.Frames(2);
   EXPECT_FALSE(g.Controller().CarEnter);

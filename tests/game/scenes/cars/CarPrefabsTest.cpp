@@ -1,5 +1,5 @@
-// The car prefabs: what every model is made of, that the catalogue finds its models, the
-// root hook, and that the bodies are real physics bodies.
+// The car prefabs: what every model is made of, what each kind's recipe adds, that the
+// catalogue finds its models, and that the bodies are real physics bodies.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,22 @@
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "game/Car/CarChildren.h"
+#include "game/Car/Gasoline.h"
+#include "game/Car/Horn.h"
+#include "game/Car/Siren.h"
+#include "game/Flow/CarBehaviour.h"
+#include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/CarStateHolder.h"
 #include "game/Profile/Constants.h"
 #include "game/Profile/ContentSettings.h"
 #include "game/scenes/CarPrefabs.h"
 #include "platform/network/LocalRoomServer.h"
 #include "platform/network/NetworkService.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarEnterExit.h"
+#include "platform/vehicle/CarNetworkSync.h"
 
 namespace game {
 namespace {
@@ -49,7 +59,9 @@ TEST(CarPrefabs, EveryModelHasABodyAndFourWheelsPlacedByItsDimensions) {
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(box->GetSize(), model.bodySize);
       EXPECT_FALSE(box->IsTrigger());
-      ASSERT_EQ(car->transform()->GetChildCount(), 4);
+      if (kind == CarModelKind::GARAGE) {
+        EXPECT_EQ(car->transform()->GetChildCount(), 4);
+      }
       const float x = model.track / 2, y = model.wheelRadius, z = model.wheelBase / 2;
       const td::Vector3 expected[] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
       for (int i = 0; i < 4; ++i) {
@@ -82,30 +94,46 @@ TEST(CarPrefabs, EveryCatalogueCarFindsItsThreeModels) {
   EXPECT_EQ(modelled.size(), catalogue->cars.size());
 }
 
-// What a hook added wakes after the whole car exists, as the vehicle controller needs.
-class ControllerProbe : public td::Behaviour {
-  TD_TYPE(ControllerProbe, td::Behaviour)
+// Objects of the recipe off `layer`; what a component makes when it wakes (the enter-exit's
+// get-out point) is not the recipe's.
+void CollectOffLayer(td::GameObject& go, int layer, std::vector<std::string>& off) {
+  if (go.GetName() == "GetOutPoint") return;
+  if (go.GetLayer() != layer) off.push_back(go.GetName());
+  for (td::Transform* child : go.transform()->Children()) CollectOffLayer(*child->gameObject(), layer, off);
+}
 
- public:
-  static void Register(td::TypeBuilder<ControllerProbe>&) {}
-  int wheelsAtAwake = -1;
-  void Awake() override { wheelsAtAwake = transform()->GetChildCount(); }
-};
-
-TEST(CarPrefabs, RootHooksRunOnEveryCarWithItsModelAndKind) {
+TEST(CarPrefabs, EachKindCarriesWhatItsRecipeAdds) {
   CarsApp cars;
-  std::vector<std::string> seen;
-  CarPrefabs::AddRootHook(cars.app, [&](td::GameObject& root, const CarModelSpec& model, CarModelKind kind) {
-    seen.push_back(model.carId + "/" + std::to_string(static_cast<int>(kind)) + "/" +
-                   std::to_string(root.transform()->GetChildCount()));
-    if (kind != CarModelKind::GARAGE) root.AddComponent<ControllerProbe>();
-  });
-  td::GameObject* game = cars.app.Instantiate("Car02");
-  td::GameObject* garage = cars.app.Instantiate("Car02_Garage");
-  EXPECT_EQ(seen, (std::vector<std::string>{"car_02/0/4", "car_02/1/4"}));
-  ASSERT_NE(game->GetComponent<ControllerProbe>(), nullptr);
-  EXPECT_EQ(game->GetComponent<ControllerProbe>()->wheelsAtAwake, 4);
-  EXPECT_EQ(garage->GetComponent<ControllerProbe>(), nullptr);
+  const struct {
+    CarModelKind kind;
+    bool drivable, networked;
+  } cases[] = {{CarModelKind::GAME, true, false}, {CarModelKind::NETWORK, true, true}, {CarModelKind::GARAGE, false, false}};
+  for (const auto& c : cases) {
+    const std::string name = CarPrefabs::Models()[1].PrefabName(c.kind);
+    SCOPED_TRACE(name);
+    td::GameObject* car = cars.app.Instantiate(name);
+    ASSERT_NE(car, nullptr);
+    EXPECT_NE(car->GetComponent<CarBehaviour>(), nullptr);
+    EXPECT_EQ(car->GetComponent<td::vehicle::CarController>() != nullptr, c.drivable);
+    EXPECT_EQ(car->GetComponent<td::vehicle::CarNetworkSync>() != nullptr, c.networked);
+    EXPECT_EQ(car->GetComponentInChildren<td::vehicle::CarEnterExit>(true) != nullptr, c.drivable);
+    for (const char* child : {CarChildren::HANDS, CarChildren::LIGHT_BAR, CarChildren::NAME_CARD, CarChildren::SIREN_MOUNT,
+                              CarChildren::GIRL_SIT_PLACE, CarChildren::PLAYER_FPS_PLACE})
+      EXPECT_EQ(car->transform()->Find(child) != nullptr, c.drivable) << child;
+    if (!c.drivable) continue;
+    ASSERT_NE(car->GetComponent<Gasoline>(), nullptr);
+    EXPECT_FALSE(car->GetComponent<Gasoline>()->IsEnabled());  // the level enables the player's own
+    EXPECT_NE(car->GetComponent<Horn>(), nullptr);
+    EXPECT_EQ(car->GetComponent<Siren>()->spawnPositons.size(), 2u);
+    EXPECT_NE(car->GetComponent<ProfileHolder>()->nicknameText, nullptr);
+    EXPECT_FALSE(car->transform()->Find(CarChildren::HANDS)->gameObject()->IsActiveSelf());
+    std::vector<std::string> offLayer;
+    CollectOffLayer(*car, CarRecipes::CAR_LAYER, offLayer);
+    EXPECT_TRUE(offLayer.empty()) << offLayer.front();
+    auto* zone = car->transform()->Find(CarChildren::ENTER_EXIT)->gameObject()->GetComponent<td::BoxCollider>();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_TRUE(zone->IsTrigger());
+  }
 }
 
 TEST(CarPrefabs, GameCarFallsOntoTheGroundWhileTheGarageCarStays) {
@@ -117,9 +145,8 @@ TEST(CarPrefabs, GameCarFallsOntoTheGroundWhileTheGarageCarStays) {
   td::GameObject* garage = cars.app.Instantiate("Car01_Garage", td::Vector3(10, 3, 0));
   for (int i = 0; i < 150; ++i) cars.app.Step(0.02);
   const float y = game->transform()->GetPosition().y;
-  // The box's bottom sits at wheel-centre height above the root; resting on the ground
-  // puts the root at minus the wheel radius.
-  EXPECT_NEAR(y, -CarPrefabs::Models()[0].wheelRadius, 0.1f);
+  // It stands on its wheels: the root, at the tyres' contact points, on the ground.
+  EXPECT_NEAR(y, 0, 0.1f);
   EXPECT_FLOAT_EQ(garage->transform()->GetPosition().y, 3.0f);
 }
 

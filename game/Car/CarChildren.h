@@ -1,0 +1,29 @@
+#pragma once
+// Names of the children every drivable car carries, for the code that builds cars and the
+// code that looks them up on a car (the level controller, the siren, tests).
+
+#include <array>
+
+#include "platform/vehicle/CarBuilder.h"
+
+namespace game {
+
+struct CarChildren {
+  // Wheel_FL, Wheel_FR, Wheel_RL, Wheel_RR: the vehicle package's layout.
+  static constexpr std::array<const char*, 4> WHEELS = td::vehicle::CarBuilder::WHEEL_NAMES;
+  // Holds the enter-exit component and its trigger zone round the car.
+  static constexpr const char* ENTER_EXIT = td::vehicle::CarBuilder::ENTER_EXIT_NAME;
+  // The driver's hands, shown in the cockpit view.
+  static constexpr const char* HANDS = "Hands";
+  // Where a siren pick-up mounts the light bar, on the roof.
+  static constexpr const char* SIREN_MOUNT = "SirenMount";
+  static constexpr const char* LIGHT_BAR = "SirenLightBar";
+  // The world-space card with the owner's nickname, and its text.
+  static constexpr const char* NAME_CARD = "NameCard";
+  static constexpr const char* NICKNAME = "Nickname";
+  // The passenger's seat and the driver's first-person eye point.
+  static constexpr const char* GIRL_SIT_PLACE = "GirlSitPlace";
+  static constexpr const char* PLAYER_FPS_PLACE = "PlayerFPSPlace";
+};
+
+}  // namespace game

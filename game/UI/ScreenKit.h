@@ -1,0 +1,64 @@
+#pragma once
+// Building blocks for the game's screens, so every scene builder lays out and wires its
+// interface the same way. Screens are laid out on a FULL_SCREEN canvas of 1280 x 720
+// units, one unit a pixel, origin bottom-left; a child's rectangle is in its parent's
+// units from the parent's bottom-left corner (Within turns a screen rectangle into that).
+//
+//   ScreenKit ui(app);
+//   GameObject* canvas = ui.Canvas("CommonCanvas", 0);
+//   GameObject* pause = ui.Panel(canvas, "PausePanel", area, td::Color(0, 0, 0, 0.8f));
+//   ui.Button(pause, "BtnContinue", ScreenKit::Within(area, CONTINUE), "Continue", &game, "OnBtnContinue");
+//
+// A button's click calls the named operation of its target (bound by name, as scene
+// bindings are), so scenarios and SendMessage reach the same operations.
+
+#include <string>
+
+#include "engine/core/Value.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+namespace td {
+class Application;
+class Button;
+class GameObject;
+class Object;
+class Text;
+}  // namespace td
+
+namespace game {
+
+class ScreenKit {
+ public:
+  static constexpr td::Rect FULL_SCREEN{0, 0, 1280, 720};
+  // Where dialogs open, centred on the screen.
+  static constexpr td::Rect DIALOG_AREA{390, 250, 500, 220};
+  static constexpr const char* CAPTION_NAME = "Text";
+
+  explicit ScreenKit(td::Application& app) : app_(app) {}
+
+  // A root canvas; higher sorting orders draw above and take pointers first.
+  td::GameObject* Canvas(const std::string& name = "Canvas", int sortingOrder = 0);
+  // An interface object whose rectangle is `rect` in the parent's units.
+  td::GameObject* Place(td::GameObject* parent, const std::string& name, td::Rect rect);
+  // A centred caption that lets taps through.
+  td::Text* Label(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& text);
+  // A coloured picture that holds other elements.
+  td::GameObject* Panel(td::GameObject* parent, const std::string& name, td::Rect rect, td::Color color);
+  // A button with its picture and caption (a child CAPTION_NAME). With a target and an
+  // operation, a click calls target.method(arg).
+  td::Button* Button(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& caption,
+                     td::Object* target = nullptr, const char* method = nullptr, td::Value arg = {});
+  // A hidden dialog in DIALOG_AREA with a message and a button "BtnOk" that closes it.
+  td::GameObject* Dialog(td::GameObject* parent, const std::string& name, const std::string& message);
+
+  // `screen` relative to the bottom-left corner of `outer`, both in screen units.
+  static constexpr td::Rect Within(const td::Rect& outer, const td::Rect& screen) {
+    return td::Rect(screen.x - outer.x, screen.y - outer.y, screen.width, screen.height);
+  }
+
+ private:
+  td::Application& app_;
+};
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "game/scenes/CarRecipes.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Lighting.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Car/CarChildren.h"
+#include "game/Car/Gasoline.h"
+#include "game/Car/Horn.h"
+#include "game/Car/Siren.h"
+#include "game/Flow/CarBehaviour.h"
+#include "game/Flow/SpawnPlacesHolder.h"
+#include "game/Multiplayer/ProfileHolder.h"
+#include "game/Profile/Constants.h"
+#include "game/scenes/CarPrefabs.h"
+#include "platform/vehicle/CarBuilder.h"
+
+namespace game {
+namespace {
+
+td::GameObject* Child(td::GameObject& parent, const char* name, td::Vector3 localPosition) {
+  td::GameObject* go = parent.GetApplication().CreateGameObject(name, parent.transform());
+  go->transform()->SetLocalPosition(localPosition);
+  return go;
+}
+
+float Roof(const CarModelSpec& model) { return model.wheelRadius + model.bodySize.y; }
+
+// ---- equip steps, each adding one part of a car --------------------------------------------
+
+void Body(td::GameObject& root, const CarModelSpec& model, bool kinematic) {
+  root.SetTag(Constants::PLAYER_CAR_TAG);
+  td::vehicle::CarSpec spec;
+  spec.bodySize = model.bodySize;
+  spec.mass = model.mass;
+  spec.wheelBase = model.wheelBase;
+  spec.track = model.track;
+  spec.parts.wheelRadius = model.wheelRadius;
+  td::vehicle::CarBuilder::BuildBody(root, spec);
+  root.GetComponent<td::Rigidbody>()->SetIsKinematic(kinematic);
+  root.AddComponent<CarBehaviour>();
+}
+
+void VehiclePackage(td::GameObject& root, const CarModelSpec& model, bool networked) {
+  td::vehicle::CarParts parts;
+  parts.wheelRadius = model.wheelRadius;
+  parts.networkSync = networked;
+  td::vehicle::CarBuilder::AddVehicleComponents(root, parts);
+}
+
+void EnterZone(td::GameObject& root, const CarModelSpec& model) {
+  td::Transform* enter = root.transform()->Find(CarChildren::ENTER_EXIT);
+  if (!enter) return;
+  auto* zone = enter->gameObject()->AddComponent<td::BoxCollider>();
+  const float m = 2 * CarRecipes::ENTER_MARGIN;
+  zone->SetSize(model.bodySize + td::Vector3(m, 0.5f, m));
+  zone->SetCenter(td::Vector3(0, model.wheelRadius + model.bodySize.y * 0.5f, 0));
+  zone->SetIsTrigger(true);
+}
+
+// Off until the level enables it on the player's own car: an opponent's copy must not
+// burn, store or draw the local player's fuel.
+void Fuel(td::GameObject& root) { root.AddComponent<Gasoline>()->SetEnabled(false); }
+
+void CarHorn(td::GameObject& root) {
+  root.AddComponent<Horn>()->defaultHorn = td::AudioClip::Create("Horn", CarRecipes::HORN_SECONDS);
+}
+
+// The light bar starts dark and detached; a siren pick-up mounts it on the roof.
+void CarSiren(td::GameObject& root, const CarModelSpec& model) {
+  const float roof = Roof(model);
+  td::GameObject* bar = Child(root, CarChildren::LIGHT_BAR, td::Vector3(0, roof + 0.1f, 0));
+  auto* light = bar->AddComponent<td::Light>();
+  light->color = td::Color(0.2f, 0.4f, 1, 1);
+  auto* blinker = bar->AddComponent<Blinker>();
+  blinker->light = light;
+  blinker->sirenClip = td::AudioClip::Create("SirenLoop", 2.0f);
+  blinker->interval = 0.25f;
+  blinker->lightIntensity = 2;
+  blinker->SetEnabled(false);
+  bar->SetActive(false);
+  auto* siren = root.AddComponent<Siren>();
+  siren->siren = blinker;
+  for (float z : {0.0f, -0.4f * model.bodySize.z * 0.5f})
+    siren->spawnPositons.push_back(Child(root, CarChildren::SIREN_MOUNT, td::Vector3(0, roof + 0.1f, z))->transform());
+}
+
+// The name card floats above the car; the level switches it off on the player's own car.
+void NameCard(td::GameObject& root, const CarModelSpec& model) {
+  td::Application& app = root.GetApplication();
+  td::GameObject* card = td::CreateUiObject(app, CarChildren::NAME_CARD, root.transform());
+  card->transform()->SetLocalPosition(td::Vector3(0, Roof(model) + 0.8f, 0));
+  auto* canvas = card->AddComponent<td::Canvas>();
+  canvas->renderMode = td::RenderMode::WORLD_SPACE;
+  canvas->receivesPointer = false;
+  auto* nickname = td::CreateUiObject(app, CarChildren::NICKNAME, card->transform())->AddComponent<td::Text>();
+  nickname->alignment = td::TextAnchor::MIDDLE_CENTER;
+  nickname->raycastTarget = false;
+  auto* profile = root.AddComponent<ProfileHolder>();
+  profile->billboardCanvas = canvas;
+  profile->nicknameText = nickname;
+}
+
+void Seats(td::GameObject& root, const CarModelSpec& model) {
+  auto* places = root.AddComponent<SpawnPlacesHolder>();
+  const float r = model.wheelRadius;
+  places->girlSitPlace = Child(root, CarChildren::GIRL_SIT_PLACE, td::Vector3(0.4f, r + 0.5f, 0.2f))->transform();
+  places->playerFPSPlace = Child(root, CarChildren::PLAYER_FPS_PLACE, td::Vector3(-0.35f, r + 0.9f, 0.2f))->transform();
+}
+
+// Hidden until the cockpit view shows them.
+void Hands(td::GameObject& root, const CarModelSpec& model) {
+  Child(root, CarChildren::HANDS, td::Vector3(-0.35f, model.wheelRadius + 0.6f, 0.6f))->SetActive(false);
+}
+
+void OnCarLayer(td::GameObject& go) {
+  go.SetLayer(CarRecipes::CAR_LAYER);
+  for (td::Transform* child : go.transform()->Children()) OnCarLayer(*child->gameObject());
+}
+
+void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked) {
+  Body(root, model, false);
+  VehiclePackage(root, model, networked);
+  EnterZone(root, model);
+  Fuel(root);
+  CarHorn(root);
+  CarSiren(root, model);
+  NameCard(root, model);
+  Seats(root, model);
+  Hands(root, model);
+  OnCarLayer(root);
+}
+
+}  // namespace
+
+void CarRecipes::GameCar(td::GameObject& root, const CarModelSpec& model) { DrivableCar(root, model, false); }
+
+void CarRecipes::NetworkCar(td::GameObject& root, const CarModelSpec& model) { DrivableCar(root, model, true); }
+
+void CarRecipes::GarageCar(td::GameObject& root, const CarModelSpec& model) { Body(root, model, true); }
+
+void CarRecipes::Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind) {
+  switch (kind) {
+    case CarModelKind::GAME: return GameCar(root, model);
+    case CarModelKind::NETWORK: return NetworkCar(root, model);
+    case CarModelKind::GARAGE: return GarageCar(root, model);
+  }
+}
+
+}  // namespace game

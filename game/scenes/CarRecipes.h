@@ -1,0 +1,40 @@
+#pragma once
+// One recipe per car model kind: the steps that make a catalogue model into a prefab, in
+// the order they run.
+//   GAME     body (dynamic), the vehicle package (wheels, controller, enter-exit with a
+//            trigger zone round the car), the car systems (fuel, horn, siren with its light
+//            bar, name card, passenger and first-person places, the driver's hands), all on
+//            CAR_LAYER
+//   NETWORK  the same, with the package's network synchronisation
+//   GARAGE   body (kinematic: the turntable turns it) and the CarBehaviour marker only;
+//            a garage car is never driven
+// Every kind is tagged Constants::PLAYER_CAR_TAG and carries the CarBehaviour marker. The
+// fuel component is added disabled: the level enables it on the player's own car only.
+// A recipe runs inside a prefab build, before any Awake of the car (the hierarchy wakes
+// once the whole car exists).
+
+namespace td {
+class GameObject;
+}
+
+namespace game {
+
+enum class CarModelKind { GAME, GARAGE, NETWORK };
+struct CarModelSpec;
+
+struct CarRecipes {
+  // Every object of a drivable car is on this layer, so the walking player and the spawn
+  // points tell cars apart from the ground.
+  static constexpr int CAR_LAYER = 8;
+  // Margin of the enter-exit trigger around the body, metres on each side.
+  static constexpr float ENTER_MARGIN = 1.2f;
+  static constexpr float HORN_SECONDS = 1.2f;
+
+  static void Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind);
+
+  static void GameCar(td::GameObject& root, const CarModelSpec& model);
+  static void NetworkCar(td::GameObject& root, const CarModelSpec& model);
+  static void GarageCar(td::GameObject& root, const CarModelSpec& model);
+};
+
+}  // namespace game
