@@ -558,34 +558,22 @@ td::Routine GameController3::SpawnWhenPointsKnown() {
 
 void GameController3::InitializePhotonPlayer() {
   td::Transform* points = multiplayerSpawnPoints.Get();
-  if (!points || points->GetChildCount() == 0) {
+  std::vector<td::Transform*> all;
+  if (points) all = points->Children();
+  std::vector<bool> occupied;
+  occupied.reserve(all.size());
+  for (td::Transform* child : all) {
+    auto* spawn = child->gameObject()->GetComponent<SpawnPointController>();
+    occupied.push_back(spawn && spawn->IsOccupied());
+  }
+  std::optional<size_t> index = spawnChooser_.Choose(occupied, GetApplication().GetRandom());
+  if (!index) {
     GetApplication().GetLog().Warning("GameController3: no multiplayer spawn points; the car starts at the level controller");
     td::Transform* at = points ? points : transform();
     InitializePlayer(at->GetPosition(), at->GetRotation(), true);
     return;
   }
-  std::vector<td::Transform*> all, free;
-  for (td::Transform* child : points->Children()) {
-    all.push_back(child);
-    auto* spawn = child->gameObject()->GetComponent<SpawnPointController>();
-    if (!spawn || !spawn->IsOccupied()) free.push_back(child);
-  }
-  auto lastUse = [this](td::Transform* point) -> uint64_t {
-    for (auto& [ref, stamp] : spawnUse_)
-      if (ref.Get() == point) return stamp;
-    return 0;
-  };
-  td::Transform* chosen = nullptr;
-  if (!free.empty()) {
-    chosen = free[static_cast<size_t>(GetApplication().GetRandom().Range(0, static_cast<int>(free.size())))];
-  } else {
-    // Every point is taken: the one used longest ago is the most likely to be clear.
-    chosen = all.front();
-    for (td::Transform* p : all)
-      if (lastUse(p) < lastUse(chosen)) chosen = p;
-  }
-  std::erase_if(spawnUse_, [chosen](const auto& e) { return !e.first || e.first.Get() == chosen; });
-  spawnUse_.emplace_back(chosen, ++spawnDraws_);
+  td::Transform* chosen = all[*index];
   InitializePlayer(chosen->GetPosition(), chosen->GetRotation(), true);
 }
 

@@ -36,7 +36,8 @@
 //   DISCONNECTED         to the garage through the preloader (unless the level is being
 //                        left already by Restart, Garage or Menu)
 // The multiplayer spawn point is drawn uniformly among the free ones; when every point
-// is occupied the one used longest ago (never used counts as longest) is taken.
+// is occupied the one used longest ago (never used counts as longest) is taken
+// (SpawnPointChooser).
 //
 // Siren: SirenTaked(time) gives the car its siren and (with sirenClips) a siren horn;
 // with time > 0 a timer of `time` game seconds ends it. When a siren ends, the other
@@ -59,6 +60,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/Flow/GameType.h"
+#include "game/Flow/SpawnPointChooser.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 
 namespace td {
@@ -200,9 +202,8 @@ class GameController3 : public PhotonMatchmakerBehaviour {
 
   std::optional<td::Event<>::Id> rewardListener_;
   std::vector<td::RoutineHandle> sirenTimers_;
-  // Multiplayer spawn points by when they were last drawn (a draw counter).
-  std::vector<std::pair<td::Ref<td::Transform>, uint64_t>> spawnUse_;
-  uint64_t spawnDraws_ = 0;
+  // The multiplayer spawn point choice, remembering which point was used when.
+  SpawnPointChooser spawnChooser_;
   bool leaving_ = false;
   td::RoutineHandle spawnRoutine_;
 };
