@@ -164,7 +164,7 @@ void GameController3::OnDisable() {
 
 void GameController3::Start() {
   td::Application& app = GetApplication();
-  playerController = app.FindObjectOfType<PlayerController>();
+  playerController = PlayerController::FindIn(app);
   navigator = app.FindObjectOfType<NavigationTransform>();
   contentSettings = ContentSettings::Instance();
   // Taken again when the car spawns; taken here too so that the pause panel works before

@@ -42,7 +42,7 @@ void GuiController3::Start() {
   Show(sirenBtn, false);
   gameController = GetComponent<GameController3>();
   if (GameController3* game = gameController.Get()) carController = game->carController;
-  playerController = GetApplication().FindObjectOfType<PlayerController>();
+  playerController = PlayerController::FindIn(GetApplication());
 }
 
 void GuiController3::Pause(bool pause) {

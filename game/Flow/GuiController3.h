@@ -3,8 +3,8 @@
 // panel, the colours of the light buttons, the gear picture, popups, the players count of
 // a multiplayer room, and the fuel HUD elements the car's Gasoline takes over.
 //
-// When it starts it shows the control-type panel, hides the siren button and takes the
-// level controller's car controller (the level hands it the controller again whenever it
+// When it starts it shows the control-type panel, hides the siren button, finds the
+// walking player (in or out of the car) and takes the level controller's car controller (the level hands it the controller again whenever it
 // spawns a car, so a car spawned later - multiplayer - is followed too).
 // Every interface pass, with a car controller: the light buttons take their "on" colour
 // while the function is on, else inactiveBtnColor; with a manual gearbox (the package's
