@@ -19,11 +19,11 @@
 // InitializePlayer logs "Initialize player", shows commonCanvas, creates the car of
 // PlayerInfo::CurrentCar (the catalogue's first car for an unknown id) - networked in
 // multiplayer - enables its Gasoline exactly when enableGasoline, sets its mass with
-// dynamicMass, disables its ProfileHolder, makes the camera follow it and, when it has an
-// enter-exit component, puts the walking player in (map target = the car, route arrow
-// reference = the camera pivot); a car without one deactivates the walking player. The
-// HUD takes the new car controller, and the driver's hands (a child "Hands" of the car)
-// show exactly in the cockpit view.
+// dynamicMass, disables its ProfileHolder and hands the car to the level's
+// PlayerCarBinding, which attaches the camera, the GPS map, the route arrow, the HUD and
+// the walking player to it (PlayerCarBinding.h). PlayerEnterCarNear and PlayerExitcar
+// are that binding's GetIn and GetOut, and a room switch releases the walking player from
+// the car that goes with the room.
 //
 // Pause: in single player time stands (time scale Constants::FREEZE_TIME) and sound is
 // held; in multiplayer only the pause panel shows. The back key toggles it too.
@@ -60,6 +60,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/Flow/GameType.h"
+#include "game/Flow/PlayerCarBinding.h"
 #include "game/Flow/SpawnPointChooser.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 
@@ -87,7 +88,7 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   static constexpr const char* SPAWN_POSITION_TAG = "spawn_pos";
   static constexpr const char* GAME_TYPE_TAG = "game_type";
   // The driver's hands among the car's children.
-  static constexpr const char* HANDS_OBJECT_NAME = "Hands";
+  static constexpr const char* HANDS_OBJECT_NAME = PlayerCarBinding::HANDS_OBJECT_NAME;
   // Seconds the handle highlights show after OnBtnShowHandles.
   static constexpr float SHOW_HANDLES_SECONDS = 5;
   // Physics steps the multiplayer spawn waits after joining, so that the spawn points
@@ -196,7 +197,9 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   td::Routine SpawnWhenPointsKnown();
   void LeaveLevel(int buildIndex, bool markFirstRun);
   void ResumeTime();
-  td::GameObject* Player() const;
+  // The level's parts that follow the player's car, and the car as bound to them.
+  PlayerCarBinding Binding() const;
+  PlayerCarBinding::Car BoundCar() const;
   template <class T>
   T* OnCar() const;
 
