@@ -19,15 +19,8 @@ void GameCanvas::Register(td::TypeBuilder<GameCanvas>& t) {
 void GameCanvas::OnEnable() {
   td::Application& app = GetApplication();
   gameController = app.FindObjectOfType<GameController3>();
-  // The walking player is inactive while it sits in the car: look at every object.
-  player = nullptr;
-  for (const auto& go : app.Objects()) {
-    if (go->IsPendingDestroy()) continue;
-    if (auto* p = go->GetComponent<PlayerController>()) {
-      player = p;
-      break;
-    }
-  }
+  // The walking player is inactive while it sits in the car.
+  player = PlayerController::FindIn(app);
 }
 
 void GameCanvas::OnGUI() {

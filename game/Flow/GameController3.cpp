@@ -18,6 +18,7 @@
 #include "game/Flow/Tutorial.h"
 #include "game/Flow/ConnectionCheck.h"
 #include "game/Flow/GuiController3.h"
+#include "game/Flow/PlayerCarBinding.h"
 #include "game/Flow/PlayerController.h"
 #include "game/Flow/SpawnPointController.h"
 #include "game/Multiplayer/MultiplayerSettings.h"
@@ -128,11 +129,6 @@ bool GameController3::IsMultiplayer() const {
   return SceneTransaction::Instance().Get<GameType>(GAME_TYPE_TAG, defaultGameType) == GameType::MULTIPLAYER_FREE_RIDE;
 }
 
-td::GameObject* GameController3::Player() const {
-  PlayerController* p = td::Alive(playerController);
-  return p ? p->gameObject() : nullptr;
-}
-
 template <class T>
 T* GameController3::OnCar() const {
   td::Transform* c = GetPlayerCar();
@@ -164,7 +160,7 @@ void GameController3::OnDisable() {
 
 void GameController3::Start() {
   td::Application& app = GetApplication();
-  playerController = app.FindObjectOfType<PlayerController>();
+  playerController = PlayerController::FindIn(app);
   navigator = app.FindObjectOfType<NavigationTransform>();
   contentSettings = ContentSettings::Instance();
   // Taken again when the car spawns; taken here too so that the pause panel works before
@@ -236,64 +232,29 @@ void GameController3::InitializePlayer(td::Vector3 position, td::Quaternion rota
   if (dynamicMass)
     if (auto* body = model->GetComponent<td::Rigidbody>()) body->SetMass(massValue);
 
-  guiCtrl = GetComponent<GuiController3>();
-  carController = model->GetComponentInChildren<CarController>(true);
-  car = model->transform();
-
   if (auto* card = model->GetComponentInChildren<ProfileHolder>(true)) card->SetEnabled(false);
-  td::vehicle::CarCamera* camera = td::Alive(cameraController);
-  if (camera) camera->SetTarget(model);
 
-  CarEnter = model->GetComponentInChildren<td::vehicle::CarEnterExit>(true);
-  if (td::vehicle::CarEnterExit* enter = CarEnter.Get()) {
-    if (td::GameObject* player = Player()) enter->Enter(player);
-    if (GPSNavigator* gps = td::Alive(map); gps && carController) gps->target = carController->transform();
-    if (NavigationTransform* arrow = td::Alive(navigator); arrow && camera) arrow->selfTransform = camera->GetPivot();
-  } else if (td::GameObject* player = Player()) {
-    player->SetActive(false);
-  }
-
-  // The HUD took the car controller when it started, which in a multiplayer level is
-  // before any car exists; hand it the new one.
-  if (GuiController3* gui = td::Alive(guiCtrl)) gui->carController = carController;
-  UpdateHands();
+  guiCtrl = GetComponent<GuiController3>();
+  PlayerCarBinding::Car bound = Binding().Bind(*model);
+  car = bound.root;
+  carController = bound.controller;
+  CarEnter = bound.enterExit;
 }
 
-void GameController3::UpdateHands() {
-  td::Transform* c = GetPlayerCar();
-  if (!c) return;
-  td::Transform* hands = c->FindDeep(HANDS_OBJECT_NAME);
-  if (!hands) return;
-  td::vehicle::CarCamera* camera = td::Alive(cameraController);
-  hands->gameObject()->SetActive(camera && camera->cameraMode == td::vehicle::CameraMode::FPS);
+PlayerCarBinding GameController3::Binding() const {
+  return PlayerCarBinding({td::Alive(cameraController), td::Alive(map), td::Alive(navigator), td::Alive(guiCtrl),
+                           td::Alive(playerController)});
 }
 
-void GameController3::PlayerEnterCarNear() {
-  PlayerController* player = td::Alive(playerController);
-  td::vehicle::CarEnterExit* enter = td::Alive(CarEnter);
-  if (!player || !player->IsPlayerCarNear() || !enter) return;
-  enter->Enter(player->gameObject());
-  td::vehicle::CarCamera* camera = td::Alive(cameraController);
-  if (GPSNavigator* gps = td::Alive(map); gps && carController) gps->target = carController->transform();
-  if (NavigationTransform* arrow = td::Alive(navigator)) {
-    arrow->offsetTransform = camera ? camera->transform() : nullptr;
-    if (camera) arrow->selfTransform = camera->GetPivot();
-  }
+PlayerCarBinding::Car GameController3::BoundCar() const {
+  return {GetPlayerCar(), td::Alive(carController), td::Alive(CarEnter)};
 }
 
-void GameController3::PlayerExitcar() {
-  td::vehicle::CarEnterExit* enter = td::Alive(CarEnter);
-  if (!enter || !enter->isPlayerIn) return;
-  enter->Exit();
-  PlayerController* player = td::Alive(playerController);
-  td::Transform* eyes = player ? player->FpsCamera() : nullptr;
-  GPSNavigator* gps = td::Alive(map);
-  if (gps) gps->target = eyes;
-  if (NavigationTransform* arrow = td::Alive(navigator)) {
-    arrow->offsetTransform = nullptr;
-    arrow->selfTransform = gps ? gps->target.Get() : eyes;
-  }
-}
+void GameController3::UpdateHands() { Binding().ShowHands(BoundCar()); }
+
+void GameController3::PlayerEnterCarNear() { Binding().GetIn(BoundCar()); }
+
+void GameController3::PlayerExitcar() { Binding().GetOut(BoundCar()); }
 
 // ---- options ------------------------------------------------------------------------------
 
@@ -530,9 +491,7 @@ void GameController3::OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerE
     case MatchmakerEventType::SWITCH_ROOM_STARTED:
       // Leaving the room destroys its networked objects, the car among them; the walking
       // player sitting in it must outlive it to get into the next room's car.
-      if (td::GameObject* player = Player(); player && GetPlayerCar() &&
-                                             player->transform()->IsChildOf(GetPlayerCar()))
-        player->transform()->SetParent(nullptr, true);
+      Binding().Release(BoundCar());
       Show(multiplayerCanvas, true);
       Show(commonCanvas, false);
       Show(preloader, true);
@@ -558,34 +517,22 @@ td::Routine GameController3::SpawnWhenPointsKnown() {
 
 void GameController3::InitializePhotonPlayer() {
   td::Transform* points = multiplayerSpawnPoints.Get();
-  if (!points || points->GetChildCount() == 0) {
+  std::vector<td::Transform*> all;
+  if (points) all = points->Children();
+  std::vector<bool> occupied;
+  occupied.reserve(all.size());
+  for (td::Transform* child : all) {
+    auto* spawn = child->gameObject()->GetComponent<SpawnPointController>();
+    occupied.push_back(spawn && spawn->IsOccupied());
+  }
+  std::optional<size_t> index = spawnChooser_.Choose(occupied, GetApplication().GetRandom());
+  if (!index) {
     GetApplication().GetLog().Warning("GameController3: no multiplayer spawn points; the car starts at the level controller");
     td::Transform* at = points ? points : transform();
     InitializePlayer(at->GetPosition(), at->GetRotation(), true);
     return;
   }
-  std::vector<td::Transform*> all, free;
-  for (td::Transform* child : points->Children()) {
-    all.push_back(child);
-    auto* spawn = child->gameObject()->GetComponent<SpawnPointController>();
-    if (!spawn || !spawn->IsOccupied()) free.push_back(child);
-  }
-  auto lastUse = [this](td::Transform* point) -> uint64_t {
-    for (auto& [ref, stamp] : spawnUse_)
-      if (ref.Get() == point) return stamp;
-    return 0;
-  };
-  td::Transform* chosen = nullptr;
-  if (!free.empty()) {
-    chosen = free[static_cast<size_t>(GetApplication().GetRandom().Range(0, static_cast<int>(free.size())))];
-  } else {
-    // Every point is taken: the one used longest ago is the most likely to be clear.
-    chosen = all.front();
-    for (td::Transform* p : all)
-      if (lastUse(p) < lastUse(chosen)) chosen = p;
-  }
-  std::erase_if(spawnUse_, [chosen](const auto& e) { return !e.first || e.first.Get() == chosen; });
-  spawnUse_.emplace_back(chosen, ++spawnDraws_);
+  td::Transform* chosen = all[*index];
   InitializePlayer(chosen->GetPosition(), chosen->GetRotation(), true);
 }
 

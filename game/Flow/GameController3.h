@@ -19,11 +19,11 @@
 // InitializePlayer logs "Initialize player", shows commonCanvas, creates the car of
 // PlayerInfo::CurrentCar (the catalogue's first car for an unknown id) - networked in
 // multiplayer - enables its Gasoline exactly when enableGasoline, sets its mass with
-// dynamicMass, disables its ProfileHolder, makes the camera follow it and, when it has an
-// enter-exit component, puts the walking player in (map target = the car, route arrow
-// reference = the camera pivot); a car without one deactivates the walking player. The
-// HUD takes the new car controller, and the driver's hands (a child "Hands" of the car)
-// show exactly in the cockpit view.
+// dynamicMass, disables its ProfileHolder and hands the car to the level's
+// PlayerCarBinding, which attaches the camera, the GPS map, the route arrow, the HUD and
+// the walking player to it (PlayerCarBinding.h). PlayerEnterCarNear and PlayerExitcar
+// are that binding's GetIn and GetOut, and a room switch releases the walking player from
+// the car that goes with the room.
 //
 // Pause: in single player time stands (time scale Constants::FREEZE_TIME) and sound is
 // held; in multiplayer only the pause panel shows. The back key toggles it too.
@@ -36,7 +36,8 @@
 //   DISCONNECTED         to the garage through the preloader (unless the level is being
 //                        left already by Restart, Garage or Menu)
 // The multiplayer spawn point is drawn uniformly among the free ones; when every point
-// is occupied the one used longest ago (never used counts as longest) is taken.
+// is occupied the one used longest ago (never used counts as longest) is taken
+// (SpawnPointChooser).
 //
 // Siren: SirenTaked(time) gives the car its siren and (with sirenClips) a siren horn;
 // with time > 0 a timer of `time` game seconds ends it. When a siren ends, the other
@@ -60,6 +61,8 @@
 #include "engine/core/Transform.h"
 #include "game/Car/CarChildren.h"
 #include "game/Flow/GameType.h"
+#include "game/Flow/PlayerCarBinding.h"
+#include "game/Flow/SpawnPointChooser.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 
 namespace td {
@@ -195,15 +198,16 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   td::Routine SpawnWhenPointsKnown();
   void LeaveLevel(int buildIndex, bool markFirstRun);
   void ResumeTime();
-  td::GameObject* Player() const;
+  // The level's parts that follow the player's car, and the car as bound to them.
+  PlayerCarBinding Binding() const;
+  PlayerCarBinding::Car BoundCar() const;
   template <class T>
   T* OnCar() const;
 
   std::optional<td::Event<>::Id> rewardListener_;
   std::vector<td::RoutineHandle> sirenTimers_;
-  // Multiplayer spawn points by when they were last drawn (a draw counter).
-  std::vector<std::pair<td::Ref<td::Transform>, uint64_t>> spawnUse_;
-  uint64_t spawnDraws_ = 0;
+  // The multiplayer spawn point choice, remembering which point was used when.
+  SpawnPointChooser spawnChooser_;
   bool leaving_ = false;
   td::RoutineHandle spawnRoutine_;
 };

@@ -27,6 +27,7 @@ void Tint(const td::Ref<td::Image>& image, bool on, const td::Color& onColor, co
 
 void GuiController3::Register(td::TypeBuilder<GuiController3>& t) {
   t.Method("Pause", &GuiController3::Pause);
+  t.Method("BindCar", &GuiController3::BindCar);
   t.Call("ShowPopup", td::ValueKind::STRING,
          [](GuiController3& g, const td::Value& v) { g.ShowPopup(v.AsString()); });
   t.Field("playersTextFormat", &GuiController3::playersTextFormat);
@@ -41,9 +42,10 @@ void GuiController3::Start() {
   Show(selectControlGui, true);
   Show(sirenBtn, false);
   gameController = GetComponent<GameController3>();
-  if (GameController3* game = gameController.Get()) carController = game->carController;
-  playerController = GetApplication().FindObjectOfType<PlayerController>();
+  playerController = PlayerController::FindIn(GetApplication());
 }
+
+void GuiController3::BindCar(td::vehicle::CarController* car) { carController = car; }
 
 void GuiController3::Pause(bool pause) {
   Show(btnPause, !pause);

@@ -4,8 +4,10 @@
 // a multiplayer room, and the fuel HUD elements the car's Gasoline takes over.
 //
 // When it starts it shows the control-type panel, hides the siren button and takes the
-// level controller's car controller (the level hands it the controller again whenever it
-// spawns a car, so a car spawned later - multiplayer - is followed too).
+// level controller beside it and the walking player (found whether or not it sits in the
+// car). The car comes from the level's PlayerCarBinding through BindCar, whenever the
+// player's car changes (a multiplayer level binds one only after joining, and another
+// after each room switch); until then, and once the car is gone, the HUD has no car.
 // Every interface pass, with a car controller: the light buttons take their "on" colour
 // while the function is on, else inactiveBtnColor; with a manual gearbox (the package's
 // automaticReverse off) the gear button shows reverseGearSprite while the car drives
@@ -74,6 +76,9 @@ class GuiController3 : public td::Behaviour, public FuelHud {
   td::Ref<GameController3> gameController;
   td::Ref<td::vehicle::CarController> carController;
   td::Ref<PlayerController> playerController;
+
+  // The player's car from now on (none: no car); the light and gear buttons follow it.
+  void BindCar(td::vehicle::CarController* car);
 
   // btnPause shown when not paused, pauseGui when paused.
   void Pause(bool pause);

@@ -1,5 +1,6 @@
 #include "game/Flow/PlayerController.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -16,6 +17,14 @@ void PlayerController::Register(td::TypeBuilder<PlayerController>& t) {
   t.Field("interactiveLayer", &PlayerController::interactiveLayer);
   t.Field("carLayer", &PlayerController::carLayer);
   t.Property("IsPlayerCarNear", [](const PlayerController& p) { return p.IsPlayerCarNear(); });
+}
+
+PlayerController* PlayerController::FindIn(td::Application& app) {
+  for (const auto& go : app.Objects()) {
+    if (go->IsPendingDestroy()) continue;
+    if (auto* p = go->GetComponent<PlayerController>()) return p;
+  }
+  return nullptr;
 }
 
 td::vehicle::CarEnterExit* PlayerController::carNear() const { return td::Alive(carNear_); }

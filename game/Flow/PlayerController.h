@@ -10,6 +10,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 
+namespace td {
+class Application;
+}
 namespace td::vehicle {
 class CarEnterExit;
 }
@@ -21,6 +24,9 @@ class PlayerController : public td::Behaviour {
 
  public:
   static void Register(td::TypeBuilder<PlayerController>& t);
+
+  // The scene's walking player, active or not (it is inactive while it sits in the car).
+  static PlayerController* FindIn(td::Application& app);
 
   float interactiveRadius = 5;
   int interactiveLayer = ~1;  // every layer but layer 0

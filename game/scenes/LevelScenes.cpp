@@ -340,7 +340,8 @@ void BuildLevel(Application& app, const TownPlan& plan) {
   auto* carCamera = cameraObject->AddComponent<td::vehicle::CarCamera>();
   carCamera->SetEnabled(false);
 
-  // The level controller first: the HUD controller starts after it and finds the car.
+  // The level controller and its HUD; the HUD is handed the car when the level binds one,
+  // so the two start in either order.
   GameObject* main = Object(app, "Main");
   main->SetTag(Constants::MAIN_TAG);
   auto* game = main->AddComponent<GameController3>();

@@ -8,6 +8,7 @@
 #include "game/Car/Horn.h"
 #include "game/Flow/SceneLoader.h"
 #include "game/Flow/Tutorial.h"
+#include "game/Profile/ContentSettings.h"
 #include "game/Profile/PlayerPrefs.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -169,6 +170,32 @@ TEST_F(LevelHud, DrivingOptionsChangeOnlyWhatTheyName) {
   g.Tap(game::LevelHud::CONTROL_WHEEL);
   EXPECT_TRUE(s.steeringWheelSteering);
   EXPECT_FALSE(Active("SelectControlPanel"));
+}
+
+TEST_F(LevelHud, LightButtonsFollowTheCarTheHudIsBoundToAndNoneWithoutOne) {
+  GuiController3& gui = g.Gui();
+  td::Application::Scope scope(g.app);
+  // No car: the buttons keep their colours whatever the level's car shows.
+  gui.BindCar(nullptr);
+  g.Car()->SetIndicators(IndicatorsOn::LEFT);
+  g.Frames(1);
+  EXPECT_EQ(ColorOf(gui.leftLightBtn), gui.inactiveBtnColor);
+  EXPECT_FALSE(td::Alive(gui.carController));
+
+  // A car bound later replaces it, by the registered operation as a scene would call it.
+  auto entry = ContentSettings::Instance()->cars.back();
+  td::GameObject* other = entry->InstantiateGameModel(td::Vector3(20, 0, 20), td::Quaternion::Identity());
+  auto* otherCar = other->GetComponentInChildren<td::vehicle::CarController>(true);
+  ASSERT_TRUE(td::CallByName(&gui, "BindCar", td::Value(static_cast<td::Object*>(otherCar))));
+  otherCar->SetIndicators(IndicatorsOn::RIGHT);
+  g.Frames(1);
+  EXPECT_EQ(ColorOf(gui.rightLightBtn), gui.turnLightBtnColor);
+  EXPECT_EQ(ColorOf(gui.leftLightBtn), gui.inactiveBtnColor) << "the level's own car is not followed any more";
+
+  // The bound car destroyed: no car again.
+  td::Destroy(other);
+  g.Frames(2);
+  EXPECT_FALSE(td::Alive(gui.carController));
 }
 
 TEST_F(LevelHud, PlayersTextIsEmptyOutsideARoom) {

@@ -125,6 +125,7 @@ TEST(LevelStart, TheSpawnedCarIsWiredToCameraMapRouteArrowHudAndFuel) {
   EXPECT_EQ(camera->GetPlayerCar(), gc.carController.Get());
   EXPECT_EQ(gc.map->target.Get(), car);
   EXPECT_EQ(gc.navigator->selfTransform.Get(), camera->GetPivot());
+  EXPECT_FALSE(gc.navigator->offsetTransform) << "the first seat leaves the arrow's heading reference alone";
   EXPECT_EQ(g.Gui().carController.Get(), gc.carController.Get());
   EXPECT_FALSE(car->gameObject()->GetComponent<ProfileHolder>()->IsEnabled()) << "no name card on the own car";
   EXPECT_FALSE(g.Find(CarChildren::NAME_CARD)->IsActiveSelf());
