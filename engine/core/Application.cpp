@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/input/Input.h"
+#include "engine/log/Assert.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/web/WebClient.h"
 
@@ -32,10 +33,7 @@ Application::Scope::~Scope() {
 }
 
 Application& Application::Current() {
-  if (!current) {
-    std::fprintf(stderr, "Application::Current() called with no application\n");
-    std::abort();
-  }
+  TD_ASSERT(current != nullptr, "Application::Current() called with no application");
   return *current;
 }
 

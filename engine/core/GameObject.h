@@ -178,4 +178,9 @@ template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) 
 }
 template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
 
+// Shows or hides the handle's object while it is alive (Alive); a gone one is left alone.
+inline void Show(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* go = Alive(object)) go->SetActive(shown);
+}
+
 }  // namespace td

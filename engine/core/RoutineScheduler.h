@@ -1,11 +1,11 @@
 #pragma once
-// Resumes routines at their points of the frame. Time waits sit in two timer queues (game
-// time and real time) ordered by due time, so a waiting routine costs nothing per frame
-// until it is due; frame, physics-step and end-of-frame waits are lists swapped per pass.
+// Resumes routines at their points of the frame. Time waits sit in two timing wheels
+// (TimerWheel.h; game time and real time), so a waiting routine costs nothing per frame
+// until its bucket comes round, and due ones resume in (due time, start order); frame,
+// physics-step and end-of-frame waits are lists swapped per pass.
 
 #include <cstdint>
 #include <memory>
-#include <queue>
 #include <vector>
 
 #include "engine/core/Routine.h"

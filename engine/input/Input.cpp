@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/log/Assert.h"
+
 namespace td {
 namespace {
 
@@ -164,7 +166,7 @@ void Input::ApplyTouches(double now) {
       continue;
     }
     TouchSlot* slot = slotOf(event.fingerId);
-    if (slot == nullptr) continue;  // cannot happen: the queue only holds fingers that are down
+    TD_ASSERT(slot != nullptr, "the touch queue only holds fingers that are down");
     switch (event.kind) {
       case TouchEventKind::Move:
         slot->touch.position = event.position;

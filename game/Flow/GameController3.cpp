@@ -42,9 +42,7 @@ namespace {
 using td::vehicle::CarController;
 using td::vehicle::IndicatorsOn;
 
-void Show(const td::Ref<td::GameObject>& object, bool shown) {
-  if (td::GameObject* go = object.Get()) go->SetActive(shown);
-}
+using td::Show;
 
 // The stored tuning state of a catalogue car: the string under the hashed key of
 // "{id}_tuningstate", empty when absent. The garage's tuning controller owns the format;

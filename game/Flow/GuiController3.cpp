@@ -15,9 +15,7 @@ namespace {
 
 using td::vehicle::IndicatorsOn;
 
-void Show(const td::Ref<td::GameObject>& object, bool shown) {
-  if (td::GameObject* go = object.Get()) go->SetActive(shown);
-}
+using td::Show;
 
 void Tint(const td::Ref<td::Image>& image, bool on, const td::Color& onColor, const td::Color& offColor) {
   if (td::Image* i = image.Get()) i->color = on ? onColor : offColor;

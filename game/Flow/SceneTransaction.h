@@ -87,8 +87,8 @@ T SceneTransaction::Get(std::string_view key, T def) const {
   if (!b) return def;
   if constexpr (std::is_pointer_v<T> && std::is_base_of_v<td::Object, std::remove_cv_t<std::remove_pointer_t<T>>>) {
     if (b->kind != Boxed::Kind::OBJECT) return def;
-    td::Object* o = b->object.Get();
-    if (!o || o->IsPendingDestroy()) return def;
+    td::Object* o = td::Alive(b->object);
+    if (!o) return def;
     if (auto* t = dynamic_cast<T>(o)) return t;
     return def;
   } else {
