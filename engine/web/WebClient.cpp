@@ -87,18 +87,18 @@ bool IsUsableTimeout(double seconds) { return std::isfinite(seconds) && seconds 
 WebClient::WebClient(Log& log) : log_(log) {
   const CURLcode init = GlobalInitResult();
   if (init != CURLE_OK) {
-    log_.Error(std::string("web: curl initialisation failed: ") + curl_easy_strerror(init));
+    log_.Error(std::string("WebClient: curl initialisation failed: ") + curl_easy_strerror(init));
     return;
   }
   multi_ = curl_multi_init();
   if (multi_ == nullptr) {
-    log_.Error("web: could not create the transfer set; every request will fail");
+    log_.Error("WebClient: could not create the transfer set; every request will fail");
     return;
   }
   static std::once_flag warnOnce;
   if (!NameLookupsAreAsync()) {
     std::call_once(warnOnce, [this] {
-      log_.Warning("web: this curl resolves host names synchronously; a lookup can stall a frame");
+      log_.Warning("WebClient: this curl resolves host names synchronously; a lookup can stall a frame");
     });
   }
 }
@@ -182,7 +182,7 @@ void WebClient::Poll() {
     int running = 0;
     const CURLMcode performed = curl_multi_perform(multi, &running);
     if (performed != CURLM_OK) {
-      log_.Error(std::string("web: transfer step failed: ") + curl_multi_strerror(performed));
+      log_.Error(std::string("WebClient: transfer step failed: ") + curl_multi_strerror(performed));
     }
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
@@ -222,7 +222,7 @@ void WebClient::Poll() {
 
 void WebClient::SetDefaultTimeout(double seconds) {
   if (!IsUsableTimeout(seconds)) {
-    log_.Warning("web: default timeout must be a positive number of seconds; kept " +
+    log_.Warning("WebClient: default timeout must be a positive number of seconds; kept " +
                  std::to_string(defaultTimeoutSeconds_));
     return;
   }
@@ -265,15 +265,15 @@ void WebClient::RunCallbacks(const std::shared_ptr<WebRequest>& request) {
     try {
       callback(*request);
     } catch (const std::exception& e) {
-      log_.Error("web: completion callback for " + LoggableUrl(request->Url()) + " threw: " + e.what());
+      log_.Error("WebClient: completion callback for " + LoggableUrl(request->Url()) + " threw: " + e.what());
     } catch (...) {
-      log_.Error("web: completion callback for " + LoggableUrl(request->Url()) + " threw");
+      log_.Error("WebClient: completion callback for " + LoggableUrl(request->Url()) + " threw");
     }
   }
 }
 
 void WebClient::LogFailure(const WebRequest& request) {
-  log_.Warning("web: GET " + LoggableUrl(request.Url()) + " failed: " + request.Error());
+  log_.Warning("WebClient: GET " + LoggableUrl(request.Url()) + " failed: " + request.Error());
 }
 
 std::size_t WebClient::WriteBody(char* data, std::size_t size, std::size_t count, void* user) {

@@ -18,12 +18,12 @@ bool Browser::Open(std::string_view url) {
     // Shown cut to 200 bytes with control characters replaced, so one entry stays one line.
     std::string shown;
     for (unsigned char c : url.substr(0, 200)) shown += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-    app_.GetLog().Warning("Not opening '" + shown + "': " + why);
+    app_.GetLog().Warning("Browser: not opening '" + shown + "': " + why);
     return false;
   }
   std::string error;
   if (!opener_->Open(std::string(url), error)) {
-    app_.GetLog().Warning("Could not open " + std::string(url) + ": " + error);
+    app_.GetLog().Warning("Browser: could not open " + std::string(url) + ": " + error);
     return false;
   }
   return true;

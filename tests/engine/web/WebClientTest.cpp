@@ -81,7 +81,7 @@ TEST_F(WebClientTest, OutcomesOfCannedResponses) {
     }
     if (request->IsError()) {
       EXPECT_FALSE(request->Error().empty());
-      EXPECT_TRUE(log.Contains("web: GET " + server.Url(c.path) + " failed"));
+      EXPECT_TRUE(log.Contains("WebClient: GET " + server.Url(c.path) + " failed"));
     } else {
       EXPECT_EQ(request->Error(), "");
       EXPECT_TRUE(log.Entries().empty());
@@ -230,7 +230,7 @@ TEST_F(WebClientTest, LoggedUrlsLeaveOutCredentialsAndQuery) {
     log.Clear();
     auto request = client.Get(c.url);
     ASSERT_TRUE(PollUntilDone(client, request));
-    EXPECT_TRUE(log.Contains("web: GET " + c.logged + " failed"));
+    EXPECT_TRUE(log.Contains("WebClient: GET " + c.logged + " failed"));
     EXPECT_FALSE(log.Contains("secret"));
     EXPECT_FALSE(log.Contains("abc123"));
   }

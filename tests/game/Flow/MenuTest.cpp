@@ -83,7 +83,7 @@ TEST_F(MenuTest, StoreAndSocialLinks) {
   menu->OnBtnFb();
   menu->OnBtnVk();  // only web addresses are opened
   EXPECT_EQ(urls->opened, std::vector<std::string>{"https://social.example.com/group"});
-  EXPECT_TRUE(LogOf().Contains("Not opening 'javascript:alert(1)'"));
+  EXPECT_TRUE(LogOf().Contains("Browser: not opening 'javascript:alert(1)'"));
 }
 
 TEST_F(MenuTest, ExitPanelLoadingScreenAndQuit) {

@@ -55,8 +55,8 @@ TEST(Browser, RefusedAddressesAreLoggedAndNotHandedOn) {
   EXPECT_FALSE(Browser::OpenURL("file:///etc/passwd"));
   EXPECT_FALSE(Browser::OpenURL("https://example.com/\nforged line"));
   EXPECT_EQ(r->opened, std::vector<std::string>{"https://example.com/x"});
-  EXPECT_TRUE(app.GetLog().Contains("Not opening 'file:///etc/passwd': only http and https addresses are opened"));
-  EXPECT_TRUE(app.GetLog().Contains("Not opening 'https://example.com/?forged line'"));
+  EXPECT_TRUE(app.GetLog().Contains("Browser: not opening 'file:///etc/passwd': only http and https addresses are opened"));
+  EXPECT_TRUE(app.GetLog().Contains("Browser: not opening 'https://example.com/?forged line'"));
 
   Browser::Instance().SetOpener(std::make_unique<LogUrlOpener>(app.GetLog()));
   EXPECT_TRUE(Browser::OpenURL("https://example.com/logged"));
