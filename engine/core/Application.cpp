@@ -58,12 +58,19 @@ Application::Application(ApplicationOptions options)
 Application::~Application() {
   Scope scope(*this);
   destroying_ = true;
-  // Every object goes with its OnDisable/OnDestroy, then the services, then the store.
+  // Every object goes with its OnDisable/OnDestroy, then the services newest first, then
+  // the store.
   for (auto& go : objects_)
     if (!go->transform()->GetParent()) Destroy(go.get());
   SweepDestroyed();
   objects_.clear();
-  services_.clear();
+  // One at a time, each taken out of the list before it goes, so a service that looks up
+  // another while being destroyed finds only those older than itself.
+  while (!services_.empty()) {
+    std::unique_ptr<Service> last = std::move(services_.back().second);
+    services_.pop_back();
+    last.reset();
+  }
   web_.reset();
   prefs_.reset();
   if (!tempDataDir_.empty()) {

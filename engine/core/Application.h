@@ -111,7 +111,9 @@ class Application {
   int GetSleepTimeout() const { return sleepTimeout_; }
 
   // Services: created on first use, with the application as constructor argument when
-  // the type takes one.
+  // the type takes one. They are destroyed with the application, after every object, in
+  // the reverse order of their creation: a service that used another while it was being
+  // created (so came into being after it) goes before it.
   template <class T>
   T& GetService();
   template <class T>
@@ -217,6 +219,7 @@ class Application {
   };
   std::optional<SceneRequest> sceneRequest_;
 
+  // In creation order (a service is stored once its constructor has returned).
   std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
   bool quitRequested_ = false;
   int sleepTimeout_ = SYSTEM_SETTING;
