@@ -212,6 +212,7 @@ void Application::OnComponentAttached(Component& c, unsigned hooks) {
 }
 
 void Application::WakeComponent(Component& c) {
+  if (c.gameObject()->IsActiveInHierarchy()) c.EnterScene();
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b || b->pendingDestroy_) return;
   if (deferDepth_ > 0) {
@@ -377,8 +378,10 @@ void Application::SweepDestroyed() {
           for (Transform* c : g->transform()->Children()) stack.push_back(c->gameObject());
         }
         for (GameObject* g : tree)
-          for (auto& c : g->components_)
+          for (auto& c : g->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) DeactivateBehaviour(*b);
+            c->ExitScene();
+          }
         for (GameObject* g : tree)
           for (auto& c : g->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -398,6 +401,7 @@ void Application::SweepDestroyed() {
             b->OnDestroy();
           }
         }
+        c->ExitScene();
         goneComponents.push_back(c);
       }
     }
