@@ -58,8 +58,9 @@ Application::Application(ApplicationOptions options)
 Application::~Application() {
   Scope scope(*this);
   destroying_ = true;
-  // Every object goes with its OnDisable/OnDestroy, then the services newest first, then
-  // the store.
+  // The front end first (nothing is presented any more), then every object with its
+  // OnDisable/OnDestroy, then the services newest first, then the store.
+  frontEnd_.reset();
   for (auto& go : objects_)
     if (!go->transform()->GetParent()) Destroy(go.get());
   SweepDestroyed();
@@ -337,7 +338,7 @@ void Application::Step(double unscaledDeltaSeconds) {
 
   // 6. Presentation, end of frame.
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPresent();
-  if (presentHook) presentHook();
+  if (frontEnd_) frontEnd_->PresentFrame(*this);
   // Captures of the finished frame come before the routines that wait for its end, so
   // a routine that asked for a screenshot finds the file when it resumes.
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnEndOfFrame();
