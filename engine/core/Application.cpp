@@ -56,12 +56,20 @@ Application::Application(ApplicationOptions options)
 Application::~Application() {
   Scope scope(*this);
   destroying_ = true;
-  // Every object goes with its OnDisable/OnDestroy, then the services, then the store.
+  // The front end first (nothing is presented any more), then every object with its
+  // OnDisable/OnDestroy, then the services newest first, then the store.
+  frontEnd_.reset();
   for (auto& go : objects_)
     if (!go->transform()->GetParent()) Destroy(go.get());
   SweepDestroyed();
   objects_.clear();
-  services_.clear();
+  // One at a time, each taken out of the list before it goes, so a service that looks up
+  // another while being destroyed finds only those older than itself.
+  while (!services_.empty()) {
+    std::unique_ptr<Service> last = std::move(services_.back().second);
+    services_.pop_back();
+    last.reset();
+  }
   web_.reset();
   prefs_.reset();
   if (!tempDataDir_.empty()) {
@@ -203,6 +211,7 @@ void Application::OnComponentAttached(Component& c, unsigned hooks) {
 }
 
 void Application::WakeComponent(Component& c) {
+  if (c.gameObject()->IsActiveInHierarchy()) c.EnterScene();
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b || b->pendingDestroy_) return;
   if (deferDepth_ > 0) {
@@ -327,7 +336,7 @@ void Application::Step(double unscaledDeltaSeconds) {
 
   // 6. Presentation, end of frame.
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPresent();
-  if (presentHook) presentHook();
+  if (frontEnd_) frontEnd_->PresentFrame(*this);
   // Captures of the finished frame come before the routines that wait for its end, so
   // a routine that asked for a screenshot finds the file when it resumes.
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnEndOfFrame();
@@ -368,8 +377,10 @@ void Application::SweepDestroyed() {
           for (Transform* c : g->transform()->Children()) stack.push_back(c->gameObject());
         }
         for (GameObject* g : tree)
-          for (auto& c : g->components_)
+          for (auto& c : g->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) DeactivateBehaviour(*b);
+            c->ExitScene();
+          }
         for (GameObject* g : tree)
           for (auto& c : g->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -389,6 +400,7 @@ void Application::SweepDestroyed() {
             b->OnDestroy();
           }
         }
+        c->ExitScene();
         goneComponents.push_back(c);
       }
     }

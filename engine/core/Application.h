@@ -12,8 +12,8 @@
 //     waiting for the physics step
 //  4. Update; routines waiting for time, a frame or a predicate; LateUpdate
 //  5. OnGUI, GUI_PASSES passes
-//  6. presentation (services' OnPresent, the front end's hook); services' OnEndOfFrame
-//     (screen capture); end-of-frame routines
+//  6. presentation (services' OnPresent, then the front end's PresentFrame); services'
+//     OnEndOfFrame (screen capture); end-of-frame routines
 //  7. destroyed objects go; a requested scene load replaces the scene
 
 #include <filesystem>
@@ -27,6 +27,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/core/FrontEnd.h"
 #include "engine/core/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
@@ -111,7 +112,9 @@ class Application {
   int GetSleepTimeout() const { return sleepTimeout_; }
 
   // Services: created on first use, with the application as constructor argument when
-  // the type takes one.
+  // the type takes one. They are destroyed with the application, after every object, in
+  // the reverse order of their creation: a service that used another while it was being
+  // created (so came into being after it) goes before it.
   template <class T>
   T& GetService();
   template <class T>
@@ -164,8 +167,11 @@ class Application {
   uint64_t TransformChangeCount() const { return transformChanges_; }
   void NoteTransformChange() { ++transformChanges_; }
 
-  // Hooks for a front end (drawing) called at the presentation point of each frame.
-  std::function<void()> presentHook;
+  // The front end that shows the frames (a window); none in headless runs. The application
+  // owns it and calls it at the presentation point of each frame. Replacing it destroys
+  // the previous one.
+  void SetFrontEnd(std::unique_ptr<FrontEnd> frontEnd) { frontEnd_ = std::move(frontEnd); }
+  FrontEnd* GetFrontEnd() const { return frontEnd_.get(); }
 
   // Engine side: called by GameObject/Behaviour.
   void OnComponentAttached(Component& c, unsigned hooks);
@@ -217,7 +223,9 @@ class Application {
   };
   std::optional<SceneRequest> sceneRequest_;
 
+  // In creation order (a service is stored once its constructor has returned).
   std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+  std::unique_ptr<FrontEnd> frontEnd_;
   bool quitRequested_ = false;
   int sleepTimeout_ = SYSTEM_SETTING;
   int screenWidth_, screenHeight_;

@@ -10,6 +10,18 @@ void Component::Register(TypeBuilder<Component>& t) {
   t.Property("tag", [](const Component& c) { return c.GetTag(); });
 }
 
+void Component::EnterScene() {
+  if (inScene_ || IsPendingDestroy()) return;
+  inScene_ = true;
+  OnSceneEnter();
+}
+
+void Component::ExitScene() {
+  if (!inScene_) return;
+  inScene_ = false;
+  OnSceneExit();
+}
+
 Transform* Component::transform() const { return gameObject_->transform(); }
 Application& Component::GetApplication() const { return gameObject_->GetApplication(); }
 const std::string& Component::GetName() const { return gameObject_->GetName(); }

@@ -44,10 +44,23 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // For components without the Behaviour lifecycle that mirror themselves into a service
+  // (a renderer into the render list). OnSceneEnter: the component became part of the live
+  // scene (attached to an object active in the hierarchy, or its object became active).
+  // OnSceneExit: it stopped being part of it (its object was deactivated, or it or its
+  // object is being destroyed). Each change is reported once.
+  virtual void OnSceneEnter() {}
+  virtual void OnSceneExit() {}
+  bool IsInScene() const { return inScene_; }
+
  private:
   friend class GameObject;
   friend class Application;
+  void EnterScene();
+  void ExitScene();
+
   GameObject* gameObject_ = nullptr;
+  bool inScene_ = false;
 };
 
 }  // namespace td

@@ -85,8 +85,9 @@ void GameObject::UpdateActiveInHierarchy() {
     if (!c || activeInHierarchy_ != now) continue;  // a hook changed the activity again
     if (now) {
       app_->WakeComponent(*c);
-    } else if (auto* b = dynamic_cast<Behaviour*>(c)) {
-      app_->DeactivateBehaviour(*b);
+    } else {
+      if (auto* b = dynamic_cast<Behaviour*>(c)) app_->DeactivateBehaviour(*b);
+      c->ExitScene();
     }
   }
   std::vector<Ref<Transform>> children(transform_->Children().begin(), transform_->Children().end());

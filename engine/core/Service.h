@@ -1,7 +1,8 @@
 #pragma once
 // Per-application services: the game's "static" singletons and engine subsystems that
 // live beside the object model (physics world, network client, ...). Created on first use
-// through Application::GetService<T>(); destroyed with the application, after every object.
+// through Application::GetService<T>(); destroyed with the application, after every object,
+// newest first (so a service may use the ones it found while being created until it goes).
 // The hooks let a service take part in the frame (see ARCHITECTURE.md "Frame order").
 
 namespace td {

@@ -4,32 +4,12 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/RenderTexture.h"
 
 namespace td {
 
 namespace {
-
-// The cameras of one application that are enabled and active, in creation order (ids
-// are handed out in creation order). Kept so that Main() does not walk every object.
-class CameraSet final : public Service {
- public:
-  void Add(Camera* camera) {
-    std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
-    auto at = std::lower_bound(cameras_.begin(), cameras_.end(), camera->GetInstanceID(),
-                               [](const Ref<Camera>& c, uint64_t id) { return Id(c) < id; });
-    if (at != cameras_.end() && at->Get() == camera) return;
-    cameras_.insert(at, Ref<Camera>(camera));
-  }
-  void Remove(Camera* camera) {
-    std::erase_if(cameras_, [camera](const Ref<Camera>& c) { return !c || c.Get() == camera; });
-  }
-  const std::vector<Ref<Camera>>& Cameras() const { return cameras_; }
-
- private:
-  static uint64_t Id(const Ref<Camera>& c) { return c ? c->GetInstanceID() : 0; }
-  std::vector<Ref<Camera>> cameras_;
-};
 
 bool Counts(const Camera& c) { return c.IsActiveAndEnabled() && !c.gameObject()->IsPendingDestroy(); }
 
@@ -73,12 +53,10 @@ Camera* Camera::Main(Application& app) {
       if (c->CompareTag(MAIN_CAMERA_TAG)) return c;
     return nullptr;
   }
-  CameraSet* set = app.FindService<CameraSet>();
-  if (!set) return nullptr;
-  for (const Ref<Camera>& r : set->Cameras()) {
-    Camera* c = r.Get();
-    if (c && Counts(*c) && c->CompareTag(MAIN_CAMERA_TAG)) return c;
-  }
+  RenderList* list = app.FindService<RenderList>();
+  if (!list) return nullptr;
+  for (Camera* c : list->Cameras())
+    if (Counts(*c) && c->CompareTag(MAIN_CAMERA_TAG)) return c;
   return nullptr;
 }
 
@@ -87,17 +65,17 @@ std::vector<Camera*> Camera::AllCameras() { return AllCameras(Application::Curre
 std::vector<Camera*> Camera::AllCameras(Application& app) {
   if (app.IsDeferringAwake()) return ScanCameras(app);
   std::vector<Camera*> out;
-  if (CameraSet* set = app.FindService<CameraSet>())
-    for (const Ref<Camera>& r : set->Cameras())
-      if (Camera* c = r.Get(); c && Counts(*c)) out.push_back(c);
+  if (RenderList* list = app.FindService<RenderList>())
+    for (Camera* c : list->Cameras())
+      if (Counts(*c)) out.push_back(c);
   return out;
 }
 
-void Camera::OnEnable() { GetApplication().GetService<CameraSet>().Add(this); }
+void Camera::OnEnable() { GetApplication().GetService<RenderList>().Add(*this); }
 
 void Camera::OnDisable() {
-  // FindService: no set is created while the application is being torn down.
-  if (CameraSet* set = GetApplication().FindService<CameraSet>()) set->Remove(this);
+  // FindService: no list is created while the application is being torn down.
+  if (RenderList* list = GetApplication().FindService<RenderList>()) list->Remove(*this);
 }
 
 int Camera::PixelWidth() const {

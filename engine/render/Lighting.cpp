@@ -1,5 +1,8 @@
 #include "engine/render/Lighting.h"
 
+#include "engine/core/Application.h"
+#include "engine/render/RenderList.h"
+
 namespace td {
 
 void Light::Register(TypeBuilder<Light>& t) {
@@ -11,6 +14,13 @@ void Light::Register(TypeBuilder<Light>& t) {
   t.Field("range", &Light::range);
   t.Field("spotAngle", &Light::spotAngle);
   t.Field("cullingMask", &Light::cullingMask);
+}
+
+void Light::OnEnable() { GetApplication().GetService<RenderList>().Add(*this); }
+
+void Light::OnDisable() {
+  // FindService: no list is created while the application is being torn down.
+  if (RenderList* list = GetApplication().FindService<RenderList>()) list->Remove(*this);
 }
 
 void LensFlare::Register(TypeBuilder<LensFlare>& t) {

@@ -2,7 +2,7 @@
 // Scene lighting components: lights, the flare a light may carry, projectors (decal and
 // light-pool projections) and reflection probes. They are state for a front end to draw
 // and for the game to drive (the day cycle, light switches); nothing here draws.
-// Enabled flags are the Behaviour ones.
+// Enabled flags are the Behaviour ones. Lights join the application's render list.
 
 #include <memory>
 
@@ -32,6 +32,10 @@ class Light final : public Behaviour {
   float range = 10;          // world units (point and spot lights)
   float spotAngle = 30;      // full cone angle in degrees (spot lights)
   int cullingMask = -1;      // layers lit, one bit per layer
+
+  // In the application's render list while enabled and active.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // The glow drawn around a bright light (the sun).

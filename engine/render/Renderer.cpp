@@ -1,7 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderList.h"
 
 namespace td {
 
@@ -13,6 +15,27 @@ void Renderer::Register(TypeBuilder<Renderer>& t) {
     auto m = r.GetSharedMaterial();
     return m ? m->name : std::string();
   });
+}
+
+Renderer::~Renderer() {
+  // The destruction has normally taken it out already; this covers a teardown that did not.
+  if (list_) list_->Remove(*this);
+}
+
+void Renderer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  UpdateListing();
+}
+
+void Renderer::UpdateListing() {
+  bool listed = enabled_ && IsInScene();
+  if (listed && !list_) {
+    list_ = &GetApplication().GetService<RenderList>();
+    list_->Add(*this);
+  } else if (!listed && list_) {
+    list_->Remove(*this);
+    list_ = nullptr;
+  }
 }
 
 bool Renderer::IsVisibleInScene() const {

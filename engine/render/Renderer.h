@@ -15,6 +15,9 @@
 //   - Setting materials (either setter) puts the given objects in the slots as shared
 //     materials: the renderer does not own them, and the next instance read copies them.
 // An empty slot (null material) stays null on either read.
+//
+// A renderer is in its application's render list (RenderList.h) while it is enabled and
+// its object is active in the hierarchy.
 
 #include <memory>
 #include <vector>
@@ -25,6 +28,8 @@
 
 namespace td {
 
+class RenderList;
+
 class Renderer : public Component {
   TD_TYPE(Renderer, Component)
 
@@ -33,7 +38,7 @@ class Renderer : public Component {
 
   // A disabled renderer is not drawn; it keeps its materials.
   bool IsEnabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled);
   // Enabled and on an object active in the hierarchy.
   bool IsVisibleInScene() const;
 
@@ -66,8 +71,13 @@ class Renderer : public Component {
 
  protected:
   Renderer() = default;
+  ~Renderer() override;
+  void OnSceneEnter() override { UpdateListing(); }
+  void OnSceneExit() override { UpdateListing(); }
 
  private:
+  void UpdateListing();
+
   struct Slot {
     std::shared_ptr<Material> material;
     bool owned = false;
@@ -76,6 +86,7 @@ class Renderer : public Component {
 
   std::vector<Slot> slots_;
   bool enabled_ = true;
+  RenderList* list_ = nullptr;  // while listed
 };
 
 // Draws the MeshFilter's mesh of the same object.

@@ -9,9 +9,8 @@
 // request sent in one frame is answered on the sender's next frame. Pumping more often is
 // harmless (each pump handles what has arrived since the last one).
 //
-// The process-wide default (ProcessDefault) is what a NetworkService uses unless it is
-// given another server; tests that need a clean service call ResetProcessDefault or give
-// each application their own. Single-threaded, like the rest of the networking layer.
+// There is no process-wide server: applications share one only when each is given it.
+// Single-threaded, like the rest of the networking layer.
 
 #include <memory>
 #include <string>
@@ -28,13 +27,6 @@ class LocalRoomServer {
                            std::string address = IN_PROCESS_DEFAULT_ADDRESS);
   LocalRoomServer(const LocalRoomServer&) = delete;
   LocalRoomServer& operator=(const LocalRoomServer&) = delete;
-
-  // The server every application shares unless told otherwise; created on first use.
-  static std::shared_ptr<LocalRoomServer> ProcessDefault();
-  // Replaces the default by a fresh one. Applications attached to the old one keep it
-  // (it lives while anyone holds it); applications whose client is created later get the
-  // new one.
-  static void ResetProcessDefault();
 
   const std::string& Address() const { return hub_.Address(); }
   InProcessHub& Hub() { return hub_; }

@@ -4,6 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "platform/network/NetworkView.h"
+#include "platform/network/RoomServerRegistry.h"
+#include "platform/network/TransportFactory.h"
 
 namespace td::net {
 
@@ -44,23 +46,32 @@ bool NetworkService::UseServer(std::shared_ptr<LocalRoomServer> server) {
     app_.GetLog().Error(std::string(PREFIX) + "the server cannot change once the client exists");
     return false;
   }
-  server_ = std::move(server);
-  if (server_) {
-    for (const auto& [name, views] : templates_) server_->RegisterTemplate(name, views);
+  if (!server || !app_.GetService<RoomServerRegistry>().Register(server)) {
+    app_.GetLog().Error(std::string(PREFIX) + "refused a server without an in-process address");
+    return false;
   }
+  for (const auto& [name, views] : templates_) server->RegisterTemplate(name, views);
   return true;
 }
 
 const std::shared_ptr<LocalRoomServer>& NetworkService::Server() {
-  if (!server_) UseServer(LocalRoomServer::ProcessDefault());
+  Client();
   return server_;
 }
 
 NetworkClient& NetworkService::Client() {
   if (!client_) {
-    std::unique_ptr<InProcessTransport> transport = Server()->Hub().CreateClientTransport();
-    link_ = transport.get();
-    client_ = std::make_unique<NetworkClient>(app_.GetLog(), std::move(transport), settings_);
+    TransportEndpoint endpoint = CreateTransport(settings_.serverAddress, app_.GetService<RoomServerRegistry>());
+    // Without settings the client refuses to connect for that reason; one line is enough.
+    if (!endpoint.transport && !settings_.applicationId.empty()) {
+      app_.GetLog().Error(std::string(PREFIX) + endpoint.error + "; connecting will fail");
+    }
+    server_ = std::move(endpoint.localServer);
+    if (server_) {
+      for (const auto& [name, views] : templates_) server_->RegisterTemplate(name, views);
+    }
+    link_ = endpoint.inProcessLink;
+    client_ = std::make_unique<NetworkClient>(app_.GetLog(), std::move(endpoint.transport), settings_);
     client_->SetFactory(this);
     client_->AddListener(this);
   }
@@ -74,7 +85,7 @@ InProcessTransport* NetworkService::Link() {
 
 void NetworkService::OnFrameStart() {
   if (!client_) return;  // nobody has used the network in this application
-  server_->Pump();
+  if (server_) server_->Pump();
   client_->Pump(app_.GetTime().unscaledDeltaTime);
 }
 

@@ -7,9 +7,13 @@
 // folder. When the file is missing or invalid the error is logged once and the client runs
 // with empty settings: every Connect then ends in OnDisconnected(INVALID_APPLICATION).
 //
-// The client is created on first use and connects to a LocalRoomServer: the process-wide
-// default unless UseServer gave another one before that. In OnFrameStart the service pumps
-// that server, then the client with the frame's unscaled time (see LocalRoomServer.h).
+// The client is created on first use with the transport that the settings' server address
+// picks (TransportFactory.h). For "inproc://NAME" that is the LocalRoomServer registered
+// under NAME in this application's RoomServerRegistry: the one UseServer gave, else one of
+// this application's own. In OnFrameStart the service pumps that server, then the client
+// with the frame's unscaled time (see LocalRoomServer.h). An address that picks no
+// transport is logged when the client is created, and every Connect then ends in
+// OnDisconnected(SERVER_UNREACHABLE).
 //
 // Networked templates: RegisterNetworkedTemplate names a prefab that may be created over
 // the network (and tells the attached server about it). The client refuses to instantiate
@@ -48,17 +52,21 @@ class NetworkService final : public td::Service,
   NetworkService(const NetworkService&) = delete;
   NetworkService& operator=(const NetworkService&) = delete;
 
-  // The server to connect to. Only before the client exists (the first Client() call);
-  // afterwards it is refused with a log line and false.
+  // Registers an in-process server in this application's RoomServerRegistry, so that the
+  // address naming it reaches it, and tells it the networked templates. Only before the
+  // client exists (the first Client() call); afterwards, and for a server whose address is
+  // not an in-process one, it is refused with a log line and false.
   bool UseServer(std::shared_ptr<LocalRoomServer> server);
-  // The attached server (the process default when none was given); created on demand.
+  // The in-process server the client is attached to (creating the client); null when the
+  // address picked another transport or none.
   const std::shared_ptr<LocalRoomServer>& Server();
 
   // The client, created on first use.
   NetworkClient& Client();
   bool HasClient() const { return client_ != nullptr; }
   const NetworkSettings& Settings() const { return settings_; }
-  // The client's end of its in-process link, for tests that drop the connection.
+  // The client's end of its in-process link, for tests that drop the connection; null when
+  // the link is not an in-process one.
   InProcessTransport* Link();
 
   // ---- networked templates ------------------------------------------------------------

@@ -13,7 +13,7 @@ namespace td::net {
 
 struct NetworkSettings {
   std::string applicationId;
-  std::string serverAddress;
+  std::string serverAddress;  // "scheme://name"; the scheme picks the transport (TransportFactory.h)
   // Stream records each owned view sends per second; clamped to 1..60.
   int streamRate = 10;
   CodecLimits limits;

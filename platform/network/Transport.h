@@ -5,7 +5,8 @@
 // sequence numbers let the receiver drop a record older than one it already has).
 //
 // The in-process transport (InProcessTransport.h) serves tests and the single-process
-// harness; a UDP transport would implement the same two interfaces.
+// harness; a UDP transport would implement the same two interfaces. The scheme of the
+// server address picks which one a client gets (TransportFactory.h).
 
 #include <cstdint>
 #include <memory>

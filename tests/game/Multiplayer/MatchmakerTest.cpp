@@ -72,15 +72,13 @@ class Matchmaking : public ::testing::Test {
  protected:
   Matchmaking() { td::net::RegisterNetworkTypes(); }
 
-  // A game application with a matchmaker; on this test's server unless ownServer is false.
-  RecordingMatchmaker& AddGame(const std::string& player, bool ownServer = true) {
+  // A game application with a matchmaker, on this test's server.
+  RecordingMatchmaker& AddGame(const std::string& player) {
     apps_.push_back(std::make_unique<td::Application>());
     td::Application& app = *apps_.back();
     RegisterMultiplayer(app);
     auto& network = app.GetService<td::net::NetworkService>();
-    if (ownServer) {
-      EXPECT_TRUE(network.UseServer(server_));
-    }
+    EXPECT_TRUE(network.UseServer(server_));
     EXPECT_EQ(network.Client().SetLocalPlayerName(player), td::net::OpResult::OK);
     return *app.CreateGameObject("MAIN")->AddComponent<RecordingMatchmaker>();
   }
@@ -281,9 +279,8 @@ TEST_F(Matchmaking, RoomsOfAnotherMapTypeOrSizeAndFullOrClosedRoomsAreNeverJoine
 }
 
 TEST_F(Matchmaking, TwoGamesInOneProcessEndUpInTheSameFreeRideRoom) {
-  td::net::LocalRoomServer::ResetProcessDefault();
-  RecordingMatchmaker& ann = AddGame("Ann", false);
-  RecordingMatchmaker& bo = AddGame("Bo", false);
+  RecordingMatchmaker& ann = AddGame("Ann");
+  RecordingMatchmaker& bo = AddGame("Bo");
   Connect(ann);
   Connect(bo);
   EXPECT_EQ(ann.TakeEvents(), (Strings{"CONNECTED", "FAIL_TO_JOIN_ROOM"}));
@@ -300,7 +297,6 @@ TEST_F(Matchmaking, TwoGamesInOneProcessEndUpInTheSameFreeRideRoom) {
   ASSERT_TRUE(PhotonMatchmaker::Room());
   EXPECT_EQ(PhotonMatchmaker::Room()->PhotonRoom()->playerCount, 2);
   EXPECT_EQ(PhotonMatchmaker::Player()->name, "Bo");
-  td::net::LocalRoomServer::ResetProcessDefault();
 }
 
 // A request made before the connection is up waits for it.

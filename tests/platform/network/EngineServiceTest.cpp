@@ -88,7 +88,8 @@ void RegisterPrefabs(Application& app) {
 
 class EngineNetwork : public ::testing::Test {
  protected:
-  // An application on this test's own server, unless `server` is null (the process default).
+  // An application on this test's own server, unless ownServer is false (the application
+  // then has a server of its own).
   Application& AddApp(const std::string& player, bool ownServer = true, ApplicationOptions options = {}) {
     apps_.push_back(std::make_unique<Application>(std::move(options)));
     Application& app = *apps_.back();
@@ -135,12 +136,11 @@ T* FindIn(Application& app) {
   return app.FindObjectOfType<T>();
 }
 
-TEST_F(EngineNetwork, ApplicationsSteppedInTurnMeetOnTheProcessDefaultServer) {
-  LocalRoomServer::ResetProcessDefault();
-  Application& ann = AddApp("Ann", false);
-  Application& bo = AddApp("Bo", false);
-  EXPECT_EQ(ann.GetService<NetworkService>().Server(), LocalRoomServer::ProcessDefault());
-  EXPECT_EQ(bo.GetService<NetworkService>().Server(), LocalRoomServer::ProcessDefault());
+TEST_F(EngineNetwork, ApplicationsSteppedInTurnMeetOnTheServerTheyAreGiven) {
+  Application& ann = AddApp("Ann");
+  Application& bo = AddApp("Bo");
+  EXPECT_EQ(ann.GetService<NetworkService>().Server(), server_);
+  EXPECT_EQ(bo.GetService<NetworkService>().Server(), server_);
   // Through the static facade of whichever application is current.
   {
     Application::Scope scope(ann);
@@ -162,7 +162,53 @@ TEST_F(EngineNetwork, ApplicationsSteppedInTurnMeetOnTheProcessDefaultServer) {
   ASSERT_EQ(Network::OtherPlayers().size(), 1u);
   EXPECT_EQ(Network::OtherPlayers()[0].name, "Ann");
   EXPECT_EQ(Network::LocalPlayer().name, "Bo");
-  LocalRoomServer::ResetProcessDefault();
+}
+
+TEST_F(EngineNetwork, ApplicationsGivenNoServerNeverMeet) {
+  Application& ann = AddApp("Ann", false);
+  Application& bo = AddApp("Bo", false);
+  const std::shared_ptr<LocalRoomServer>& annServer = ann.GetService<NetworkService>().Server();
+  const std::shared_ptr<LocalRoomServer>& boServer = bo.GetService<NetworkService>().Server();
+  ASSERT_NE(annServer, nullptr);
+  ASSERT_NE(boServer, nullptr);
+  EXPECT_NE(annServer, boServer);
+  EXPECT_NE(annServer, server_);
+  CreateRoom(ann);
+  NetworkClient& c = ClientOf(bo);
+  ASSERT_EQ(c.Connect(VERSION), OpResult::OK);
+  ASSERT_TRUE(StepUntil([&] { return c.State() == ClientState::ON_MASTER; }));
+  ASSERT_EQ(c.JoinRandomRoom({}, 0), OpResult::OK);
+  Step(5);
+  EXPECT_FALSE(c.InRoom());
+  EXPECT_EQ(annServer->Service().PeerCount(), 1u);
+  EXPECT_EQ(boServer->Service().PeerCount(), 1u);
+  EXPECT_EQ(server_->Service().PeerCount(), 0u);
+}
+
+TEST_F(EngineNetwork, AnAddressThatPicksNoTransportIsLoggedAndConnectEndsUnreachable) {
+  const struct {
+    const char* folder;
+    const char* reason;
+  } cases[] = {
+      {"/unknown-scheme", "no transport for the scheme \"ftp\""},
+      {"/no-scheme", "has no scheme"},
+  };
+  for (const auto& c : cases) {
+    ApplicationOptions options;
+    options.contentDir = std::string(TOWNDRIVE_TEST_DATA) + c.folder;
+    Application& app = AddApp("Ann", false, options);
+    NetworkService& network = app.GetService<NetworkService>();
+    EXPECT_TRUE(app.GetLog().Contains(c.reason)) << c.folder;
+    EXPECT_EQ(network.Server(), nullptr) << c.folder;
+    EXPECT_EQ(network.Link(), nullptr) << c.folder;
+    Listener* listener = app.CreateGameObject("listener")->AddComponent<Listener>();
+    network.AddCallbacks(listener, listener);
+    ASSERT_EQ(ClientOf(app).Connect(VERSION), OpResult::OK) << c.folder;
+    Step(2);
+    EXPECT_EQ(listener->events, std::vector<std::string>{"disconnected SERVER_UNREACHABLE"}) << c.folder;
+    // Given a server now is refused: the client exists and stays as it is.
+    EXPECT_FALSE(network.UseServer(server_)) << c.folder;
+  }
 }
 
 TEST_F(EngineNetwork, NetworkedObjectsComeFromPrefabsWithViewsBoundBeforeAwake) {

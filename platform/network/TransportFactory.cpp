@@ -1,0 +1,79 @@
+#include "platform/network/TransportFactory.h"
+
+#include "platform/network/RoomServerRegistry.h"
+
+namespace td::net {
+namespace {
+
+bool IsSchemeChar(char c, bool first) {
+  if (c >= 'a' && c <= 'z') return true;
+  if (first) return false;
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+bool IsNameChar(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u > 0x20 && u != 0x7f;
+}
+
+// Quotes outside text for a log line, cut short so a long one does not flood the log.
+std::string Quoted(std::string_view text) {
+  constexpr size_t LIMIT = 80;
+  std::string out = "\"";
+  out.append(text.substr(0, LIMIT));
+  if (text.size() > LIMIT) out += "...";
+  return out + "\"";
+}
+
+}  // namespace
+
+AddressResult ParseServerAddress(std::string_view text) {
+  AddressResult result;
+  if (text.empty()) {
+    result.error = "the server address is empty";
+    return result;
+  }
+  size_t separator = text.find("://");
+  if (separator == std::string_view::npos) {
+    result.error = "the server address " + Quoted(text) + " has no scheme (expected scheme://name)";
+    return result;
+  }
+  std::string_view scheme = text.substr(0, separator);
+  std::string_view name = text.substr(separator + 3);
+  bool schemeOk = !scheme.empty();
+  for (size_t i = 0; i < scheme.size() && schemeOk; ++i) schemeOk = IsSchemeChar(scheme[i], i == 0);
+  if (!schemeOk) {
+    result.error = "the server address " + Quoted(text) + " has a malformed scheme";
+    return result;
+  }
+  bool nameOk = !name.empty();
+  for (size_t i = 0; i < name.size() && nameOk; ++i) nameOk = IsNameChar(name[i]);
+  if (!nameOk) {
+    result.error = "the server address " + Quoted(text) + " names no server";
+    return result;
+  }
+  result.address = ServerAddress{std::string(scheme), std::string(name)};
+  return result;
+}
+
+TransportEndpoint CreateTransport(std::string_view address, RoomServerRegistry& servers) {
+  TransportEndpoint endpoint;
+  AddressResult parsed = ParseServerAddress(address);
+  if (!parsed.address) {
+    endpoint.error = parsed.error;
+    return endpoint;
+  }
+  const ServerAddress& a = *parsed.address;
+  if (a.scheme == IN_PROCESS_SCHEME) {
+    endpoint.localServer = servers.FindOrCreate(a.name);
+    std::unique_ptr<InProcessTransport> transport = endpoint.localServer->Hub().CreateClientTransport();
+    endpoint.inProcessLink = transport.get();
+    endpoint.transport = std::move(transport);
+    return endpoint;
+  }
+  // Transports for other schemes go here.
+  endpoint.error = "no transport for the scheme \"" + a.scheme + "\" of the server address " + Quoted(address);
+  return endpoint;
+}
+
+}  // namespace td::net
