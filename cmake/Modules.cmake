@@ -10,12 +10,10 @@ function(td_module name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_LIBS})
-    target_compile_definitions(${name} PUBLIC TOWNDRIVE_CONTENT_DIR="${TOWNDRIVE_CONTENT_DIR}")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${M_DEPS} ${M_LIBS})
-    target_compile_definitions(${name} INTERFACE TOWNDRIVE_CONTENT_DIR="${TOWNDRIVE_CONTENT_DIR}")
   endif()
   set_property(GLOBAL APPEND PROPERTY TD_MODULES_${M_LAYER} ${name})
 endfunction()
@@ -51,8 +49,18 @@ function(td_test name)
   else()
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   endif()
-  target_compile_definitions(${name} PRIVATE TOWNDRIVE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-                                             TOWNDRIVE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The folders a test reads (TestPaths.h) come from one generated file per executable, so
+  # that no compile's flags carry the checkout's path and the compiler cache serves clones
+  # in other folders.
+  set(paths ${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp)
+  file(CONFIGURE OUTPUT ${paths} CONTENT "namespace td_test {
+const char* DataDir() { return \"${CMAKE_CURRENT_SOURCE_DIR}/data\"; }
+const char* BinaryDir() { return \"${CMAKE_BINARY_DIR}\"; }
+const char* ContentDir() { return \"${TOWNDRIVE_CONTENT_DIR}\"; }
+}  // namespace td_test
+")
+  target_sources(${name} PRIVATE ${paths})
+  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/TestPaths.h)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

@@ -36,7 +36,15 @@ compilers=()
 if [ "$sanitize" = ON ] && command -v clang++ >/dev/null; then
   compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
+# Compiles go through ccache; its cache (~/.cache/ccache unless CCACHE_DIR says otherwise)
+# outlives the checkout, so a fresh clone builds from it. Paths are taken relative to the
+# checkout, so clones in other folders share the entries.
+launcher=()
+if command -v ccache >/dev/null; then
+  cc="/usr/bin/env;CCACHE_BASEDIR=$here;CCACHE_NOHASHDIR=true;ccache"
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$cc" -DCMAKE_CXX_COMPILER_LAUNCHER="$cc")
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$build" "${generator[@]}" "${compilers[@]}" -DTOWNDRIVE_SANITIZE=$sanitize
+  cmake -S "$here" -B "$build" "${generator[@]}" "${compilers[@]}" "${launcher[@]}" -DTOWNDRIVE_SANITIZE=$sanitize
 fi
 cmake --build "$build" -j "$(nproc)"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/BuildPaths.h"
 #include "engine/core/Application.h"
 #include "game/Boot/Boot.h"
 #include "game/Flow/GameType.h"
@@ -27,7 +28,7 @@ const td::Vector3 LOOP[] = {{120, 0, -140}, {120, 0, 140}, {-120, 0, 140}, {-120
 
 std::unique_ptr<td::Application> OpenLevel(int cars) {
   td::ApplicationOptions options;
-  options.contentDir = TOWNDRIVE_CONTENT_DIR;
+  options.contentDir = td::BuildContentDir();
   auto app = std::make_unique<td::Application>(options);
   td::Application::Scope scope(*app);
   app->GetService<td::share::Browser>().SetOpener(std::make_unique<td::share::RecordingUrlOpener>());

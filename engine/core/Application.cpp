@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/BuildPaths.h"
 #include "engine/input/Input.h"
 #include "engine/log/Assert.h"
 #include "engine/prefs/PrefsStore.h"
@@ -23,7 +24,7 @@ Routine DestroyLater(Ref<Object> target, double seconds) {
 
 std::filesystem::path DefaultContentDir() {
   if (const char* env = std::getenv("TOWNDRIVE_CONTENT"); env && *env) return env;
-  return TOWNDRIVE_CONTENT_DIR;
+  return BuildContentDir();
 }
 }  // namespace
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BuildPaths.h"
+
 namespace td::net {
 namespace {
 
@@ -79,7 +81,7 @@ SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning
 }
 
 std::string DefaultNetworkSettingsPath() {
-  return std::string(TOWNDRIVE_CONTENT_DIR) + "/Network/NetworkSettings.json";
+  return std::string(BuildContentDir()) + "/Network/NetworkSettings.json";
 }
 
 }  // namespace td::net
