@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/automation/InputDriver.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -43,16 +44,16 @@ class FlowTest : public ::testing::Test {
     urls = opener.get();
     app->GetService<td::share::Browser>().SetOpener(std::move(opener));
     app->LoadSceneNow(0);
+    driver = std::make_unique<td::InputDriver>(*app, FRAME);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) app->Step(FRAME);
-  }
-  void Seconds(double s) { app->RunFor(s, FRAME); }
+  void Frames(int n) { driver->Frames(n); }
+  void Seconds(double s) { driver->Seconds(s); }
   const std::string& Scene() const { return app->GetActiveScene().name; }
   td::Log& LogOf() { return app->GetLog(); }
 
   std::unique_ptr<td::Application> app;
+  std::unique_ptr<td::InputDriver> driver;
   td::share::RecordingUrlOpener* urls = nullptr;
 };
 
