@@ -26,12 +26,16 @@ class FlowTest : public ::testing::Test {
  protected:
   static constexpr double FRAME = 1.0 / 60.0;
 
+  // Settings assets the application reads; a derived fixture may point elsewhere before
+  // SetUp (the flow tests' own ads settings by default).
+  std::string contentDir = std::string(TOWNDRIVE_TEST_DATA) + "/content";
+
   void SetUp() override {
     td::RegisterEngineTypes();
     td::RegisterRenderTypes();
     td::RegisterUiTypes();
     td::ApplicationOptions o;
-    o.contentDir = std::string(TOWNDRIVE_TEST_DATA) + "/content";
+    o.contentDir = contentDir;
     app = std::make_unique<td::Application>(o);
     RegisterFlow(*app);
     for (int i = 0; i < 7; ++i) {

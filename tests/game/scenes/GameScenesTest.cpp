@@ -5,11 +5,12 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/DateTime.h"
 #include "game/Boot/Boot.h"
 #include "game/Flow/Build.h"
-#include "game/Flow/Scenario.h"
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/GameType.h"
 #include "game/Profile/ExtendedPrefs.h"
@@ -19,6 +20,8 @@
 
 namespace game {
 namespace {
+
+using namespace td::scenario;
 
 constexpr double FRAME = 1.0 / 60.0;
 

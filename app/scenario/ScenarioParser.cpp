@@ -1,6 +1,5 @@
-#include "game/Flow/Scenario.h"
+#include "app/scenario/ScenarioParser.h"
 
-#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -8,15 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Application.h"
+#include "app/scenario/ScenarioText.h"
 #include "engine/core/DateTime.h"
-#include "engine/input/Input.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/text/Numbers.h"
 
-namespace game {
+namespace td::scenario {
 
-using namespace scenario;
+using namespace actions;
 
 namespace {
 
@@ -31,39 +28,6 @@ const char* JsonTypeName(const Json& j) {
   if (j.is_array()) return "a list";
   if (j.is_object()) return "an object";
   return "null";
-}
-
-std::string Quote(std::string_view s) {
-  std::string out = "\"";
-  for (unsigned char c : s.substr(0, 200)) out += c < 0x20 ? '?' : static_cast<char>(c);
-  if (s.size() > 200) out += "...";
-  return out + "\"";
-}
-
-std::string DescribeValue(const td::Value& v) {
-  switch (v.Kind()) {
-    case td::ValueKind::NONE: return "nothing";
-    case td::ValueKind::BOOL: return v.AsBool() ? "true" : "false";
-    case td::ValueKind::INT: return std::to_string(v.AsInt());
-    case td::ValueKind::FLOAT: return td::FormatDoubleGeneral(v.AsFloat());
-    case td::ValueKind::STRING: return Quote(v.AsString());
-    case td::ValueKind::OBJECT: return v.AsObject() ? "object " + Quote(v.AsObject()->GetName()) : "null";
-    case td::ValueKind::ANY: break;
-  }
-  return "?";
-}
-
-std::string DescribePref(const td::PrefValue& v) {
-  switch (td::KindOf(v)) {
-    case td::PrefKind::INT: return "int " + std::to_string(std::get<int32_t>(v));
-    case td::PrefKind::FLOAT: return "float " + td::FormatFloatGeneral(std::get<float>(v));
-    case td::PrefKind::STRING: return "string " + Quote(std::get<std::string>(v));
-  }
-  return "?";
-}
-
-std::string DescribeSceneRef(const SceneRef& s) {
-  return s.name ? Quote(*s.name) : "build index " + std::to_string(s.buildIndex);
 }
 
 // Reads a scenario's JSON with positions ("steps[2].call.method") in every error.
@@ -97,7 +61,7 @@ class Parser {
     if (!j.is_number()) return Expected(path, "a number", j);
     double d = j.get<double>();
     if (!std::isfinite(d) || d < min || d > max)
-      return Fail(path, "expected a number from " + td::FormatDoubleGeneral(min) + " to " + td::FormatDoubleGeneral(max) +
+      return Fail(path, "expected a number from " + FormatDoubleGeneral(min) + " to " + FormatDoubleGeneral(max) +
                             ", found " + j.dump());
     out = d;
     return true;
@@ -129,19 +93,19 @@ class Parser {
   }
 
   // An argument or expected value: a number, a string or a boolean.
-  bool Argument(const Json& j, const std::string& path, td::Value& out) {
+  bool Argument(const Json& j, const std::string& path, Value& out) {
     if (j.is_boolean()) {
-      out = td::Value(j.get<bool>());
+      out = Value(j.get<bool>());
     } else if (j.is_string()) {
-      out = td::Value(j.get<std::string>());
+      out = Value(j.get<std::string>());
     } else if (j.is_number_integer()) {
       int64_t n = 0;
       if (!Integer(j, path, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), n)) return false;
-      out = td::Value(n);
+      out = Value(n);
     } else if (j.is_number()) {
       double d = 0;
       if (!Number(j, path, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), d)) return false;
-      out = td::Value(d);
+      out = Value(d);
     } else {
       return Expected(path, "a number, a string or a boolean", j);
     }
@@ -164,10 +128,10 @@ class Parser {
     return Expected(path, "a scene name or build index", j);
   }
 
-  bool KeyName(const Json& j, const std::string& path, td::KeyCode& out) {
+  bool KeyName(const Json& j, const std::string& path, KeyCode& out) {
     std::string name;
     if (!String(j, path, name)) return false;
-    auto key = td::KeyCodeFromName(name);
+    auto key = KeyCodeFromName(name);
     if (!key) return Fail(path, "unknown key " + Quote(name) + " (key names are like Escape, W, Alpha1, UpArrow)");
     out = *key;
     return true;
@@ -194,7 +158,7 @@ class Parser {
   }
 
   // Exactly one of "int", "float", "string" (and "absent" when allowed).
-  bool PrefValue(const Json& body, const std::string& path, bool allowAbsent, std::optional<td::PrefValue>& value,
+  bool PrefChoice(const Json& body, const std::string& path, bool allowAbsent, std::optional<PrefValue>& value,
                  bool& absent) {
     int count = 0;
     for (const char* k : {"int", "float", "string", "absent"}) count += Field(body, k) ? 1 : 0;
@@ -203,16 +167,16 @@ class Parser {
     if (const Json* v = Field(body, "int")) {
       int64_t n = 0;
       if (!Integer(*v, path + ".int", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), n)) return false;
-      value = td::PrefValue(static_cast<int32_t>(n));
+      value = PrefValue(static_cast<int32_t>(n));
     } else if (const Json* v = Field(body, "float")) {
       double d = 0;
       double limit = std::numeric_limits<float>::max();
       if (!Number(*v, path + ".float", -limit, limit, d)) return false;
-      value = td::PrefValue(static_cast<float>(d));
+      value = PrefValue(static_cast<float>(d));
     } else if (const Json* v = Field(body, "string")) {
       std::string s;
       if (!String(*v, path + ".string", s, true)) return false;
-      value = td::PrefValue(s);
+      value = PrefValue(s);
     } else {
       bool a = false;
       if (!Bool(*Field(body, "absent"), path + ".absent", a)) return false;
@@ -221,7 +185,7 @@ class Parser {
     return true;
   }
 
-  bool Expectation(const Json& body, const std::string& path, scenario::Expectation& out, std::string& summary) {
+  bool Expectation(const Json& body, const std::string& path, actions::Expectation& out, std::string& summary) {
     if (!body.is_object()) return Expected(path, "an object", body);
     int kinds = 0;
     for (const char* k : {"scene", "pref", "log_contains", "log_lacks", "component", "active"}) kinds += Field(body, k) ? 1 : 0;
@@ -235,7 +199,7 @@ class Parser {
     } else if (const Json* p = Field(body, "pref")) {
       ExpectPref e;
       if (!OnlyFields(body, path, {"pref", "int", "float", "string", "absent", "tolerance"}) ||
-          !String(*p, path + ".pref", e.key, true) || !PrefValue(body, path, true, e.value, e.absent) ||
+          !String(*p, path + ".pref", e.key, true) || !PrefChoice(body, path, true, e.value, e.absent) ||
           !Tolerance(body, path, e.tolerance))
         return false;
       summary = "pref " + Quote(e.key);
@@ -300,7 +264,7 @@ class Parser {
     if (k == "run_seconds") {
       RunSeconds a{};
       if (!OnlyFields(j, path, {kind, "comment"}) || !Number(body, at, 0, MAX_SCENARIO_SECONDS, a.seconds)) return false;
-      out.summary = "run " + td::FormatDoubleGeneral(a.seconds) + " s";
+      out.summary = "run " + FormatDoubleGeneral(a.seconds) + " s";
       out.action = a;
     } else if (k == "run_frames") {
       RunFrames a{};
@@ -323,7 +287,7 @@ class Parser {
           !Required(body, at, "method", a.method))
         return false;
       if (const Json* arg = Field(body, "arg")) {
-        td::Value v;
+        Value v;
         if (!Argument(*arg, at + ".arg", v)) return false;
         a.arg = v;
       }
@@ -337,7 +301,7 @@ class Parser {
           !Required(body, at, "message", a.message))
         return false;
       if (const Json* arg = Field(body, "arg")) {
-        td::Value v;
+        Value v;
         if (!Argument(*arg, at + ".arg", v)) return false;
         a.arg = v;
       }
@@ -346,7 +310,7 @@ class Parser {
     } else if (k == "key") {
       Key a{};
       if (!OnlyFields(j, path, {kind, "comment"}) || !KeyName(body, at, a.key)) return false;
-      out.summary = "key " + std::string(td::KeyCodeName(a.key));
+      out.summary = "key " + std::string(KeyCodeName(a.key));
       out.action = a;
     } else if (k == "hold_key") {
       HoldKey a{};
@@ -354,7 +318,7 @@ class Parser {
       const Json* s = Field(j, "seconds");
       if (!s) return Fail(path, "missing field \"seconds\"");
       if (!Number(*s, path + ".seconds", 0, MAX_SCENARIO_SECONDS, a.seconds)) return false;
-      out.summary = "hold " + std::string(td::KeyCodeName(a.key)) + " " + td::FormatDoubleGeneral(a.seconds) + " s";
+      out.summary = "hold " + std::string(KeyCodeName(a.key)) + " " + FormatDoubleGeneral(a.seconds) + " s";
       out.action = a;
     } else if (k == "tap") {
       Tap a{};
@@ -365,12 +329,12 @@ class Parser {
       if (!Number(body[0], at + "[0]", -limit, limit, x) || !Number(body[1], at + "[1]", -limit, limit, y)) return false;
       a.x = static_cast<float>(x);
       a.y = static_cast<float>(y);
-      out.summary = "tap " + td::FormatFloatGeneral(a.x) + ", " + td::FormatFloatGeneral(a.y);
+      out.summary = "tap " + FormatFloatGeneral(a.x) + ", " + FormatFloatGeneral(a.y);
       out.action = a;
     } else if (k == "set_clock") {
       SetClock a{};
       if (!OnlyFields(j, path, {kind, "comment"}) || !String(body, at, a.text)) return false;
-      auto ticks = td::ParseIso8601(a.text);
+      auto ticks = ParseIso8601(a.text);
       if (!ticks) return Fail(at, "expected a UTC time like \"2026-01-01T00:00:00Z\", found " + Quote(a.text));
       a.ticks = *ticks;
       out.summary = "set clock " + a.text;
@@ -378,16 +342,16 @@ class Parser {
     } else if (k == "advance_clock_seconds") {
       AdvanceClock a{};
       if (!OnlyFields(j, path, {kind, "comment"}) || !Number(body, at, 0, MAX_CLOCK_ADVANCE_SECONDS, a.seconds)) return false;
-      out.summary = "advance clock " + td::FormatDoubleGeneral(a.seconds) + " s";
+      out.summary = "advance clock " + FormatDoubleGeneral(a.seconds) + " s";
       out.action = a;
     } else if (k == "set_pref") {
       SetPref a;
       if (!OnlyFields(j, path, {kind, "comment"})) return false;
       if (!body.is_object()) return Expected(at, "an object", body);
-      std::optional<td::PrefValue> value;
+      std::optional<PrefValue> value;
       bool absent = false;
       if (!OnlyFields(body, at, {"key", "int", "float", "string"}) || !Required(body, at, "key", a.key) ||
-          !PrefValue(body, at, false, value, absent))
+          !PrefChoice(body, at, false, value, absent))
         return false;
       a.value = *value;
       out.summary = "set pref " + Quote(a.key) + " = " + DescribePref(a.value);
@@ -403,32 +367,6 @@ class Parser {
     return true;
   }
 };
-
-// "a, b, c" without repeats (a derived type may list a base's name again).
-std::string JoinUnique(const std::vector<std::string>& names) {
-  std::string out;
-  std::vector<std::string> seen;
-  for (const std::string& n : names) {
-    if (std::find(seen.begin(), seen.end(), n) != seen.end()) continue;
-    seen.push_back(n);
-    out += (out.empty() ? "" : ", ") + n;
-  }
-  return out;
-}
-
-bool SceneMatches(const td::ActiveScene& active, const SceneRef& ref) {
-  return ref.name ? active.name == *ref.name : active.buildIndex == ref.buildIndex;
-}
-
-bool ValuesEqual(const td::Value& found, const td::Value& expected, double tolerance) {
-  if (expected.IsNumber()) return found.IsNumber() && std::fabs(found.AsFloat() - expected.AsFloat()) <= tolerance;
-  if (expected.Kind() == td::ValueKind::BOOL) return found.Kind() == td::ValueKind::BOOL && found.AsBool() == expected.AsBool();
-  if (expected.Kind() == td::ValueKind::STRING) {
-    if (found.Kind() == td::ValueKind::OBJECT) return found.AsString() == expected.AsString();  // the object's name
-    return found.Kind() == td::ValueKind::STRING && found.AsString() == expected.AsString();
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -499,217 +437,4 @@ ScenarioParse LoadScenarioFile(const std::filesystem::path& file) {
   return result;
 }
 
-std::string DescribeActiveScene(const td::Application& app) {
-  const td::ActiveScene& s = app.GetActiveScene();
-  return Quote(s.name) + " (build index " + std::to_string(s.buildIndex) + ")";
-}
-
-td::GameObject* FindObjectByPath(const td::Application& app, std::string_view path) {
-  size_t slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  for (auto& go : app.Objects()) {
-    if (go->IsPendingDestroy() || go->GetName() != first) continue;
-    if (slash == std::string_view::npos) return go.get();
-    if (go->transform()->GetParent()) continue;  // a path starts at a root object
-    if (td::Transform* t = go->transform()->Find(path.substr(slash + 1)))
-      if (!t->gameObject()->IsPendingDestroy()) return t->gameObject();
-  }
-  return nullptr;
-}
-
-ScenarioRunner::ScenarioRunner(td::Application& app, double frameSeconds) : app_(app), frameSeconds_(frameSeconds) {}
-
-int64_t ScenarioRunner::FramesFor(double seconds) const {
-  return static_cast<int64_t>(std::llround(seconds / frameSeconds_));
-}
-
-ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
-  app_.MakeCurrent();
-  ScenarioResult result;
-  for (size_t i = 0; i < scenario.steps.size(); ++i) {
-    const ScenarioStep& step = scenario.steps[i];
-    if (onStep) onStep(i, step);
-    quitBeforeStep_ = app_.IsQuitRequested();
-    if (auto failure = Execute(step.action)) {
-      result.failedStep = i;
-      result.message = "steps[" + std::to_string(i) + "] (" + step.kind + "): " + failure->message;
-      return result;
-    }
-  }
-  result.passed = true;
-  return result;
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::Execute(const Action& action) {
-  return std::visit([this](const auto& a) { return RunAction(a); }, action);
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::Frames(int64_t count) {
-  for (int64_t i = 0; i < count; ++i) {
-    if (app_.IsQuitRequested()) {
-      // A quit during this step ends its frames; a step that needs frames after the game
-      // has quit cannot do what it says.
-      if (quitBeforeStep_) return Failure{"the game has quit; no more frames run"};
-      return std::nullopt;
-    }
-    app_.Step(frameSeconds_);
-  }
-  return std::nullopt;
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunSeconds& a) { return Frames(FramesFor(a.seconds)); }
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunFrames& a) { return Frames(a.frames); }
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const UntilScene& a) {
-  const int64_t limit = FramesFor(a.timeoutSeconds);
-  for (int64_t frames = 0;; ++frames) {
-    if (SceneMatches(app_.GetActiveScene(), a.scene)) return std::nullopt;
-    if (app_.IsQuitRequested())
-      return Failure{"expected scene " + DescribeSceneRef(a.scene) + ", but the game quit in scene " +
-                     DescribeActiveScene(app_)};
-    if (frames >= limit)
-      return Failure{"expected scene " + DescribeSceneRef(a.scene) + " within " + td::FormatDoubleGeneral(a.timeoutSeconds) +
-                     " s, found scene " + DescribeActiveScene(app_)};
-    app_.Step(frameSeconds_);
-  }
-}
-
-td::Component* ScenarioRunner::FindComponent(const std::string& type, const std::string& object, std::string& why) const {
-  if (td::Component* c = app_.FindComponentByTypeName(type, object)) return c;
-  why = "no active " + type + (object.empty() ? "" : " on an object named or tagged " + Quote(object)) + " in scene " +
-        DescribeActiveScene(app_);
-  return nullptr;
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Call& a) {
-  std::string why;
-  td::Component* c = FindComponent(a.component, a.object, why);
-  if (!c) return Failure{why};
-  const td::MethodInfo* m = c->GetType().FindMethod(a.method);
-  if (!m) {
-    return Failure{c->GetType().Name() + " has no operation " + Quote(a.method) + " (it has: " +
-                   JoinUnique(c->GetType().MethodNames()) + ")"};
-  }
-  if (m->argument == td::ValueKind::NONE && a.arg)
-    return Failure{c->GetType().Name() + "." + a.method + " takes no argument, but the step gives " + DescribeValue(*a.arg)};
-  static const td::Value NO_ARGUMENT;
-  if (!td::CallByName(c, a.method, a.arg ? *a.arg : NO_ARGUMENT, &why)) return Failure{why};
-  return std::nullopt;
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Send& a) {
-  td::GameObject* target = td::GameObject::Find(a.object);
-  if (!target) target = td::GameObject::FindWithTag(a.object);
-  if (!target)
-    return Failure{"no active object named or tagged " + Quote(a.object) + " in scene " + DescribeActiveScene(app_)};
-  static const td::Value NO_ARGUMENT;
-  if (!target->SendMessage(a.message, a.arg ? *a.arg : NO_ARGUMENT, td::SendMessageOptions::DONT_REQUIRE_RECEIVER))
-    return Failure{"no component of " + Quote(target->GetName()) + " took the message " + Quote(a.message)};
-  return std::nullopt;
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Key& a) {
-  app_.GetInput().PressKey(a.key);
-  auto failure = Frames(1);
-  app_.GetInput().ReleaseKey(a.key);
-  if (failure) return failure;
-  return Frames(1);
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const HoldKey& a) {
-  app_.GetInput().PressKey(a.key);
-  auto failure = Frames(std::max<int64_t>(1, FramesFor(a.seconds)));
-  app_.GetInput().ReleaseKey(a.key);
-  if (failure) return failure;
-  return Frames(1);
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Tap& a) {
-  td::Input& input = app_.GetInput();
-  input.SetPointerPosition(td::Vector2(a.x, a.y));
-  input.PressPointer(0);
-  auto failure = Frames(1);
-  input.ReleasePointer(0);
-  if (failure) return failure;
-  return Frames(1);
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const SetClock& a) {
-  app_.GetClock().SetTicks(a.ticks);
-  return std::nullopt;
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const AdvanceClock& a) {
-  app_.GetClock().AdvanceSeconds(a.seconds);
-  return std::nullopt;
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const SetPref& a) {
-  td::PrefsStore& prefs = app_.GetPrefs();
-  bool ok = std::visit(
-      [&](const auto& v) {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, int32_t>) return prefs.SetInt(a.key, v);
-        else if constexpr (std::is_same_v<V, float>) return prefs.SetFloat(a.key, v);
-        else return prefs.SetString(a.key, v);
-      },
-      a.value);
-  if (!ok) return Failure{"the profile refused to store " + Quote(a.key)};
-  return std::nullopt;
-}
-
-std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a) {
-  return std::visit(
-      [this](const auto& e) -> std::optional<Failure> {
-        using E = std::decay_t<decltype(e)>;
-        if constexpr (std::is_same_v<E, ExpectScene>) {
-          if (SceneMatches(app_.GetActiveScene(), e.scene)) return std::nullopt;
-          return Failure{"expected scene " + DescribeSceneRef(e.scene) + ", found scene " + DescribeActiveScene(app_)};
-        } else if constexpr (std::is_same_v<E, ExpectPref>) {
-          std::optional<td::PrefValue> found;
-          for (const td::PrefEntry& entry : app_.GetPrefs().Entries())
-            if (entry.key == e.key) found = entry.value;
-          std::string foundText = found ? DescribePref(*found) : "no such key";
-          if (!e.value) {
-            if (e.absent == !found.has_value()) return std::nullopt;
-            return Failure{"expected pref " + Quote(e.key) + (e.absent ? " to be absent" : " to be present") + ", found " +
-                           foundText};
-          }
-          bool same = found && found->index() == e.value->index();
-          if (same && td::KindOf(*found) == td::PrefKind::FLOAT) {
-            float f = std::get<float>(*found), want = std::get<float>(*e.value);
-            same = std::fabs(static_cast<double>(f) - want) <= e.tolerance;
-          } else if (same) {
-            same = *found == *e.value;
-          }
-          if (same) return std::nullopt;
-          return Failure{"expected pref " + Quote(e.key) + " " + DescribePref(*e.value) + ", found " + foundText};
-        } else if constexpr (std::is_same_v<E, ExpectLog>) {
-          if (app_.GetLog().Contains(e.text) == e.contains) return std::nullopt;
-          return Failure{std::string("expected the log ") + (e.contains ? "to contain " : "to lack ") + Quote(e.text) +
-                         (e.contains ? ", not found" : ", found it")};
-        } else if constexpr (std::is_same_v<E, ExpectProperty>) {
-          std::string why;
-          td::Component* c = FindComponent(e.component, e.object, why);
-          if (!c) return Failure{why};
-          const td::PropertyInfo* p = c->GetType().FindProperty(e.property);
-          if (!p) {
-            return Failure{c->GetType().Name() + " has no property " + Quote(e.property) + " (it has: " +
-                           JoinUnique(c->GetType().PropertyNames()) + ")"};
-          }
-          td::Value found = p->get(*c);
-          if (ValuesEqual(found, e.equals, e.tolerance)) return std::nullopt;
-          return Failure{"expected " + e.component + "." + e.property + " == " + DescribeValue(e.equals) + ", found " +
-                         DescribeValue(found)};
-        } else {
-          td::GameObject* go = FindObjectByPath(app_, e.path);
-          if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};
-          if (go->IsActiveInHierarchy() == e.active) return std::nullopt;
-          return Failure{"expected " + Quote(e.path) + (e.active ? " active" : " inactive") + ", found it " +
-                         (go->IsActiveInHierarchy() ? "active" : "inactive")};
-        }
-      },
-      a.what);
-}
-
-}  // namespace game
+}  // namespace td::scenario

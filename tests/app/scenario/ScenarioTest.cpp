@@ -1,7 +1,11 @@
+// The scenario language: what the parser accepts and refuses, and what each step does to a
+// running game.
+
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/core/DateTime.h"
 #include "engine/input/Input.h"
 #include "game/Flow/Build.h"
-#include "game/Flow/Scenario.h"
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/PlayerPrefs.h"
@@ -9,6 +13,8 @@
 
 namespace game::test {
 namespace {
+
+using namespace td::scenario;
 
 // ---------------------------------------------------------------- the language
 
@@ -82,7 +88,7 @@ TEST(ScenarioParse, EveryStepKindReads) {
   ASSERT_EQ(p.scenario->steps.size(), 14u);
   EXPECT_EQ(p.scenario->steps[3].summary, "call C.M(2)");
   EXPECT_EQ(p.scenario->steps[5].summary, "key Escape");
-  auto* clock = std::get_if<scenario::SetClock>(&p.scenario->steps[8].action);
+  auto* clock = std::get_if<actions::SetClock>(&p.scenario->steps[8].action);
   ASSERT_NE(clock, nullptr);
   EXPECT_EQ(clock->ticks, *td::ParseIso8601("2026-01-01T00:00:00Z"));
   EXPECT_TRUE(ParseScenario("[]").scenario);
@@ -93,7 +99,7 @@ TEST(ScenarioParse, MissingOrUnreadableFiles) {
   ScenarioParse p = LoadScenarioFile(missing);
   EXPECT_FALSE(p.scenario);
   EXPECT_EQ(p.error, missing + ": cannot read the scenario file");
-  p = LoadScenarioFile(TOWNDRIVE_TEST_DATA);
+  p = LoadScenarioFile(TOWNDRIVE_CONTENT_DIR);
   EXPECT_NE(p.error.find("is a folder"), std::string::npos);
 }
 
@@ -129,6 +135,7 @@ class InputProbe : public td::Behaviour {
 class ScenarioRun : public FlowTest {
  protected:
   void SetUp() override {
+    contentDir = TOWNDRIVE_CONTENT_DIR;
     FlowTest::SetUp();
     td::RegisterType<InputProbe>();
   }

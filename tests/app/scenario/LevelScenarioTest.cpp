@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "engine/core/DateTime.h"
-#include "game/Flow/Scenario.h"
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "game/scenes/LevelDemoScenario.h"
 #include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {
+
+using namespace td::scenario;
 
 ScenarioResult RunScenario(Game& g, std::string_view text) {
   ScenarioParse p = ParseScenario(text);
