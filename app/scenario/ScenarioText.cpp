@@ -1,16 +1,12 @@
 #include "app/scenario/ScenarioText.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonFields.h"
 #include "engine/text/Numbers.h"
 
 namespace td::scenario {
 
-std::string Quote(std::string_view s) {
-  std::string out = "\"";
-  for (unsigned char c : s.substr(0, 200)) out += c < 0x20 ? '?' : static_cast<char>(c);
-  if (s.size() > 200) out += "...";
-  return out + "\"";
-}
+std::string Quote(std::string_view s) { return JsonFields::Quoted(s); }
 
 std::string DescribeValue(const Value& v) {
   switch (v.Kind()) {

@@ -24,7 +24,12 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
     const char* error;
   };
   const Case cases[] = {
-      {R"([{"jump": 1}])", R"(steps[0]: unknown step "jump")"},
+      {R"([{"jump": 1}])",
+       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, call, send, key, hold_key, tap, set_clock, advance_clock_seconds, set_pref, expect))"},
+      {R"([{"run_frames": 1, "comment": 2}])", "steps[0].comment: expected a string, found a number"},
+      {R"([{"run_seconds": 1e9}])", "steps[0].run_seconds: expected a number from 0 to 86400, found 1000000000"},
+      {R"([{"call": "X.Y"}])", "steps[0].call: expected an object, found a string"},
+      {R"([{"tap": [1, "2"]}])", "steps[0].tap[1]: expected a number, found a string"},
       {R"([{"run_frames": 1}, {"run_seconds": "1"}])", "steps[1].run_seconds: expected a number, found a string"},
       {R"({"steps": [{"call": {"component": "X"}}]})", R"(steps[0].call: missing field "method")"},
       {R"([{"call": {"component": "X", "method": "Y", "arg": [1]}}])",
