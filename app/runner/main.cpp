@@ -16,7 +16,6 @@
 #include "game/Boot/Boot.h"
 #include "game/Profile/ContentSettings.h"
 #include "game/Profile/ProfileDump.h"
-#include "game/scenes/GameScenes.h"
 #include "platform/share/Browser.h"
 
 namespace {
@@ -77,10 +76,12 @@ int main(int argc, char** argv) {
     }
     script = std::move(parsed.scenario);
   } else if (options->command == "demo") {
-    scenarioName = "(built-in tour)";
-    auto parsed = scenario::ParseScenario(game::DemoScenarioText());
+    // The tour is content: <content>/Scenarios/Tour.json, the folder the game reads.
+    std::filesystem::path tour = Application::DefaultContentDir() / runner::TOUR_SCENARIO;
+    scenarioName = tour.string();
+    auto parsed = scenario::LoadScenarioFile(tour);
     if (!parsed.scenario) {
-      std::fprintf(stderr, "towndrive: the built-in tour is malformed: %s\n", parsed.error.c_str());
+      std::fprintf(stderr, "towndrive: the tour cannot be played: %s\n", parsed.error.c_str());
       return 2;
     }
     script = std::move(parsed.scenario);

@@ -2,11 +2,11 @@
 // level selection with a chosen start point, driven by scenario.
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/DateTime.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
-#include "game/scenes/LevelDemoScenario.h"
 #include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
@@ -53,8 +53,11 @@ TEST(LevelScenario, LevelSelectionWithAStartPointPutsThePlayerInTheCarThere) {
 TEST(LevelScenario, TheRunnersTourDrivesALevelAndJoinsAFreeRide) {
   Game g(std::make_shared<td::net::LocalRoomServer>());
   g.app.LoadSceneNow(0);
-  ScenarioResult r = RunScenario(g, LevelDemoScenarioText());
+  ScenarioParse p = LoadScenarioFile(std::filesystem::path(TOWNDRIVE_CONTENT_DIR) / "Scenarios" / "Tour.json");
+  ASSERT_TRUE(p.scenario) << p.error;
+  ScenarioResult r = ScenarioRunner(g.app, FRAME).Run(*p.scenario);
   EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(g.app.GetActiveScene().name, "Level1");
 }
 
 }  // namespace

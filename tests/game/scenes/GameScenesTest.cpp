@@ -144,15 +144,5 @@ TEST(GameScenes, MenuButtonsExitPanelAndBackKey) {
                                                       "https://play.example.com/store/apps/details?id=org.towndrive.game"}));
 }
 
-TEST(GameScenes, BuiltInTourPasses) {
-  Game g;
-  g.app.GetService<td::share::Browser>().SetOpener(std::make_unique<td::share::LogUrlOpener>(g.app.GetLog()));
-  ScenarioParse p = ParseScenario(DemoScenarioText());
-  ASSERT_TRUE(p.scenario) << p.error;
-  ScenarioResult r = ScenarioRunner(g.app, FRAME).Run(*p.scenario);
-  EXPECT_TRUE(r.passed) << r.message;
-  EXPECT_EQ(g.app.GetActiveScene().name, "Level1");
-}
-
 }  // namespace
 }  // namespace game
