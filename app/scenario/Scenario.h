@@ -37,6 +37,7 @@ struct Send { std::string object, message; std::optional<Value> arg; };
 struct Key { KeyCode key; };
 struct HoldKey { KeyCode key; double seconds; };
 struct Tap { float x, y; };
+struct Press { std::string path; };
 struct SetClock { int64_t ticks; std::string text; };
 struct AdvanceClock { double seconds; };
 struct SetPref { std::string key; PrefValue value; };
@@ -49,7 +50,7 @@ struct ExpectActive { std::string path; bool active; };
 using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive>;
 struct Expect { Expectation what; };
 
-using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, SetClock,
+using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, SetClock,
                             AdvanceClock, SetPref, Expect>;
 
 }  // namespace actions

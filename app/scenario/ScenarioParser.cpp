@@ -319,6 +319,14 @@ bool ParseTap(StepFields& s, ScenarioStep& out) {
   return true;
 }
 
+bool ParsePress(StepFields& s, ScenarioStep& out) {
+  Press a;
+  if (!s.step.NonEmptyString(s.key, a.path)) return false;
+  out.summary = "press " + Quote(a.path);
+  out.action = a;
+  return true;
+}
+
 bool ParseSetClock(StepFields& s, ScenarioStep& out) {
   SetClock a{};
   if (!s.step.NonEmptyString(s.key, a.text)) return false;
@@ -388,6 +396,7 @@ const StepKind STEP_KINDS[] = {
     {"advance_clock_seconds", {}, ParseAdvanceClock},
     {"set_pref", {}, ParseSetPref},
     {"expect", {}, ParseExpect},
+    {"press", {}, ParsePress},
 };
 
 std::string KnownStepKeys() {

@@ -151,6 +151,23 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Tap& a) {
   return Driven(driver_.Tap(Vector2(a.x, a.y)));
 }
 
+// The click handlers run at once, as for a tap on the control; then one frame, so the
+// game's Update sees what they did, as it does after a tap.
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Press& a) {
+  if (auto failure = Driven(!app_.IsQuitRequested())) return failure;
+  switch (driver_.Press(a.path)) {
+    case PressResult::PRESSED: return Driven(driver_.Frames(1));
+    case PressResult::NOT_FOUND: return Failure{"no object at " + Quote(a.path) + " in scene " + DescribeActiveScene(app_)};
+    case PressResult::INACTIVE: return Failure{"cannot press " + Quote(a.path) + ": it or its control is inactive"};
+    case PressResult::BLOCKED:
+      return Failure{"cannot press " + Quote(a.path) + ": a canvas group above it stops raycasts, so no tap reaches it"};
+    case PressResult::NOT_INTERACTABLE: return Failure{"cannot press " + Quote(a.path) + ": it is not interactable"};
+    case PressResult::NO_CONTROL:
+      return Failure{"cannot press " + Quote(a.path) + ": it is not a button or other control (nothing on it takes a click)"};
+  }
+  return Failure{"cannot press " + Quote(a.path)};
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const SetClock& a) {
   app_.GetClock().SetTicks(a.ticks);
   return std::nullopt;

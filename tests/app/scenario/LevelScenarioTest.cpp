@@ -50,6 +50,22 @@ TEST(LevelScenario, LevelSelectionWithAStartPointPutsThePlayerInTheCarThere) {
   EXPECT_TRUE(g.Find("Player")->transform()->IsChildOf(gc.GetPlayerCar()));
 }
 
+TEST(LevelScenario, MenuButtonsArePressedByTheirPath) {
+  Game g(std::make_shared<td::net::LocalRoomServer>());
+  g.app.LoadSceneNow(0);
+  ScenarioResult r = RunScenario(g, R"json([
+    {"until_scene": "Menu", "timeout_seconds": 10},
+    {"run_frames": 1},
+    {"press": "Canvas/MenuPanel/BtnPlay"},
+    {"until_scene": "SelectLevel", "timeout_seconds": 5},
+    {"press": "Canvas/MenuPanel/BtnPlay"}
+  ])json");
+  EXPECT_FALSE(r.passed);
+  EXPECT_EQ(r.failedStep, 4u) << r.message;  // the menu is gone with its scene
+  EXPECT_EQ(r.message.rfind(R"(steps[4] (press): no object at "Canvas/MenuPanel/BtnPlay" in scene "SelectLevel")", 0), 0u)
+      << r.message;
+}
+
 TEST(LevelScenario, TheRunnersTourDrivesALevelAndJoinsAFreeRide) {
   Game g(std::make_shared<td::net::LocalRoomServer>());
   g.app.LoadSceneNow(0);
