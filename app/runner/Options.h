@@ -14,8 +14,11 @@
 
 namespace td::runner {
 
+// The tour the runner plays without --scenario or --seconds, under the content folder.
+inline constexpr const char* TOUR_SCENARIO = "Scenarios/Tour.json";
+
 struct Options {
-  // "demo" (the built-in tour), "scenario", "run" (plain frames for --seconds), "prefs"
+  // "demo" (the tour, a scenario file in the content folder), "scenario", "run" (plain frames for --seconds), "prefs"
   // (print a profile) or "help".
   std::string command = "demo";
   std::optional<std::filesystem::path> profileDir;  // empty optional: default folder

@@ -8,14 +8,14 @@
 #include <iostream>
 
 #include "app/runner/Options.h"
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PrefsProfile.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/Boot/Boot.h"
-#include "game/Flow/Scenario.h"
 #include "game/Profile/ContentSettings.h"
 #include "game/Profile/ProfileDump.h"
-#include "game/scenes/GameScenes.h"
 #include "platform/share/Browser.h"
 
 namespace {
@@ -65,24 +65,26 @@ int main(int argc, char** argv) {
   if (options->command == "prefs") return PrintProfile(options->profileDir.value_or(runner::DefaultProfileDir()));
 
   // The script is checked whole before the game (and its profile) is touched.
-  std::optional<game::Scenario> scenario;
+  std::optional<scenario::Scenario> script;
   std::string scenarioName;
   if (options->command == "scenario") {
     scenarioName = options->scenarioFile->string();
-    auto parsed = game::LoadScenarioFile(*options->scenarioFile);
+    auto parsed = scenario::LoadScenarioFile(*options->scenarioFile);
     if (!parsed.scenario) {
       std::fprintf(stderr, "towndrive: scenario %s\n", parsed.error.c_str());
       return 2;
     }
-    scenario = std::move(parsed.scenario);
+    script = std::move(parsed.scenario);
   } else if (options->command == "demo") {
-    scenarioName = "(built-in tour)";
-    auto parsed = game::ParseScenario(game::DemoScenarioText());
+    // The tour is content: <content>/Scenarios/Tour.json, the folder the game reads.
+    std::filesystem::path tour = Application::DefaultContentDir() / runner::TOUR_SCENARIO;
+    scenarioName = tour.string();
+    auto parsed = scenario::LoadScenarioFile(tour);
     if (!parsed.scenario) {
-      std::fprintf(stderr, "towndrive: the built-in tour is malformed: %s\n", parsed.error.c_str());
+      std::fprintf(stderr, "towndrive: the tour cannot be played: %s\n", parsed.error.c_str());
       return 2;
     }
-    scenario = std::move(parsed.scenario);
+    script = std::move(parsed.scenario);
   }
 
   ApplicationOptions appOptions;
@@ -121,14 +123,14 @@ int main(int argc, char** argv) {
   }
 
   int exitCode = 0;
-  if (scenario) {
-    game::ScenarioRunner runner(app, options->frameSeconds);
-    runner.onStep = [](size_t index, const game::ScenarioStep& step) {
+  if (script) {
+    scenario::ScenarioRunner runner(app, options->frameSeconds);
+    runner.onStep = [](size_t index, const scenario::ScenarioStep& step) {
       if (step.comment.empty()) std::printf("[Scenario] steps[%zu] %s\n", index, step.summary.c_str());
       else std::printf("[Scenario] steps[%zu] %s (%s)\n", index, step.summary.c_str(), step.comment.c_str());
       std::fflush(stdout);
     };
-    game::ScenarioResult result = runner.Run(*scenario);
+    scenario::ScenarioResult result = runner.Run(*script);
     if (!result.passed) {
       std::fflush(stdout);
       std::fprintf(stderr, "towndrive: scenario %s failed at %s\n", scenarioName.c_str(), result.message.c_str());

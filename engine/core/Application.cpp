@@ -21,12 +21,12 @@ Routine DestroyLater(Ref<Object> target, double seconds) {
   co_await Seconds(seconds);
   if (Object* o = target.Get()) Application::Current().Destroy(o);
 }
+}  // namespace
 
-std::filesystem::path DefaultContentDir() {
+std::filesystem::path Application::DefaultContentDir() {
   if (const char* env = std::getenv("TOWNDRIVE_CONTENT"); env && *env) return env;
   return BuildContentDir();
 }
-}  // namespace
 
 Application::Scope::~Scope() {
   if (previous_) previous_->MakeCurrent();

@@ -95,6 +95,9 @@ class Application {
   PrefabRegistry& GetPrefabs() { return prefabs_; }
   const ApplicationOptions& GetOptions() const { return options_; }
   const std::filesystem::path& ContentDir() const { return contentDir_; }
+  // The content folder of an application made without one: TOWNDRIVE_CONTENT, else the
+  // build's folder. Drivers that read content before the game starts use it.
+  static std::filesystem::path DefaultContentDir();
   // Per-profile folder for files the game writes (screenshots, ...).
   std::filesystem::path PersistentDataPath();
   const std::string& ProductName() const { return options_.productName; }

@@ -13,10 +13,14 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/text/Numbers.h"
 
 namespace td {
 
@@ -63,7 +67,7 @@ class JsonFields {
       const nlohmann::json* v = Find(key);
       error_ = PathOf(key) + ": expected " + what + (v ? std::string(", found ") + TypeName(*v) : std::string());
     } else {
-      error_ = (where_.empty() ? "\"" + std::string(key) + "\"" : where_ + "." + key) + " must be " + what;
+      error_ = MustBeSubject(key) + " must be " + what;
     }
     return false;
   }
@@ -106,6 +110,68 @@ class JsonFields {
     return true;
   }
 
+  // The field, or null after recording that it is missing ("steps[0].call: missing field
+  // \"method\"", or "cars[2].name must be given").
+  const nlohmann::json* Require(const char* key) {
+    if (const nlohmann::json* v = Find(key)) return v;
+    if (options_.wording == Wording::EXPECTED_FOUND) error_ = Here() + ": missing field " + Quoted(key);
+    else error_ = MustBeSubject(key) + " must be given";
+    return nullptr;
+  }
+  // False after recording the first field not in `allowed` ("steps[0]: unknown field
+  // \"timeout\"", or "unknown field \"x\" in cars[2]"): a typo cannot pass unnoticed.
+  bool OnlyFields(std::initializer_list<std::string_view> allowed) { return OnlyFieldsIn(allowed); }
+  // The same for any range of names.
+  template <class Names>
+  bool OnlyFieldsIn(const Names& allowed) {
+    if (!object_.is_object()) return true;
+    for (auto it = object_.begin(); it != object_.end(); ++it) {
+      bool known = false;
+      for (std::string_view a : allowed) known = known || it.key() == a;
+      if (known) continue;
+      if (options_.wording == Wording::EXPECTED_FOUND) error_ = Here() + ": unknown field " + Quoted(it.key());
+      else error_ = "unknown field " + Quoted(it.key()) + (where_.empty() ? std::string() : " in " + where_);
+      return false;
+    }
+    return true;
+  }
+  // A whole number from min to max. Unlike Int, a number out of range is named itself
+  // ("expected a whole number from 0 to 10, found -1"), a value of another kind by its
+  // type ("expected a whole number, found a string").
+  template <class I>
+  bool WholeNumberIn(const char* key, I min, I max, I& out) {
+    static_assert(std::is_integral_v<I>);
+    const nlohmann::json* v = Find(key);
+    if (!v) return true;
+    const std::string range = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    if (!v->is_number_integer()) return Fail(key, options_.wording == Wording::EXPECTED_FOUND ? "a whole number" : range);
+    std::optional<int64_t> n = WholeNumber(*v);
+    if (!n || *n < static_cast<int64_t>(min) || *n > static_cast<int64_t>(max)) return OutOfRange(key, range, *v);
+    out = static_cast<I>(*n);
+    return true;
+  }
+  // A finite number from min to max, named as WholeNumberIn does.
+  template <class F>
+  bool NumberIn(const char* key, double min, double max, F& out) {
+    static_assert(std::is_floating_point_v<F>);
+    const nlohmann::json* v = Find(key);
+    if (!v) return true;
+    const std::string range = "a number from " + FormatDoubleGeneral(min) + " to " + FormatDoubleGeneral(max);
+    if (!v->is_number()) return Fail(key, options_.wording == Wording::EXPECTED_FOUND ? "a number" : range);
+    double d = v->get<double>();
+    if (!std::isfinite(d) || d < min || d > max) return OutOfRange(key, range, *v);
+    out = static_cast<F>(d);
+    return true;
+  }
+
+  // "\"text\"" for error texts: control characters shown as '?', cut after 200 characters.
+  static std::string Quoted(std::string_view s) {
+    std::string out = "\"";
+    for (unsigned char c : s.substr(0, 200)) out += c < 0x20 ? '?' : static_cast<char>(c);
+    if (s.size() > 200) out += "...";
+    return out + "\"";
+  }
+
   // A JSON whole number that fits int64_t; nothing for anything else.
   static std::optional<int64_t> WholeNumber(const nlohmann::json& v) {
     if (v.is_number_unsigned()) {
@@ -118,8 +184,19 @@ class JsonFields {
 
  protected:
   std::string& Error() { return error_; }
+  // The object's own position in EXPECTED_FOUND texts.
+  std::string Here() const { return where_.empty() ? std::string("object") : where_; }
 
  private:
+  std::string MustBeSubject(const char* key) const {
+    return where_.empty() ? "\"" + std::string(key) + "\"" : where_ + "." + key;
+  }
+  bool OutOfRange(const char* key, const std::string& range, const nlohmann::json& v) {
+    if (options_.wording == Wording::EXPECTED_FOUND) error_ = PathOf(key) + ": expected " + range + ", found " + v.dump();
+    else error_ = MustBeSubject(key) + " must be " + range;
+    return false;
+  }
+
   const nlohmann::json& object_;
   std::string where_;
   std::string& error_;

@@ -31,8 +31,4 @@ void AddMenuScenes(td::Application& app);
 // The interface prefabs those scenes instantiate ("LoadingScreen").
 void RegisterScreenPrefabs(td::Application& app);
 
-// The headless runner's built-in tour (a scenario, see README "Scenarios"): logo, menu,
-// level selection, then a level through the preloader.
-std::string_view DemoScenarioText();
-
 }  // namespace game

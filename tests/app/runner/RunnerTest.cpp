@@ -87,8 +87,8 @@ class Runner : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  Outcome Run(const std::string& args) {
-    std::string cmd = std::string("'") + TOWNDRIVE_RUNNER + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
+  Outcome Run(const std::string& args, const std::string& environment = "") {
+    std::string cmd = environment + "'" + TOWNDRIVE_RUNNER + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
                       (dir / "err").string() + "' </dev/null";
     int status = std::system(cmd.c_str());
     Outcome o;
@@ -174,6 +174,13 @@ TEST_F(Runner, PlainRunAndTheBuiltInTour) {
   EXPECT_NE(o.out.find("[Info] Scene loaded: Level1 (3)"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("[Info] Room joined"), std::string::npos);  // the tour ends in a free ride
   EXPECT_NE(Read(dir / "log.txt").find("[Info] Scene loaded: SelectLevel (4)"), std::string::npos);
+  // The tour is a file of the content folder: a folder without it is a clear refusal.
+  o = Run("--profile memory", "TOWNDRIVE_CONTENT='" + dir.string() + "' ");
+  EXPECT_EQ(o.exit, 2);
+  EXPECT_NE(o.err.find("the tour cannot be played: " + (dir / "Scenarios" / "Tour.json").string() +
+                       ": cannot read the scenario file"),
+            std::string::npos)
+      << o.err;
   // The main job runs again and again on the user's one profile.
   for (int run = 0; run < 2; ++run) {
     o = Run("--profile " + Profile());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/automation/InputDriver.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/render/RenderTypes.h"
@@ -25,12 +26,16 @@ class FlowTest : public ::testing::Test {
  protected:
   static constexpr double FRAME = 1.0 / 60.0;
 
+  // Settings assets the application reads; a derived fixture may point elsewhere before
+  // SetUp (the flow tests' own ads settings by default).
+  std::string contentDir = std::string(TOWNDRIVE_TEST_DATA) + "/content";
+
   void SetUp() override {
     td::RegisterEngineTypes();
     td::RegisterRenderTypes();
     td::RegisterUiTypes();
     td::ApplicationOptions o;
-    o.contentDir = std::string(TOWNDRIVE_TEST_DATA) + "/content";
+    o.contentDir = contentDir;
     app = std::make_unique<td::Application>(o);
     RegisterFlow(*app);
     for (int i = 0; i < 7; ++i) {
@@ -43,16 +48,16 @@ class FlowTest : public ::testing::Test {
     urls = opener.get();
     app->GetService<td::share::Browser>().SetOpener(std::move(opener));
     app->LoadSceneNow(0);
+    driver = std::make_unique<td::InputDriver>(*app, FRAME);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) app->Step(FRAME);
-  }
-  void Seconds(double s) { app->RunFor(s, FRAME); }
+  void Frames(int n) { driver->Frames(n); }
+  void Seconds(double s) { driver->Seconds(s); }
   const std::string& Scene() const { return app->GetActiveScene().name; }
   td::Log& LogOf() { return app->GetLog(); }
 
   std::unique_ptr<td::Application> app;
+  std::unique_ptr<td::InputDriver> driver;
   td::share::RecordingUrlOpener* urls = nullptr;
 };
 

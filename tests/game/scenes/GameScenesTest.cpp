@@ -5,11 +5,12 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/DateTime.h"
 #include "game/Boot/Boot.h"
 #include "game/Flow/Build.h"
-#include "game/Flow/Scenario.h"
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/GameType.h"
 #include "game/Profile/ExtendedPrefs.h"
@@ -19,6 +20,8 @@
 
 namespace game {
 namespace {
+
+using namespace td::scenario;
 
 constexpr double FRAME = 1.0 / 60.0;
 
@@ -139,16 +142,6 @@ TEST(GameScenes, MenuButtonsExitPanelAndBackKey) {
   EXPECT_TRUE(g.app.IsQuitRequested());
   EXPECT_EQ(g.urls->opened, (std::vector<std::string>{"https://play.example.com/store/apps/developer?id=TownDriveTeam",
                                                       "https://play.example.com/store/apps/details?id=org.towndrive.game"}));
-}
-
-TEST(GameScenes, BuiltInTourPasses) {
-  Game g;
-  g.app.GetService<td::share::Browser>().SetOpener(std::make_unique<td::share::LogUrlOpener>(g.app.GetLog()));
-  ScenarioParse p = ParseScenario(DemoScenarioText());
-  ASSERT_TRUE(p.scenario) << p.error;
-  ScenarioResult r = ScenarioRunner(g.app, FRAME).Run(*p.scenario);
-  EXPECT_TRUE(r.passed) << r.message;
-  EXPECT_EQ(g.app.GetActiveScene().name, "Level1");
 }
 
 }  // namespace

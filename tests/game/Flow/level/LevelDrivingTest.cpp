@@ -26,12 +26,7 @@ class Driving : public ::testing::TestWithParam<const char*> {
     player = g.app.CreateGameObject("Player");
     g.Seconds(1);  // settles on its springs
   }
-  void Hold(td::KeyCode key, double seconds) {
-    g.app.GetInput().PressKey(key);
-    g.Seconds(seconds);
-    g.app.GetInput().ReleaseKey(key);
-    g.Frames(1);
-  }
+  void Hold(td::KeyCode key, double seconds) { g.driver.Hold(key, seconds); }
   void GetIn() { car->GetComponentInChildren<td::vehicle::CarEnterExit>()->Enter(player); }
   float Yaw() { return car->transform()->GetEulerAngles().y; }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/automation/InputDriver.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/math/Rect.h"
@@ -38,7 +39,7 @@ inline td::ApplicationOptions LevelOptions(const std::string& contentDir = TOWND
 struct Game {
   explicit Game(std::shared_ptr<td::net::LocalRoomServer> server = nullptr,
                 const std::string& contentDir = TOWNDRIVE_CONTENT_DIR)
-      : app(LevelOptions(contentDir)) {
+      : app(LevelOptions(contentDir)), driver(app, FRAME) {
     td::Application::Scope scope(app);
     app.GetService<td::share::Browser>().SetOpener(std::make_unique<td::share::RecordingUrlOpener>());
     if (server) app.GetService<td::net::NetworkService>().UseServer(server);
@@ -55,10 +56,8 @@ struct Game {
     app.LoadSceneNow(Tarn::BuildIndex(level));
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) app.Step(FRAME);
-  }
-  void Seconds(double s) { app.RunFor(s, FRAME); }
+  void Frames(int n) { driver.Frames(n); }
+  void Seconds(double s) { driver.Seconds(s); }
 
   GameController3& Controller() {
     auto* c = app.FindObjectOfType<GameController3>();
@@ -70,22 +69,11 @@ struct Game {
   td::GameObject* Find(const std::string& name) { return app.FindObjectByName(name, true); }
 
   // A tap at the centre of a HUD rectangle (press this frame, release the next).
-  void Tap(const td::Rect& r) {
-    td::Input& input = app.GetInput();
-    input.SetPointerPosition(td::Vector2(r.x + r.width / 2, r.y + r.height / 2));
-    input.PressPointer(0);
-    app.Step(FRAME);
-    input.ReleasePointer(0);
-    app.Step(FRAME);
-  }
-  void Key(td::KeyCode key) {
-    app.GetInput().PressKey(key);
-    app.Step(FRAME);
-    app.GetInput().ReleaseKey(key);
-    app.Step(FRAME);
-  }
+  void Tap(const td::Rect& r) { driver.Tap(r); }
+  void Key(td::KeyCode key) { driver.Key(key); }
 
   td::Application app;
+  td::InputDriver driver;
 };
 
 }  // namespace game::test

@@ -1,7 +1,11 @@
+// The scenario language: what the parser accepts and refuses, and what each step does to a
+// running game.
+
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "engine/core/DateTime.h"
 #include "engine/input/Input.h"
 #include "game/Flow/Build.h"
-#include "game/Flow/Scenario.h"
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/PlayerPrefs.h"
@@ -9,6 +13,8 @@
 
 namespace game::test {
 namespace {
+
+using namespace td::scenario;
 
 // ---------------------------------------------------------------- the language
 
@@ -18,7 +24,14 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
     const char* error;
   };
   const Case cases[] = {
-      {R"([{"jump": 1}])", R"(steps[0]: unknown step "jump")"},
+      {R"([{"jump": 1}])",
+       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, call, send, key, hold_key, tap, set_clock, advance_clock_seconds, set_pref, expect, press))"},
+      {R"([{"run_frames": 1, "comment": 2}])", "steps[0].comment: expected a string, found a number"},
+      {R"([{"run_seconds": 1e9}])", "steps[0].run_seconds: expected a number from 0 to 86400, found 1000000000"},
+      {R"([{"call": "X.Y"}])", "steps[0].call: expected an object, found a string"},
+      {R"([{"tap": [1, "2"]}])", "steps[0].tap[1]: expected a number, found a string"},
+      {R"([{"press": ""}])", "steps[0].press: expected a non-empty string"},
+      {R"([{"press": ["Canvas", "Play"]}])", "steps[0].press: expected a string, found a list"},
       {R"([{"run_frames": 1}, {"run_seconds": "1"}])", "steps[1].run_seconds: expected a number, found a string"},
       {R"({"steps": [{"call": {"component": "X"}}]})", R"(steps[0].call: missing field "method")"},
       {R"([{"call": {"component": "X", "method": "Y", "arg": [1]}}])",
@@ -70,6 +83,7 @@ TEST(ScenarioParse, EveryStepKindReads) {
       {"key": "escape"},
       {"hold_key": "W", "seconds": 0.25},
       {"tap": [10, 20.5]},
+      {"press": "Canvas/Play"},
       {"set_clock": "2026-01-01T00:00:00Z"},
       {"advance_clock_seconds": 3600},
       {"set_pref": {"key": "k", "float": 1.5}},
@@ -79,10 +93,11 @@ TEST(ScenarioParse, EveryStepKindReads) {
     ]})");
   ASSERT_TRUE(p.scenario) << p.error;
   EXPECT_EQ(p.scenario->description, "all of it");
-  ASSERT_EQ(p.scenario->steps.size(), 14u);
+  ASSERT_EQ(p.scenario->steps.size(), 15u);
   EXPECT_EQ(p.scenario->steps[3].summary, "call C.M(2)");
   EXPECT_EQ(p.scenario->steps[5].summary, "key Escape");
-  auto* clock = std::get_if<scenario::SetClock>(&p.scenario->steps[8].action);
+  EXPECT_EQ(p.scenario->steps[8].summary, R"(press "Canvas/Play")");
+  auto* clock = std::get_if<actions::SetClock>(&p.scenario->steps[9].action);
   ASSERT_NE(clock, nullptr);
   EXPECT_EQ(clock->ticks, *td::ParseIso8601("2026-01-01T00:00:00Z"));
   EXPECT_TRUE(ParseScenario("[]").scenario);
@@ -93,7 +108,7 @@ TEST(ScenarioParse, MissingOrUnreadableFiles) {
   ScenarioParse p = LoadScenarioFile(missing);
   EXPECT_FALSE(p.scenario);
   EXPECT_EQ(p.error, missing + ": cannot read the scenario file");
-  p = LoadScenarioFile(TOWNDRIVE_TEST_DATA);
+  p = LoadScenarioFile(TOWNDRIVE_CONTENT_DIR);
   EXPECT_NE(p.error.find("is a folder"), std::string::npos);
 }
 
@@ -129,6 +144,7 @@ class InputProbe : public td::Behaviour {
 class ScenarioRun : public FlowTest {
  protected:
   void SetUp() override {
+    contentDir = TOWNDRIVE_CONTENT_DIR;
     FlowTest::SetUp();
     td::RegisterType<InputProbe>();
   }

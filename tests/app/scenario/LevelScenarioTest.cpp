@@ -2,14 +2,17 @@
 // level selection with a chosen start point, driven by scenario.
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/DateTime.h"
-#include "game/Flow/Scenario.h"
-#include "game/scenes/LevelDemoScenario.h"
+#include "app/scenario/ScenarioParser.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
 namespace {
+
+using namespace td::scenario;
 
 ScenarioResult RunScenario(Game& g, std::string_view text) {
   ScenarioParse p = ParseScenario(text);
@@ -47,11 +50,30 @@ TEST(LevelScenario, LevelSelectionWithAStartPointPutsThePlayerInTheCarThere) {
   EXPECT_TRUE(g.Find("Player")->transform()->IsChildOf(gc.GetPlayerCar()));
 }
 
+TEST(LevelScenario, MenuButtonsArePressedByTheirPath) {
+  Game g(std::make_shared<td::net::LocalRoomServer>());
+  g.app.LoadSceneNow(0);
+  ScenarioResult r = RunScenario(g, R"json([
+    {"until_scene": "Menu", "timeout_seconds": 10},
+    {"run_frames": 1},
+    {"press": "Canvas/MenuPanel/BtnPlay"},
+    {"until_scene": "SelectLevel", "timeout_seconds": 5},
+    {"press": "Canvas/MenuPanel/BtnPlay"}
+  ])json");
+  EXPECT_FALSE(r.passed);
+  EXPECT_EQ(r.failedStep, 4u) << r.message;  // the menu is gone with its scene
+  EXPECT_EQ(r.message.rfind(R"(steps[4] (press): no object at "Canvas/MenuPanel/BtnPlay" in scene "SelectLevel")", 0), 0u)
+      << r.message;
+}
+
 TEST(LevelScenario, TheRunnersTourDrivesALevelAndJoinsAFreeRide) {
   Game g(std::make_shared<td::net::LocalRoomServer>());
   g.app.LoadSceneNow(0);
-  ScenarioResult r = RunScenario(g, LevelDemoScenarioText());
+  ScenarioParse p = LoadScenarioFile(std::filesystem::path(TOWNDRIVE_CONTENT_DIR) / "Scenarios" / "Tour.json");
+  ASSERT_TRUE(p.scenario) << p.error;
+  ScenarioResult r = ScenarioRunner(g.app, FRAME).Run(*p.scenario);
   EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(g.app.GetActiveScene().name, "Level1");
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Scenarios: JSON scripts that drive a running game frame by frame and check what it did.
+// QA and players' bug reports use them; README "Scenarios" documents the language.
+//
+// A scenario is a list of steps, either the whole file or its "steps" field (beside an
+// optional "description"). Each step is an object with one step key and an optional
+// "comment". The parser (ScenarioParser.h) checks the whole script before anything runs;
+// the runner (ScenarioRunner.h) runs the steps in order and stops at the first that fails.
+// This header is the parsed form both share.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "engine/input/KeyCode.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace td::scenario {
+
+// A scene by name or by build index.
+struct SceneRef {
+  std::optional<std::string> name;
+  int buildIndex = -1;
+};
+
+// What each step does, one type per step key.
+namespace actions {
+
+struct RunSeconds { double seconds; };
+struct RunFrames { int64_t frames; };
+struct UntilScene { SceneRef scene; double timeoutSeconds; };
+struct Call { std::string component, method, object; std::optional<Value> arg; };
+struct Send { std::string object, message; std::optional<Value> arg; };
+struct Key { KeyCode key; };
+struct HoldKey { KeyCode key; double seconds; };
+struct Tap { float x, y; };
+struct Press { std::string path; };
+struct SetClock { int64_t ticks; std::string text; };
+struct AdvanceClock { double seconds; };
+struct SetPref { std::string key; PrefValue value; };
+
+struct ExpectScene { SceneRef scene; };
+struct ExpectPref { std::string key; std::optional<PrefValue> value; bool absent = false; double tolerance; };
+struct ExpectLog { std::string text; bool contains; };
+struct ExpectProperty { std::string component, property, object; Value equals; double tolerance; };
+struct ExpectActive { std::string path; bool active; };
+using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive>;
+struct Expect { Expectation what; };
+
+using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, SetClock,
+                            AdvanceClock, SetPref, Expect>;
+
+}  // namespace actions
+
+struct ScenarioStep {
+  std::string kind;     // the step key: "run_seconds", "call", ...
+  std::string summary;  // one line for progress output: "call MainMenuController.OnBtnPlay"
+  std::string comment;  // the step's "comment", if any
+  actions::Action action;
+};
+
+struct Scenario {
+  std::string description;
+  std::vector<ScenarioStep> steps;
+};
+
+}  // namespace td::scenario

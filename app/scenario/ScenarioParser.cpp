@@ -1,0 +1,493 @@
+#include "app/scenario/ScenarioParser.h"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenario/ScenarioText.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/JsonFields.h"
+#include "engine/text/Numbers.h"
+
+namespace td::scenario {
+
+using namespace actions;
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr double MAX_CLOCK_ADVANCE_SECONDS = 1e10;  // about 317 years
+constexpr double MAX_TAP_PIXELS = 1e6;
+
+// The fields of one object of a scenario (a step, or a step's body), with its position in
+// every error: "steps[2].call.method: expected a string, found a number".
+class Fields : public JsonFields {
+ public:
+  Fields(const Json& object, std::string where, std::string& error)
+      : JsonFields(object, std::move(where), error, Options{false, Wording::EXPECTED_FOUND}) {}
+
+  using JsonFields::Error;
+
+  // Records "<this object>: <what>" and returns false.
+  bool FailHere(const std::string& what) {
+    Error() = Here() + ": " + what;
+    return false;
+  }
+  // Records "<field>: <what>" and returns false.
+  bool FailAt(const char* key, const std::string& what) {
+    Error() = PathOf(key) + ": " + what;
+    return false;
+  }
+
+  // A string that must be given; empty only when `allowEmpty`.
+  bool RequiredString(const char* key, std::string& out, bool allowEmpty = false) {
+    return Require(key) && NonEmptyString(key, out, allowEmpty);
+  }
+  bool NonEmptyString(const char* key, std::string& out, bool allowEmpty = false) {
+    if (!String(key, out)) return false;
+    if (!allowEmpty && Find(key) && out.empty()) return FailAt(key, "expected a non-empty string");
+    return true;
+  }
+
+  // A field that is itself an object, read by `read` with the field's position.
+  template <class Read>
+  bool Object(const char* key, Read read) {
+    const Json* v = Find(key);
+    if (!v->is_object()) return Fail(key, "an object");
+    Fields body(*v, PathOf(key), Error());
+    return read(body);
+  }
+
+  // An argument or expected value: a number, a string or a boolean.
+  bool Argument(const char* key, Value& out) {
+    const Json* v = Find(key);
+    if (v->is_boolean()) {
+      out = Value(v->get<bool>());
+    } else if (v->is_string()) {
+      out = Value(v->get<std::string>());
+    } else if (v->is_number_integer()) {
+      int64_t n = 0;
+      if (!WholeNumberIn(key, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), n)) return false;
+      out = Value(n);
+    } else if (v->is_number()) {
+      out = Value(v->get<double>());
+    } else {
+      return Fail(key, "a number, a string or a boolean");
+    }
+    return true;
+  }
+  bool OptionalArgument(const char* key, std::optional<Value>& out) {
+    if (!Find(key)) return true;
+    Value v;
+    if (!Argument(key, v)) return false;
+    out = v;
+    return true;
+  }
+
+  bool Scene(const char* key, SceneRef& out) {
+    const Json* v = Find(key);
+    if (v->is_string()) {
+      std::string name;
+      if (!NonEmptyString(key, name)) return false;
+      out.name = name;
+      return true;
+    }
+    if (v->is_number_integer()) return WholeNumberIn(key, 0, std::numeric_limits<int32_t>::max(), out.buildIndex);
+    return Fail(key, "a scene name or build index");
+  }
+
+  bool KeyName(const char* key, KeyCode& out) {
+    std::string name;
+    if (!NonEmptyString(key, name)) return false;
+    auto code = KeyCodeFromName(name);
+    if (!code) return FailAt(key, "unknown key " + Quote(name) + " (key names are like Escape, W, Alpha1, UpArrow)");
+    out = *code;
+    return true;
+  }
+
+  // A component type, and the object it must be on when "object" is given.
+  bool Target(std::string& component, std::string& object) {
+    return RequiredString("component", component) && NonEmptyString("object", object);
+  }
+
+  bool Tolerance(double& out) {
+    out = DEFAULT_TOLERANCE;
+    return NumberIn("tolerance", 0, std::numeric_limits<double>::max(), out);
+  }
+
+  // Exactly one of "int", "float", "string" (and "absent" when allowed).
+  bool PrefChoice(bool allowAbsent, std::optional<PrefValue>& value, bool& absent) {
+    int count = 0;
+    for (const char* k : {"int", "float", "string", "absent"}) count += Find(k) ? 1 : 0;
+    const char* choices = allowAbsent ? "one of \"int\", \"float\", \"string\" or \"absent\""
+                                      : "one of \"int\", \"float\" or \"string\"";
+    if (count != 1 || (!allowAbsent && Find("absent"))) return FailHere(std::string("expected exactly ") + choices);
+    if (Find("int")) {
+      int32_t n = 0;
+      if (!WholeNumberIn("int", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), n)) return false;
+      value = PrefValue(n);
+    } else if (Find("float")) {
+      float f = 0;
+      const double limit = std::numeric_limits<float>::max();
+      if (!NumberIn("float", -limit, limit, f)) return false;
+      value = PrefValue(f);
+    } else if (Find("string")) {
+      std::string s;
+      if (!String("string", s)) return false;
+      value = PrefValue(s);
+    } else {
+      return Bool("absent", absent);
+    }
+    return true;
+  }
+};
+
+// ---------------------------------------------------------------- expectations
+
+using ExpectParse = bool (*)(Fields& body, Expectation& out, std::string& summary);
+
+struct ExpectKind {
+  const char* key;
+  ExpectParse parse;
+};
+
+bool ParseExpectScene(Fields& body, Expectation& out, std::string& summary) {
+  ExpectScene e;
+  if (!body.OnlyFields({"scene"}) || !body.Scene("scene", e.scene)) return false;
+  summary = "scene " + DescribeSceneRef(e.scene);
+  out = e;
+  return true;
+}
+
+bool ParseExpectPref(Fields& body, Expectation& out, std::string& summary) {
+  ExpectPref e;
+  if (!body.OnlyFields({"pref", "int", "float", "string", "absent", "tolerance"}) ||
+      !body.NonEmptyString("pref", e.key, true) || !body.PrefChoice(true, e.value, e.absent) || !body.Tolerance(e.tolerance))
+    return false;
+  summary = "pref " + Quote(e.key);
+  out = e;
+  return true;
+}
+
+template <bool CONTAINS>
+bool ParseExpectLog(Fields& body, Expectation& out, std::string& summary) {
+  const char* key = CONTAINS ? "log_contains" : "log_lacks";
+  ExpectLog e{"", CONTAINS};
+  if (!body.OnlyFields({key}) || !body.NonEmptyString(key, e.text)) return false;
+  summary = std::string(CONTAINS ? "log contains " : "log lacks ") + Quote(e.text);
+  out = e;
+  return true;
+}
+
+bool ParseExpectProperty(Fields& body, Expectation& out, std::string& summary) {
+  ExpectProperty e;
+  if (!body.OnlyFields({"component", "object", "property", "equals", "tolerance"}) || !body.Target(e.component, e.object) ||
+      !body.RequiredString("property", e.property) || !body.Require("equals") || !body.Argument("equals", e.equals) ||
+      !body.Tolerance(e.tolerance))
+    return false;
+  summary = e.component + "." + e.property + " == " + DescribeValue(e.equals);
+  out = e;
+  return true;
+}
+
+bool ParseExpectActive(Fields& body, Expectation& out, std::string& summary) {
+  ExpectActive e;
+  if (!body.OnlyFields({"active", "equals"}) || !body.NonEmptyString("active", e.path)) return false;
+  if (!body.Require("equals")) return body.FailHere("missing field \"equals\" (true or false)");
+  if (!body.Bool("equals", e.active)) return false;
+  summary = Quote(e.path) + (e.active ? " active" : " inactive");
+  out = e;
+  return true;
+}
+
+const ExpectKind EXPECT_KINDS[] = {
+    {"scene", ParseExpectScene},         {"pref", ParseExpectPref},         {"log_contains", ParseExpectLog<true>},
+    {"log_lacks", ParseExpectLog<false>}, {"component", ParseExpectProperty}, {"active", ParseExpectActive},
+};
+
+// "\"a\", \"b\" or \"c\"" of a table's keys.
+template <class Table>
+std::string KeyChoices(const Table& table) {
+  std::string out;
+  const size_t n = std::size(table);
+  for (size_t i = 0; i < n; ++i) out += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + Quote(table[i].key);
+  return out;
+}
+
+// ---------------------------------------------------------------- steps
+
+// A step's own object; its body is the field named by the step key.
+struct StepFields {
+  Fields& step;
+  const char* key;
+};
+
+using StepParse = bool (*)(StepFields& s, ScenarioStep& out);
+
+struct StepKind {
+  const char* key;
+  std::initializer_list<std::string_view> fields;  // beside the step key and "comment"
+  StepParse parse;
+};
+
+bool ParseRunSeconds(StepFields& s, ScenarioStep& out) {
+  RunSeconds a{};
+  if (!s.step.NumberIn(s.key, 0, MAX_SCENARIO_SECONDS, a.seconds)) return false;
+  out.summary = "run " + FormatDoubleGeneral(a.seconds) + " s";
+  out.action = a;
+  return true;
+}
+
+bool ParseRunFrames(StepFields& s, ScenarioStep& out) {
+  RunFrames a{};
+  if (!s.step.WholeNumberIn(s.key, int64_t{0}, MAX_SCENARIO_FRAMES, a.frames)) return false;
+  out.summary = "run " + std::to_string(a.frames) + (a.frames == 1 ? " frame" : " frames");
+  out.action = a;
+  return true;
+}
+
+bool ParseUntilScene(StepFields& s, ScenarioStep& out) {
+  UntilScene a{{}, DEFAULT_UNTIL_TIMEOUT_SECONDS};
+  if (!s.step.Scene(s.key, a.scene) || !s.step.NumberIn("timeout_seconds", 0, MAX_SCENARIO_SECONDS, a.timeoutSeconds))
+    return false;
+  out.summary = "until scene " + DescribeSceneRef(a.scene);
+  out.action = a;
+  return true;
+}
+
+bool ParseCall(StepFields& s, ScenarioStep& out) {
+  Call a;
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        return body.OnlyFields({"component", "method", "arg", "object"}) && body.Target(a.component, a.object) &&
+               body.RequiredString("method", a.method) && body.OptionalArgument("arg", a.arg);
+      }))
+    return false;
+  out.summary = "call " + a.component + "." + a.method + (a.arg ? "(" + DescribeValue(*a.arg) + ")" : "");
+  out.action = a;
+  return true;
+}
+
+bool ParseSend(StepFields& s, ScenarioStep& out) {
+  Send a;
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        return body.OnlyFields({"object", "message", "arg"}) && body.RequiredString("object", a.object) &&
+               body.RequiredString("message", a.message) && body.OptionalArgument("arg", a.arg);
+      }))
+    return false;
+  out.summary = "send " + a.message + " to " + Quote(a.object);
+  out.action = a;
+  return true;
+}
+
+bool ParseKey(StepFields& s, ScenarioStep& out) {
+  Key a{};
+  if (!s.step.KeyName(s.key, a.key)) return false;
+  out.summary = "key " + std::string(KeyCodeName(a.key));
+  out.action = a;
+  return true;
+}
+
+bool ParseHoldKey(StepFields& s, ScenarioStep& out) {
+  HoldKey a{};
+  if (!s.step.KeyName(s.key, a.key) || !s.step.Require("seconds") ||
+      !s.step.NumberIn("seconds", 0, MAX_SCENARIO_SECONDS, a.seconds))
+    return false;
+  out.summary = "hold " + std::string(KeyCodeName(a.key)) + " " + FormatDoubleGeneral(a.seconds) + " s";
+  out.action = a;
+  return true;
+}
+
+bool ParseTap(StepFields& s, ScenarioStep& out) {
+  const Json& body = *s.step.Find(s.key);
+  if (!body.is_array() || body.size() != 2) return s.step.FailAt(s.key, "expected [x, y] in screen pixels");
+  // The two coordinates read as the fields "tap[0]" and "tap[1]" of the step.
+  const std::string k = s.key;
+  Json point = {{k + "[0]", body[0]}, {k + "[1]", body[1]}};
+  std::string& error = s.step.Error();
+  Fields coordinates(point, s.step.Where(), error);
+  Tap a{};
+  if (!coordinates.NumberIn((k + "[0]").c_str(), -MAX_TAP_PIXELS, MAX_TAP_PIXELS, a.x) ||
+      !coordinates.NumberIn((k + "[1]").c_str(), -MAX_TAP_PIXELS, MAX_TAP_PIXELS, a.y))
+    return false;
+  out.summary = "tap " + FormatFloatGeneral(a.x) + ", " + FormatFloatGeneral(a.y);
+  out.action = a;
+  return true;
+}
+
+bool ParsePress(StepFields& s, ScenarioStep& out) {
+  Press a;
+  if (!s.step.NonEmptyString(s.key, a.path)) return false;
+  out.summary = "press " + Quote(a.path);
+  out.action = a;
+  return true;
+}
+
+bool ParseSetClock(StepFields& s, ScenarioStep& out) {
+  SetClock a{};
+  if (!s.step.NonEmptyString(s.key, a.text)) return false;
+  auto ticks = ParseIso8601(a.text);
+  if (!ticks) return s.step.FailAt(s.key, "expected a UTC time like \"2026-01-01T00:00:00Z\", found " + Quote(a.text));
+  a.ticks = *ticks;
+  out.summary = "set clock " + a.text;
+  out.action = a;
+  return true;
+}
+
+bool ParseAdvanceClock(StepFields& s, ScenarioStep& out) {
+  AdvanceClock a{};
+  if (!s.step.NumberIn(s.key, 0, MAX_CLOCK_ADVANCE_SECONDS, a.seconds)) return false;
+  out.summary = "advance clock " + FormatDoubleGeneral(a.seconds) + " s";
+  out.action = a;
+  return true;
+}
+
+bool ParseSetPref(StepFields& s, ScenarioStep& out) {
+  SetPref a;
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        std::optional<PrefValue> value;
+        bool absent = false;
+        if (!body.OnlyFields({"key", "int", "float", "string"}) || !body.RequiredString("key", a.key) ||
+            !body.PrefChoice(false, value, absent))
+          return false;
+        a.value = *value;
+        return true;
+      }))
+    return false;
+  out.summary = "set pref " + Quote(a.key) + " = " + DescribePref(a.value);
+  out.action = a;
+  return true;
+}
+
+bool ParseExpect(StepFields& s, ScenarioStep& out) {
+  Expect a;
+  std::string summary;
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        const ExpectKind* kind = nullptr;
+        int kinds = 0;
+        for (const ExpectKind& k : EXPECT_KINDS) {
+          if (!body.Find(k.key)) continue;
+          ++kinds;
+          kind = &k;
+        }
+        if (kinds != 1) return body.FailHere("expected exactly one of " + KeyChoices(EXPECT_KINDS));
+        return kind->parse(body, a.what, summary);
+      }))
+    return false;
+  out.summary = "expect " + summary;
+  out.action = a;
+  return true;
+}
+
+const StepKind STEP_KINDS[] = {
+    {"run_seconds", {}, ParseRunSeconds},
+    {"run_frames", {}, ParseRunFrames},
+    {"until_scene", {"timeout_seconds"}, ParseUntilScene},
+    {"call", {}, ParseCall},
+    {"send", {}, ParseSend},
+    {"key", {}, ParseKey},
+    {"hold_key", {"seconds"}, ParseHoldKey},
+    {"tap", {}, ParseTap},
+    {"set_clock", {}, ParseSetClock},
+    {"advance_clock_seconds", {}, ParseAdvanceClock},
+    {"set_pref", {}, ParseSetPref},
+    {"expect", {}, ParseExpect},
+    {"press", {}, ParsePress},
+};
+
+std::string KnownStepKeys() {
+  std::string out;
+  for (const StepKind& k : STEP_KINDS) out += (out.empty() ? "" : ", ") + std::string(k.key);
+  return out;
+}
+
+bool ParseStep(const Json& j, const std::string& where, std::string& error, ScenarioStep& out) {
+  Fields step(j, where, error);
+  if (!j.is_object()) return step.FailHere(std::string("expected a step object, found ") + JsonFields::TypeName(j));
+  const StepKind* kind = nullptr;
+  for (const StepKind& k : STEP_KINDS) {
+    if (!step.Find(k.key)) continue;
+    if (kind)
+      return step.FailHere(std::string("a step has one step key; found both \"") + kind->key + "\" and \"" + k.key + "\"");
+    kind = &k;
+  }
+  if (!kind) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "comment") return step.FailHere("unknown step " + Quote(it.key()) + " (known steps: " + KnownStepKeys() + ")");
+    return step.FailHere("empty step");
+  }
+  if (!step.String("comment", out.comment)) return false;
+  std::vector<std::string_view> allowed{kind->key, "comment"};
+  allowed.insert(allowed.end(), kind->fields.begin(), kind->fields.end());
+  if (!step.OnlyFieldsIn(allowed)) return false;
+  out.kind = kind->key;
+  StepFields fields{step, kind->key};
+  return kind->parse(fields, out);
+}
+
+std::string SyntaxError(std::string_view text, const Json::parse_error& e) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  std::string what = e.what();
+  if (size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+  return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+}
+
+}  // namespace
+
+ScenarioParse ParseScenario(std::string_view text) {
+  ScenarioParse result;
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    result.error = SyntaxError(text, e);
+    return result;
+  }
+  Scenario s;
+  const Json* steps = &doc;
+  if (doc.is_object()) {
+    Fields top(doc, "scenario", result.error);
+    Fields named(doc, "", result.error);  // "description: ..." rather than "scenario.description"
+    if (!top.OnlyFields({"description", "steps"}) || !named.String("description", s.description) ||
+        !(steps = top.Require("steps")))
+      return result;
+  }
+  if (!steps->is_array()) {
+    result.error = std::string("steps: expected a list of steps, found ") + JsonFields::TypeName(*steps);
+    return result;
+  }
+  for (size_t i = 0; i < steps->size(); ++i) {
+    ScenarioStep step;
+    if (!ParseStep((*steps)[i], "steps[" + std::to_string(i) + "]", result.error, step)) return result;
+    s.steps.push_back(std::move(step));
+  }
+  result.scenario = std::move(s);
+  return result;
+}
+
+ScenarioParse LoadScenarioFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return {std::nullopt, file.string() + ": is a folder, not a scenario file"};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {std::nullopt, file.string() + ": cannot read the scenario file"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return {std::nullopt, file.string() + ": cannot read the scenario file"};
+  ScenarioParse result = ParseScenario(text.str());
+  if (!result.scenario) result.error = file.string() + ": " + result.error;
+  return result;
+}
+
+}  // namespace td::scenario

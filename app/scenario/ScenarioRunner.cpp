@@ -1,0 +1,249 @@
+#include "app/scenario/ScenarioRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/scenario/ScenarioText.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/text/Numbers.h"
+
+namespace td::scenario {
+
+using namespace actions;
+
+namespace {
+
+// "a, b, c" without repeats (a derived type may list a base's name again).
+std::string JoinUnique(const std::vector<std::string>& names) {
+  std::string out;
+  std::vector<std::string> seen;
+  for (const std::string& n : names) {
+    if (std::find(seen.begin(), seen.end(), n) != seen.end()) continue;
+    seen.push_back(n);
+    out += (out.empty() ? "" : ", ") + n;
+  }
+  return out;
+}
+
+bool SceneMatches(const ActiveScene& active, const SceneRef& ref) {
+  return ref.name ? active.name == *ref.name : active.buildIndex == ref.buildIndex;
+}
+
+bool ValuesEqual(const Value& found, const Value& expected, double tolerance) {
+  if (expected.IsNumber()) return found.IsNumber() && std::fabs(found.AsFloat() - expected.AsFloat()) <= tolerance;
+  if (expected.Kind() == ValueKind::BOOL) return found.Kind() == ValueKind::BOOL && found.AsBool() == expected.AsBool();
+  if (expected.Kind() == ValueKind::STRING) {
+    if (found.Kind() == ValueKind::OBJECT) return found.AsString() == expected.AsString();  // the object's name
+    return found.Kind() == ValueKind::STRING && found.AsString() == expected.AsString();
+  }
+  return false;
+}
+
+}  // namespace
+
+GameObject* FindObjectByPath(const Application& app, std::string_view path) {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (auto& go : app.Objects()) {
+    if (go->IsPendingDestroy() || go->GetName() != first) continue;
+    if (slash == std::string_view::npos) return go.get();
+    if (go->transform()->GetParent()) continue;  // a path starts at a root object
+    if (Transform* t = go->transform()->Find(path.substr(slash + 1)))
+      if (!t->gameObject()->IsPendingDestroy()) return t->gameObject();
+  }
+  return nullptr;
+}
+
+ScenarioRunner::ScenarioRunner(Application& app, double frameSeconds) : app_(app), driver_(app, frameSeconds) {}
+
+ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
+  app_.MakeCurrent();
+  ScenarioResult result;
+  for (size_t i = 0; i < scenario.steps.size(); ++i) {
+    const ScenarioStep& step = scenario.steps[i];
+    if (onStep) onStep(i, step);
+    quitBeforeStep_ = app_.IsQuitRequested();
+    if (auto failure = Execute(step.action)) {
+      result.failedStep = i;
+      result.message = "steps[" + std::to_string(i) + "] (" + step.kind + "): " + failure->message;
+      return result;
+    }
+  }
+  result.passed = true;
+  return result;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::Execute(const Action& action) {
+  return std::visit([this](const auto& a) { return RunAction(a); }, action);
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::Driven(bool allFramesRan) const {
+  // A quit during this step ends its frames; a step that needs frames after the game has
+  // quit cannot do what it says.
+  if (!allFramesRan && quitBeforeStep_) return Failure{"the game has quit; no more frames run"};
+  return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunSeconds& a) {
+  return Driven(driver_.Seconds(a.seconds));
+}
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunFrames& a) {
+  return Driven(driver_.Frames(a.frames));
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const UntilScene& a) {
+  const int64_t limit = driver_.FramesFor(a.timeoutSeconds);
+  for (int64_t frames = 0;; ++frames) {
+    if (SceneMatches(app_.GetActiveScene(), a.scene)) return std::nullopt;
+    if (app_.IsQuitRequested())
+      return Failure{"expected scene " + DescribeSceneRef(a.scene) + ", but the game quit in scene " +
+                     DescribeActiveScene(app_)};
+    if (frames >= limit)
+      return Failure{"expected scene " + DescribeSceneRef(a.scene) + " within " + FormatDoubleGeneral(a.timeoutSeconds) +
+                     " s, found scene " + DescribeActiveScene(app_)};
+    driver_.Frames(1);
+  }
+}
+
+Component* ScenarioRunner::FindComponent(const std::string& type, const std::string& object, std::string& why) const {
+  if (Component* c = app_.FindComponentByTypeName(type, object)) return c;
+  why = "no active " + type + (object.empty() ? "" : " on an object named or tagged " + Quote(object)) + " in scene " +
+        DescribeActiveScene(app_);
+  return nullptr;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Call& a) {
+  std::string why;
+  Component* c = FindComponent(a.component, a.object, why);
+  if (!c) return Failure{why};
+  const MethodInfo* m = c->GetType().FindMethod(a.method);
+  if (!m) {
+    return Failure{c->GetType().Name() + " has no operation " + Quote(a.method) + " (it has: " +
+                   JoinUnique(c->GetType().MethodNames()) + ")"};
+  }
+  if (m->argument == ValueKind::NONE && a.arg)
+    return Failure{c->GetType().Name() + "." + a.method + " takes no argument, but the step gives " + DescribeValue(*a.arg)};
+  static const Value NO_ARGUMENT;
+  if (!CallByName(c, a.method, a.arg ? *a.arg : NO_ARGUMENT, &why)) return Failure{why};
+  return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Send& a) {
+  GameObject* target = GameObject::Find(a.object);
+  if (!target) target = GameObject::FindWithTag(a.object);
+  if (!target)
+    return Failure{"no active object named or tagged " + Quote(a.object) + " in scene " + DescribeActiveScene(app_)};
+  static const Value NO_ARGUMENT;
+  if (!target->SendMessage(a.message, a.arg ? *a.arg : NO_ARGUMENT, SendMessageOptions::DONT_REQUIRE_RECEIVER))
+    return Failure{"no component of " + Quote(target->GetName()) + " took the message " + Quote(a.message)};
+  return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Key& a) { return Driven(driver_.Key(a.key)); }
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const HoldKey& a) {
+  return Driven(driver_.Hold(a.key, a.seconds));
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Tap& a) {
+  return Driven(driver_.Tap(Vector2(a.x, a.y)));
+}
+
+// The click handlers run at once, as for a tap on the control; then one frame, so the
+// game's Update sees what they did, as it does after a tap.
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Press& a) {
+  if (auto failure = Driven(!app_.IsQuitRequested())) return failure;
+  switch (driver_.Press(a.path)) {
+    case PressResult::PRESSED: return Driven(driver_.Frames(1));
+    case PressResult::NOT_FOUND: return Failure{"no object at " + Quote(a.path) + " in scene " + DescribeActiveScene(app_)};
+    case PressResult::INACTIVE: return Failure{"cannot press " + Quote(a.path) + ": it or its control is inactive"};
+    case PressResult::BLOCKED:
+      return Failure{"cannot press " + Quote(a.path) + ": a canvas group above it stops raycasts, so no tap reaches it"};
+    case PressResult::NOT_INTERACTABLE: return Failure{"cannot press " + Quote(a.path) + ": it is not interactable"};
+    case PressResult::NO_CONTROL:
+      return Failure{"cannot press " + Quote(a.path) + ": it is not a button or other control (nothing on it takes a click)"};
+  }
+  return Failure{"cannot press " + Quote(a.path)};
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const SetClock& a) {
+  app_.GetClock().SetTicks(a.ticks);
+  return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const AdvanceClock& a) {
+  app_.GetClock().AdvanceSeconds(a.seconds);
+  return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const SetPref& a) {
+  PrefsStore& prefs = app_.GetPrefs();
+  bool ok = std::visit(
+      [&](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, int32_t>) return prefs.SetInt(a.key, v);
+        else if constexpr (std::is_same_v<V, float>) return prefs.SetFloat(a.key, v);
+        else return prefs.SetString(a.key, v);
+      },
+      a.value);
+  if (!ok) return Failure{"the profile refused to store " + Quote(a.key)};
+  return std::nullopt;
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a) {
+  return std::visit(
+      [this](const auto& e) -> std::optional<Failure> {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<E, ExpectScene>) {
+          if (SceneMatches(app_.GetActiveScene(), e.scene)) return std::nullopt;
+          return Failure{"expected scene " + DescribeSceneRef(e.scene) + ", found scene " + DescribeActiveScene(app_)};
+        } else if constexpr (std::is_same_v<E, ExpectPref>) {
+          std::optional<PrefValue> found;
+          for (const PrefEntry& entry : app_.GetPrefs().Entries())
+            if (entry.key == e.key) found = entry.value;
+          std::string foundText = found ? DescribePref(*found) : "no such key";
+          if (!e.value) {
+            if (e.absent == !found.has_value()) return std::nullopt;
+            return Failure{"expected pref " + Quote(e.key) + (e.absent ? " to be absent" : " to be present") + ", found " +
+                           foundText};
+          }
+          bool same = found && found->index() == e.value->index();
+          if (same && KindOf(*found) == PrefKind::FLOAT) {
+            float f = std::get<float>(*found), want = std::get<float>(*e.value);
+            same = std::fabs(static_cast<double>(f) - want) <= e.tolerance;
+          } else if (same) {
+            same = *found == *e.value;
+          }
+          if (same) return std::nullopt;
+          return Failure{"expected pref " + Quote(e.key) + " " + DescribePref(*e.value) + ", found " + foundText};
+        } else if constexpr (std::is_same_v<E, ExpectLog>) {
+          if (app_.GetLog().Contains(e.text) == e.contains) return std::nullopt;
+          return Failure{std::string("expected the log ") + (e.contains ? "to contain " : "to lack ") + Quote(e.text) +
+                         (e.contains ? ", not found" : ", found it")};
+        } else if constexpr (std::is_same_v<E, ExpectProperty>) {
+          std::string why;
+          Component* c = FindComponent(e.component, e.object, why);
+          if (!c) return Failure{why};
+          const PropertyInfo* p = c->GetType().FindProperty(e.property);
+          if (!p) {
+            return Failure{c->GetType().Name() + " has no property " + Quote(e.property) + " (it has: " +
+                           JoinUnique(c->GetType().PropertyNames()) + ")"};
+          }
+          Value found = p->get(*c);
+          if (ValuesEqual(found, e.equals, e.tolerance)) return std::nullopt;
+          return Failure{"expected " + e.component + "." + e.property + " == " + DescribeValue(e.equals) + ", found " +
+                         DescribeValue(found)};
+        } else {
+          GameObject* go = FindObjectByPath(app_, e.path);
+          if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};
+          if (go->IsActiveInHierarchy() == e.active) return std::nullopt;
+          return Failure{"expected " + Quote(e.path) + (e.active ? " active" : " inactive") + ", found it " +
+                         (go->IsActiveInHierarchy() ? "active" : "inactive")};
+        }
+      },
+      a.what);
+}
+
+}  // namespace td::scenario

@@ -1,0 +1,70 @@
+#pragma once
+// Runs a parsed scenario against a running application: the steps in order, stopping at
+// the first that fails, with a message naming the step, what was expected and what was
+// found. Input goes through the engine's input driver, so a tap or a key here takes the
+// same frames as in a test.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/scenario/Scenario.h"
+#include "engine/automation/InputDriver.h"
+
+namespace td {
+class Application;
+class Component;
+class GameObject;
+}  // namespace td
+
+namespace td::scenario {
+
+struct ScenarioResult {
+  bool passed = false;
+  size_t failedStep = 0;  // index into steps when !passed
+  std::string message;    // "steps[4] (expect): expected ..., found ..."
+};
+
+class ScenarioRunner {
+ public:
+  // frameSeconds: the unscaled time of every frame the scenario runs.
+  ScenarioRunner(Application& app, double frameSeconds);
+
+  // Called before each step with its index (progress output; not written to the log, so
+  // log expectations see only the game's own lines).
+  std::function<void(size_t index, const ScenarioStep& step)> onStep;
+
+  ScenarioResult Run(const Scenario& scenario);
+
+ private:
+  struct Failure {
+    std::string message;
+  };
+  std::optional<Failure> Execute(const actions::Action& action);
+  std::optional<Failure> Driven(bool allFramesRan) const;
+  std::optional<Failure> RunAction(const actions::RunSeconds& a);
+  std::optional<Failure> RunAction(const actions::RunFrames& a);
+  std::optional<Failure> RunAction(const actions::UntilScene& a);
+  std::optional<Failure> RunAction(const actions::Call& a);
+  std::optional<Failure> RunAction(const actions::Send& a);
+  std::optional<Failure> RunAction(const actions::Key& a);
+  std::optional<Failure> RunAction(const actions::HoldKey& a);
+  std::optional<Failure> RunAction(const actions::Tap& a);
+  std::optional<Failure> RunAction(const actions::Press& a);
+  std::optional<Failure> RunAction(const actions::SetClock& a);
+  std::optional<Failure> RunAction(const actions::AdvanceClock& a);
+  std::optional<Failure> RunAction(const actions::SetPref& a);
+  std::optional<Failure> RunAction(const actions::Expect& a);
+  Component* FindComponent(const std::string& type, const std::string& object, std::string& why) const;
+
+  Application& app_;
+  InputDriver driver_;
+  bool quitBeforeStep_ = false;
+};
+
+// The object at "Root/Child/Leaf" (inactive objects included), or null.
+GameObject* FindObjectByPath(const Application& app, std::string_view path);
+
+}  // namespace td::scenario

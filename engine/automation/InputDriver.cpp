@@ -1,0 +1,50 @@
+#include "engine/automation/InputDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+
+namespace td {
+
+InputDriver::InputDriver(Application& app, double frameSeconds) : app_(app), frameSeconds_(frameSeconds) {}
+
+int64_t InputDriver::FramesFor(double seconds) const {
+  return static_cast<int64_t>(std::llround(seconds / frameSeconds_));
+}
+
+bool InputDriver::Frames(int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    if (app_.IsQuitRequested()) return false;
+    app_.Step(frameSeconds_);
+  }
+  return true;
+}
+
+bool InputDriver::Key(KeyCode key) {
+  app_.GetInput().PressKey(key);
+  bool ran = Frames(1);
+  app_.GetInput().ReleaseKey(key);
+  return Frames(1) && ran;
+}
+
+bool InputDriver::HoldFrames(KeyCode key, int64_t frames) {
+  app_.GetInput().PressKey(key);
+  bool ran = Frames(std::max<int64_t>(1, frames));
+  app_.GetInput().ReleaseKey(key);
+  return Frames(1) && ran;
+}
+
+bool InputDriver::Tap(Vector2 screenPoint) {
+  Input& input = app_.GetInput();
+  input.SetPointerPosition(screenPoint);
+  input.PressPointer(0);
+  bool ran = Frames(1);
+  input.ReleasePointer(0);
+  return Frames(1) && ran;
+}
+
+PressResult InputDriver::Press(std::string_view path) { return app_.GetService<UiInput>().PressControl(path); }
+
+}  // namespace td
