@@ -5,18 +5,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/JsonFields.h"
-#include "engine/core/Resources.h"
 
 namespace game::Tarn {
 namespace {
 
 using Json = nlohmann::json;
-
-// Holds the default settings served when the asset cannot be used.
-struct AdsSettingsFallback final : td::Service {
-  std::shared_ptr<const AdsSettingsV2> defaults = std::make_shared<AdsSettingsV2>();
-  bool warned = false;
-};
 
 template <class E, size_t N>
 bool ReadEnum(const Json& v, const char* const (&names)[N], bool anyNumber, E& out) {
@@ -134,15 +127,6 @@ bool AdsSettingsV2::FromJson(const Json& j, AdsSettingsV2& out, std::string& err
   return true;
 }
 
-std::shared_ptr<const AdsSettingsV2> AdsSettingsV2::Instance() {
-  if (auto loaded = td::Resources::Load<AdsSettingsV2>(RESOURCE_PATH)) return loaded;
-  td::Application& app = td::Application::Current();
-  auto& fallback = app.GetService<AdsSettingsFallback>();
-  if (!fallback.warned) {
-    fallback.warned = true;
-    app.GetLog().Warning("The ads settings asset AdsSettings is missing or invalid: using the defaults");
-  }
-  return fallback.defaults;
-}
+std::shared_ptr<const AdsSettingsV2> AdsSettingsV2::Instance() { return td::Settings<AdsSettingsV2>::Get(); }
 
 }  // namespace game::Tarn

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
-#include "engine/core/Resources.h"
 
 namespace game {
 namespace {
@@ -50,9 +49,7 @@ bool ConnectionCheckSettings::FromJson(const nlohmann::json& j, ConnectionCheckS
 }
 
 std::shared_ptr<const ConnectionCheckSettings> ConnectionCheckSettings::Instance() {
-  if (auto loaded = td::Resources::Load<ConnectionCheckSettings>(RESOURCE_PATH)) return loaded;
-  static const auto defaults = std::make_shared<const ConnectionCheckSettings>();
-  return defaults;
+  return td::Settings<ConnectionCheckSettings>::Get();
 }
 
 }  // namespace game

@@ -8,7 +8,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/JsonFields.h"
-#include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/Format.h"
 #include "game/Profile/CarStateHolder.h"
@@ -27,11 +26,6 @@ using CarState = ContentSettings::CarState;
 
 // Icons are small; a larger file is refused before it is read.
 constexpr std::uintmax_t MAX_ICON_FILE_BYTES = 8u << 20;
-
-// Remembers, per application, that the catalogue's absence was reported.
-struct CatalogueReport final : td::Service {
-  bool reported = false;
-};
 
 // Reads one car entry; `where` is "cars[i]" for the error text.
 class CarReader : public td::JsonFields {
@@ -154,27 +148,7 @@ bool ContentSettings::FromJson(const Json& j, ContentSettings& out, std::string&
   return true;
 }
 
-std::shared_ptr<const ContentSettings> ContentSettings::Instance() {
-  td::Application& app = td::Application::Current();
-  if (auto loaded = td::Resources::Load<ContentSettings>(SETTINGS_FILE)) return loaded;
-  auto& report = app.GetService<CatalogueReport>();
-  if (report.reported) return nullptr;
-  report.reported = true;
-  // The resource cache has already logged a malformed file (with line and column) and an
-  // entry that does not read (with the entry). Report what it leaves silent.
-  auto& cache = app.GetService<td::ResourceCache>();
-  const std::string file = cache.FileFor(SETTINGS_FILE).string();
-  nlohmann::json j;
-  bool missing = false;
-  if (cache.ReadJson(SETTINGS_FILE, j, missing)) {
-    auto type = j.is_object() ? j.find("type") : j.end();
-    if (!j.is_object() || type == j.end() || !type->is_string() || *type != RESOURCE_TYPE)
-      app.GetLog().Error("The car catalogue " + file + " is not a " + RESOURCE_TYPE + " asset (its \"type\" field)");
-  } else if (missing) {
-    app.GetLog().Error("The car catalogue " + file + " is missing");
-  }
-  return nullptr;
-}
+std::shared_ptr<const ContentSettings> ContentSettings::Instance() { return td::Settings<ContentSettings>::Get(); }
 
 std::shared_ptr<const CarState> ContentSettings::FindCarById(std::string_view id) const {
   if (id.empty()) return nullptr;

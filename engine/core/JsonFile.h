@@ -1,0 +1,34 @@
+#pragma once
+// Reads a whole file as JSON. Outside input: never throws. A fault is reported by kind,
+// with the line and column of a syntax error, so each reader can word its own log line
+// (and leave out the parser's text where the file holds values that must not be logged).
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace td {
+
+struct JsonFile {
+  enum class Status { OK, MISSING, MALFORMED };
+
+  Status status = Status::MISSING;
+  nlohmann::json value;  // the document when OK
+  // MALFORMED: where the parser stopped (1-based) and its message, which may quote a
+  // piece of the file.
+  size_t line = 0;
+  size_t column = 0;
+  std::string parserMessage;
+
+  explicit operator bool() const { return status == Status::OK; }
+  // "line 2, column 16"
+  std::string Position() const;
+
+  static JsonFile Read(const std::filesystem::path& file);
+  // The same for text in memory (MISSING is never the answer).
+  static JsonFile Parse(const std::string& text);
+};
+
+}  // namespace td
