@@ -1,6 +1,5 @@
 #include "game/Ads/AdsSettings.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/core/Application.h"
@@ -37,13 +36,7 @@ struct Reader : td::JsonFields {
   Reader(const Json& doc, std::string& error) : td::JsonFields(doc, "", error, false) {}
 
   bool Seconds(const char* key, float& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0 ||
-        v->get<double>() > std::numeric_limits<float>::max())
-      return Fail(key, "a number of seconds, 0 or more");
-    out = static_cast<float>(v->get<double>());
-    return true;
+    return Number(key, 0, std::numeric_limits<float>::max(), out, "a number of seconds, 0 or more");
   }
   bool Config(const char* key, AdsSettingsV2::AdColonyConfig& out) {
     const Json* v = Find(key);

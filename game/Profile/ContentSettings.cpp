@@ -1,6 +1,5 @@
 #include "game/Profile/ContentSettings.h"
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,29 +33,10 @@ class CarReader : public td::JsonFields {
       : td::JsonFields(entry, std::move(where), error, true) {}
 
   bool Int32(const char* key, int32_t minimum, int32_t& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    const std::string range = "a whole number from " + std::to_string(minimum) + " to 2147483647";
-    if (v->is_number_unsigned()) {
-      if (v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return Fail(key, range);
-      out = static_cast<int32_t>(v->get<uint64_t>());
-      return true;
-    }
-    if (!v->is_number_integer()) return Fail(key, range);
-    int64_t n = v->get<int64_t>();
-    if (n < minimum || n > std::numeric_limits<int32_t>::max()) return Fail(key, range);
-    out = static_cast<int32_t>(n);
-    return true;
+    return Int(key, minimum, std::numeric_limits<int32_t>::max(), out);
   }
   bool Hours(const char* key, float& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    if (!v->is_number()) return Fail(key, "a number of hours, 0 or more");
-    double d = v->get<double>();
-    if (!std::isfinite(d) || d < 0 || d > std::numeric_limits<float>::max())
-      return Fail(key, "a number of hours, 0 or more");
-    out = static_cast<float>(d);
-    return true;
+    return Number(key, 0, std::numeric_limits<float>::max(), out, "a number of hours, 0 or more");
   }
   bool Lock(const char* key, LockType& out) {
     const Json* v = Find(key);
@@ -68,12 +48,9 @@ class CarReader : public td::JsonFields {
       out = *named;
       return true;
     }
-    if (!v->is_number_integer()) return Fail(key, what);
-    if (v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                                : (v->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                   v->get<int64_t>() > std::numeric_limits<int32_t>::max()))
-      return Fail(key, what);
-    out = static_cast<LockType>(static_cast<int32_t>(v->get<int64_t>()));
+    int32_t n = 0;
+    if (!Int(key, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), n, what)) return false;
+    out = static_cast<LockType>(n);
     return true;
   }
   // A relative path that stays inside the content folder.
