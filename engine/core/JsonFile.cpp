@@ -4,6 +4,35 @@
 #include <sstream>
 
 namespace td {
+namespace {
+
+using Json = nlohmann::json;
+
+// Finds where a document the parser refused went wrong. The parser reports most faults
+// with their byte, but a number too large for a double only as a range error; a pass that
+// builds nothing gives its byte too.
+class FaultFinder final : public nlohmann::json_sax<Json> {
+ public:
+  size_t byte = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const Json::exception&) override {
+    byte = position;
+    return false;
+  }
+};
+
+}  // namespace
 
 std::string JsonFile::Position() const {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
@@ -19,23 +48,31 @@ JsonFile JsonFile::Read(const std::filesystem::path& file) {
 
 JsonFile JsonFile::Parse(const std::string& text) {
   JsonFile result;
+  size_t byte = 0;
   try {
-    result.value = nlohmann::json::parse(text);
+    result.value = Json::parse(text);
     result.status = Status::OK;
-  } catch (const nlohmann::json::parse_error& e) {
-    result.status = Status::MALFORMED;
+    return result;
+  } catch (const Json::parse_error& e) {
     result.parserMessage = e.what();
-    // The parser counts bytes from 1 up to and including the one it stopped at.
-    size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-    result.line = 1;
-    result.column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++result.line;
-        result.column = 1;
-      } else {
-        ++result.column;
-      }
+    byte = e.byte;
+  } catch (const Json::exception& e) {
+    result.parserMessage = e.what();
+    FaultFinder finder;
+    Json::sax_parse(text, &finder);
+    byte = finder.byte;
+  }
+  result.status = Status::MALFORMED;
+  // The parser counts bytes from 1 up to and including the one it stopped at.
+  if (byte > 0) --byte;
+  result.line = 1;
+  result.column = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++result.line;
+      result.column = 1;
+    } else {
+      ++result.column;
     }
   }
   return result;

@@ -71,6 +71,7 @@ TEST(Settings, EachPolicyAnswersAnUnusableAssetTheSameWayEveryTimeAndLogsOnce) {
   const Case cases[] = {
       {"missing", nullptr, "", "The probe settings FILE is missing"},
       {"malformed", "{\"type\": \"ProbeSettings\",\n \"speed\": ,}", "FILE is malformed at line 2, column 11", ""},
+      {"number too large", "{\"type\": \"ProbeSettings\",\n \"speed\": 1e999}", "FILE is malformed at line 2, column", ""},
       {"wrong type", R"({"type": "OtherSettings", "speed": 2})", "",
        "The probe settings FILE is not a ProbeSettings asset (its \"type\" field)"},
       {"no type", R"({"speed": 2})", "", "is not a ProbeSettings asset"},
