@@ -32,6 +32,16 @@ class FaultFinder final : public nlohmann::json_sax<Json> {
   }
 };
 
+// The parser's message without its own position (ours counts columns from 1) and without
+// the text it read last, which is a piece of the file.
+std::string ReasonOf(std::string message) {
+  if (message.rfind("[json.exception.", 0) == 0) {
+    if (auto colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
+  }
+  if (auto quoted = message.find("; last read: "); quoted != std::string::npos) message.erase(quoted);
+  return message;
+}
+
 }  // namespace
 
 std::string JsonFile::Position() const {
@@ -54,10 +64,10 @@ JsonFile JsonFile::Parse(const std::string& text) {
     result.status = Status::OK;
     return result;
   } catch (const Json::parse_error& e) {
-    result.parserMessage = e.what();
+    result.reason = ReasonOf(e.what());
     byte = e.byte;
   } catch (const Json::exception& e) {
-    result.parserMessage = e.what();
+    result.reason = "a number too large to hold";
     FaultFinder finder;
     Json::sax_parse(text, &finder);
     byte = finder.byte;

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a whole file as JSON. Outside input: never throws. A fault is reported by kind,
-// with the line and column of a syntax error, so each reader can word its own log line
-// (and leave out the parser's text where the file holds values that must not be logged).
+// with the line and column of a syntax error and the parser's reason, so each reader can
+// word its own log line. Nothing of the file's text is repeated: settings files hold
+// identifiers that must never reach a log.
 
 #include <cstddef>
 #include <filesystem>
@@ -16,11 +17,11 @@ struct JsonFile {
 
   Status status = Status::MISSING;
   nlohmann::json value;  // the document when OK
-  // MALFORMED: where the parser stopped (1-based) and its message, which may quote a
-  // piece of the file.
+  // MALFORMED: where the parser stopped (1-based) and why ("syntax error while parsing
+  // object key - unexpected ','; expected string literal").
   size_t line = 0;
   size_t column = 0;
-  std::string parserMessage;
+  std::string reason;
 
   explicit operator bool() const { return status == Status::OK; }
   // "line 2, column 16"

@@ -26,7 +26,7 @@ ResourceCache::Fault ResourceCache::Read(const std::string& path, const char* re
   if (read.status == JsonFile::Status::MISSING) return Fault::MISSING;
   if (read.status == JsonFile::Status::MALFORMED) {
     LogOnce(path, Fault::MALFORMED, false,
-            "Resource " + file.string() + " is malformed at " + read.Position() + ": " + read.parserMessage);
+            "Resource " + file.string() + " is malformed at " + read.Position() + ": " + read.reason);
     return Fault::MALFORMED;
   }
   auto type = read.value.is_object() ? read.value.find("type") : read.value.end();

@@ -65,9 +65,9 @@ SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning
     return result;
   }
   if (read.status == JsonFile::Status::MALFORMED) {
-    // The parser's own text may quote the application id: the position is enough.
     SettingsResult result;
-    result.error = "network settings are not a JSON object: " + path + " is malformed at " + read.Position();
+    result.error =
+        "network settings are not a JSON object: " + path + " is malformed at " + read.Position() + ": " + read.reason;
     return result;
   }
   return ReadNetworkSettings(read.value, warning);

@@ -60,7 +60,8 @@ size_t LinesOf(const Log& log, LogLevel level) {
 }
 
 // Three loads of each kind of unusable file under each policy: what comes back, and the
-// one line each policy logs (Errors name the file; the fallback's Warning names the path).
+// one line each policy logs (Errors name the file; the fallback's Warning names the path;
+// none repeats the file's text).
 TEST(Settings, EachPolicyAnswersAnUnusableAssetTheSameWayEveryTimeAndLogsOnce) {
   struct Case {
     const char* name;
@@ -71,6 +72,8 @@ TEST(Settings, EachPolicyAnswersAnUnusableAssetTheSameWayEveryTimeAndLogsOnce) {
   const Case cases[] = {
       {"missing", nullptr, "", "The probe settings FILE is missing"},
       {"malformed", "{\"type\": \"ProbeSettings\",\n \"speed\": ,}", "FILE is malformed at line 2, column 11", ""},
+      {"malformed after an identifier", R"({"type": "ProbeSettings", "id": "secret-id" x})",
+       "FILE is malformed at line 1, column 45: syntax error while parsing object - invalid literal", ""},
       {"number too large", "{\"type\": \"ProbeSettings\",\n \"speed\": 1e999}", "FILE is malformed at line 2, column", ""},
       {"wrong type", R"({"type": "OtherSettings", "speed": 2})", "",
        "The probe settings FILE is not a ProbeSettings asset (its \"type\" field)"},
@@ -88,6 +91,7 @@ TEST(Settings, EachPolicyAnswersAnUnusableAssetTheSameWayEveryTimeAndLogsOnce) {
     auto expect = [&](const Log& log, LogLevel level, std::string text) {
       if (auto at = text.find("FILE"); at != std::string::npos) text.replace(at, 4, content.File());
       EXPECT_EQ(LinesOf(log, level), text.empty() ? 0u : 1u);
+      EXPECT_FALSE(log.Contains("secret-id")) << "a settings file's text is never logged";
       if (!text.empty()) {
         EXPECT_EQ(log.Count(text), 1u) << text;
       }

@@ -55,8 +55,8 @@ TEST(NetworkSettings, InvalidTextIsRefusedWithoutThrowingOrLeakingTheId) {
   EXPECT_FALSE(LoadNetworkSettings("/nonexistent/NetworkSettings.json").settings);
 }
 
-// A file that does not parse is refused with where it breaks; the parser's own text, which
-// quotes what it read last, is left out.
+// A file that does not parse is refused with where and why it breaks, but nothing the
+// parser read from it.
 TEST(NetworkSettings, AMalformedFileIsRefusedWithThePositionAndWithoutTheId) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() /
@@ -65,7 +65,7 @@ TEST(NetworkSettings, AMalformedFileIsRefusedWithThePositionAndWithoutTheId) {
   SettingsResult r = LoadNetworkSettings(file.string());
   std::filesystem::remove(file);
   EXPECT_FALSE(r.settings);
-  EXPECT_NE(r.error.find("is malformed at line 2, column"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("is malformed at line 2, column 46: syntax error"), std::string::npos) << r.error;
   EXPECT_EQ(r.error.find("secret-id"), std::string::npos) << r.error;
 }
 
