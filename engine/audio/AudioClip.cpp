@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFields.h"
+
 namespace td {
 
 namespace {
@@ -32,31 +34,14 @@ bool AudioClip::FromJson(const nlohmann::json& j, AudioClip& out, std::string& e
     error = "not an object";
     return false;
   }
+  JsonFields r(j, "", error, false);
   AudioClip clip;
-  if (auto it = j.find("name"); it != j.end()) {
-    if (!it->is_string()) {
-      error = "\"name\" must be a string";
-      return false;
-    }
-    clip.name = it->get<std::string>();
-  }
-  auto length = j.find("length");
-  if (length == j.end() || !length->is_number() || !ValidLength(length->get<double>())) {
-    error = "\"length\" must be a number of seconds from 0 to " + std::to_string(static_cast<int>(MAX_LENGTH_SECONDS));
-    return false;
-  }
-  clip.length_ = length->get<float>();
-  auto readInt = [&](const char* key, int max, int& field) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > max) {
-      error = std::string("\"") + key + "\" must be a whole number from 1 to " + std::to_string(max);
-      return false;
-    }
-    field = static_cast<int>(it->get<int64_t>());
-    return true;
-  };
-  if (!readInt("frequency", MAX_FREQUENCY, clip.frequency_) || !readInt("channels", MAX_CHANNELS, clip.channels_))
+  const std::string seconds =
+      "a number of seconds from 0 to " + std::to_string(static_cast<int>(MAX_LENGTH_SECONDS));
+  if (!r.String("name", clip.name)) return false;
+  if (!r.Find("length")) return r.Fail("length", seconds);
+  if (!r.Number("length", 0, MAX_LENGTH_SECONDS, clip.length_, seconds) ||
+      !r.Int("frequency", 1, MAX_FREQUENCY, clip.frequency_) || !r.Int("channels", 1, MAX_CHANNELS, clip.channels_))
     return false;
   out = std::move(clip);
   return true;

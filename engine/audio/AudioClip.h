@@ -4,7 +4,8 @@
 //
 // A clip can be a settings asset: Resources::Load<AudioClip>("Audio/Horn") reads
 //   { "type": "AudioClip", "name": "Horn", "length": 1.25, "frequency": 44100, "channels": 2 }
-// where only "length" (seconds) is required.
+// where only "length" (seconds) is required. A clip that cannot be loaded is null, with one
+// Error line naming the file and why.
 
 #include <cstdint>
 #include <memory>
@@ -12,11 +13,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/MissingPolicy.h"
+
 namespace td {
 
 class AudioClip {
  public:
   static constexpr const char* RESOURCE_TYPE = "AudioClip";
+  static constexpr const char* SETTINGS_NAME = "audio clip";
+  static constexpr MissingPolicy MISSING = MissingPolicy::NONE_WITH_ERROR;
   // Longest clip accepted from data: a day of sound.
   static constexpr float MAX_LENGTH_SECONDS = 86400.0f;
   static constexpr int MAX_FREQUENCY = 384000;

@@ -280,6 +280,16 @@ std::shared_ptr<const T> Resources::Load(const std::string& path) {
   return Application::Current().GetService<ResourceCache>().Load<T>(path);
 }
 
+template <class T>
+std::shared_ptr<const T> Settings<T>::Get(Application& app) {
+  return app.GetService<ResourceCache>().Load<T>(T::RESOURCE_PATH);
+}
+
+template <class T>
+std::shared_ptr<const T> Settings<T>::Get() {
+  return Get(Application::Current());
+}
+
 // Static conveniences reading the current application, in the style game code expects.
 template <class T>
 T* FindObjectOfType() {

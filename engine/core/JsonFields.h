@@ -79,6 +79,13 @@ class JsonFields {
     out = v->get<std::string>();
     return true;
   }
+  // A string that must be there and must not be empty.
+  bool RequiredString(const char* key, std::string& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v || !v->is_string() || v->get_ref<const std::string&>().empty()) return Fail(key, "a non-empty string");
+    out = v->get<std::string>();
+    return true;
+  }
   bool Bool(const char* key, bool& out) {
     const nlohmann::json* v = Find(key);
     if (!v) return true;

@@ -1,22 +1,34 @@
 #pragma once
 // Settings assets: JSON files under the content folder, loaded by resource path on first
-// use and cached for the application's life. "Content/Content" reads
+// use and kept for the application's life. "Content/Content" reads
 // <content>/Content/Content.json. Each file names its type in a top-level "type" field.
 //
 // A type T that can be loaded declares
 //   static constexpr const char* RESOURCE_TYPE = "ContentSettings";
+//   static constexpr td::MissingPolicy MISSING = td::MissingPolicy::NONE_WITH_ERROR;
 //   static bool FromJson(const nlohmann::json& j, T& out, std::string& error);
-// A missing file or one of another type yields null; a malformed file yields null with an
-// Error log line naming the file and the line and column of the fault (logged once).
+// and, when it is the one asset of its kind, Settings<T>::Get() finds it by
+//   static constexpr const char* RESOURCE_PATH = "Content/Content";
+// The policy's log lines name the asset "the <SETTINGS_NAME>" when the type declares
+//   static constexpr const char* SETTINGS_NAME = "car catalogue";
+// (otherwise "the settings").
+//
+// Whatever the policy, a malformed file is logged as an Error naming the file and the line
+// and column of the fault, and content FromJson refuses as an Error naming the file and
+// the reason. Every kind of fault is logged once per path and application.
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/MissingPolicy.h"
 #include "engine/core/Service.h"
 
 namespace td {
@@ -27,52 +39,85 @@ class ResourceCache final : public Service {
  public:
   explicit ResourceCache(Application& app) : app_(app) {}
 
+  // The asset at `path` read as T, under T's policy. Kept per path and type: the same
+  // pointer comes back on every later load.
   template <class T>
   std::shared_ptr<const T> Load(const std::string& path);
 
-  // Reads and parses a JSON file; on failure logs (once per path) and returns false.
-  // `missing` tells a missing file apart from a malformed one.
-  bool ReadJson(const std::string& path, nlohmann::json& out, bool& missing);
   std::filesystem::path FileFor(const std::string& path) const;
   void Clear() { cache_.clear(); }
 
  private:
-  struct Entry {
-    std::type_index type;
-    std::shared_ptr<const void> value;  // null: known to be absent or bad
+  enum class Fault { NONE, BAD_PATH, MISSING, MALFORMED, WRONG_TYPE, INVALID };
+  struct TypeFacts {
+    const char* resourceType;
+    const char* settingsName;
+    MissingPolicy policy;
   };
+
+  template <class T>
+  static constexpr TypeFacts FactsOf();
+  // Reads the file and checks its "type" field.
+  Fault Read(const std::string& path, const char* resourceType, nlohmann::json& out);
+  // Logs the policy's line for a load that gave nothing.
+  void ReportUnusable(const std::string& path, Fault fault, const TypeFacts& facts);
+  void LogOnce(const std::string& path, Fault fault, bool warning, const std::string& message);
+
   Application& app_;
-  std::map<std::string, Entry> cache_;
-  void LogOnce(const std::string& path, const std::string& message);
-  std::map<std::string, bool> logged_;
+  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> cache_;
+  std::set<std::pair<std::string, Fault>> logged_;
 };
 
-// Static access for game code: Resources::Load<ContentSettings>("Content/Content").
+// Static access for game code: Resources::Load<AudioClip>("Audio/Horn").
 struct Resources {
   template <class T>
   static std::shared_ptr<const T> Load(const std::string& path);
 };
 
+// The one asset of a kind, at T::RESOURCE_PATH: Settings<AdsSettingsV2>::Get(app).
+// Never null under DEFAULTS_WITH_WARNING.
+template <class T>
+struct Settings {
+  static std::shared_ptr<const T> Get(Application& app);
+  // The current application's.
+  static std::shared_ptr<const T> Get();
+};
+
+template <class T>
+constexpr ResourceCache::TypeFacts ResourceCache::FactsOf() {
+  static_assert(std::is_same_v<std::remove_cv_t<decltype(T::MISSING)>, MissingPolicy>,
+                "a settings asset type declares its MissingPolicy: static constexpr td::MissingPolicy MISSING");
+  const char* name = "settings";
+  if constexpr (requires { T::SETTINGS_NAME; }) name = T::SETTINGS_NAME;
+  return TypeFacts{T::RESOURCE_TYPE, name, T::MISSING};
+}
+
 template <class T>
 std::shared_ptr<const T> ResourceCache::Load(const std::string& path) {
-  auto it = cache_.find(path);
-  if (it != cache_.end()) {
-    if (it->second.type != std::type_index(typeid(T))) return nullptr;
-    return std::static_pointer_cast<const T>(it->second.value);
-  }
+  constexpr TypeFacts facts = FactsOf<T>();
+  const auto key = std::make_pair(path, std::type_index(typeid(T)));
+  if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const T>(it->second);
+
   nlohmann::json j;
-  bool missing = false;
+  Fault fault = Read(path, facts.resourceType, j);
   std::shared_ptr<const T> result;
-  if (ReadJson(path, j, missing)) {
-    std::string type = j.is_object() && j.contains("type") && j["type"].is_string() ? j["type"].template get<std::string>() : "";
-    if (type == T::RESOURCE_TYPE) {
-      auto value = std::make_shared<T>();
-      std::string error;
-      if (T::FromJson(j, *value, error)) result = value;
-      else LogOnce(path, "Resource " + FileFor(path).string() + " is not a valid " + T::RESOURCE_TYPE + ": " + error);
+  if (fault == Fault::NONE) {
+    auto value = std::make_shared<T>();
+    std::string error;
+    if (T::FromJson(j, *value, error)) {
+      result = std::move(value);
+    } else {
+      fault = Fault::INVALID;
+      LogOnce(path, fault, false,
+              "Resource " + FileFor(path).string() + " is not a valid " + facts.resourceType + ": " + error);
     }
   }
-  cache_.emplace(path, Entry{std::type_index(typeid(T)), result});
+  if (!result) {
+    ReportUnusable(path, fault, facts);
+    if constexpr (facts.policy == MissingPolicy::NONE_UNTIL_LOADED) return nullptr;
+    if constexpr (facts.policy == MissingPolicy::DEFAULTS_WITH_WARNING) result = std::make_shared<const T>();
+  }
+  cache_.emplace(key, result);
   return result;
 }
 

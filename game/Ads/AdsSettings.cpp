@@ -1,22 +1,14 @@
 #include "game/Ads/AdsSettings.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/JsonFields.h"
-#include "engine/core/Resources.h"
 
 namespace game::Tarn {
 namespace {
 
 using Json = nlohmann::json;
-
-// Holds the default settings served when the asset cannot be used.
-struct AdsSettingsFallback final : td::Service {
-  std::shared_ptr<const AdsSettingsV2> defaults = std::make_shared<AdsSettingsV2>();
-  bool warned = false;
-};
 
 template <class E, size_t N>
 bool ReadEnum(const Json& v, const char* const (&names)[N], bool anyNumber, E& out) {
@@ -44,13 +36,7 @@ struct Reader : td::JsonFields {
   Reader(const Json& doc, std::string& error) : td::JsonFields(doc, "", error, false) {}
 
   bool Seconds(const char* key, float& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0 ||
-        v->get<double>() > std::numeric_limits<float>::max())
-      return Fail(key, "a number of seconds, 0 or more");
-    out = static_cast<float>(v->get<double>());
-    return true;
+    return Number(key, 0, std::numeric_limits<float>::max(), out, "a number of seconds, 0 or more");
   }
   bool Config(const char* key, AdsSettingsV2::AdColonyConfig& out) {
     const Json* v = Find(key);
@@ -134,15 +120,6 @@ bool AdsSettingsV2::FromJson(const Json& j, AdsSettingsV2& out, std::string& err
   return true;
 }
 
-std::shared_ptr<const AdsSettingsV2> AdsSettingsV2::Instance() {
-  if (auto loaded = td::Resources::Load<AdsSettingsV2>(RESOURCE_PATH)) return loaded;
-  td::Application& app = td::Application::Current();
-  auto& fallback = app.GetService<AdsSettingsFallback>();
-  if (!fallback.warned) {
-    fallback.warned = true;
-    app.GetLog().Warning("The ads settings asset AdsSettings is missing or invalid: using the defaults");
-  }
-  return fallback.defaults;
-}
+std::shared_ptr<const AdsSettingsV2> AdsSettingsV2::Instance() { return td::Settings<AdsSettingsV2>::Get(); }
 
 }  // namespace game::Tarn

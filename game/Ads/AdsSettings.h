@@ -5,8 +5,8 @@
 //
 // Every field is optional and takes the default below when left out. Enumerations are
 // written by name ("GooglePlay") or by number. A field of the wrong type makes the whole
-// asset invalid: Instance() then logs it once and serves the defaults. Identifiers and
-// zones are never written to the log.
+// asset invalid: it is then logged once and the defaults are served (one Warning, as for a
+// missing asset). Identifiers and zones are never written to the log.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/MissingPolicy.h"
 
 namespace game::Tarn {
 
@@ -28,6 +30,8 @@ class AdsSettingsV2 {
  public:
   static constexpr const char* RESOURCE_TYPE = "AdsSettingsV2";
   static constexpr const char* RESOURCE_PATH = "AdsSettings";
+  static constexpr const char* SETTINGS_NAME = "ads settings";
+  static constexpr td::MissingPolicy MISSING = td::MissingPolicy::DEFAULTS_WITH_WARNING;
 
   struct AdColonyConfig {
     std::string appId;
@@ -49,7 +53,7 @@ class AdsSettingsV2 {
   bool loggingEnabled = false;
 
   // The current application's settings: the asset, or the defaults when it is missing
-  // or invalid (one Error line for an invalid one, as every resource).
+  // or invalid (never null).
   static std::shared_ptr<const AdsSettingsV2> Instance();
 
   bool IsMarketUsingUnityAds() const { return market == Market::GooglePlay || market == Market::AppStore; }

@@ -1,9 +1,7 @@
 #include "game/Flow/ConnectionCheck.h"
 
-#include <cmath>
-
 #include "engine/core/Application.h"
-#include "engine/core/Resources.h"
+#include "engine/core/JsonFields.h"
 
 namespace game {
 namespace {
@@ -29,30 +27,17 @@ bool ConnectionCheckSettings::FromJson(const nlohmann::json& j, ConnectionCheckS
     error = "expected an object";
     return false;
   }
+  td::JsonFields r(j, "", error, false);
   ConnectionCheckSettings s;
-  if (auto it = j.find("address"); it != j.end()) {
-    if (!it->is_string() || !IsAcceptableAddress(it->get<std::string>())) {
-      error = "\"address\" must be an http:// or https:// URL without spaces";
-      return false;
-    }
-    s.address = it->get<std::string>();
-  }
-  if (auto it = j.find("timeoutSeconds"); it != j.end()) {
-    double v = it->is_number() ? it->get<double>() : -1;
-    if (!std::isfinite(v) || v < 1 || v > MAX_TIMEOUT_SECONDS) {
-      error = "\"timeoutSeconds\" must be a number from 1 to 120";
-      return false;
-    }
-    s.timeoutSeconds = v;
-  }
+  const char* url = "an http:// or https:// URL without spaces";
+  if (!r.String("address", s.address) || !IsAcceptableAddress(s.address)) return r.Fail("address", url);
+  if (!r.Number("timeoutSeconds", 1, MAX_TIMEOUT_SECONDS, s.timeoutSeconds, "a number from 1 to 120")) return false;
   out = std::move(s);
   return true;
 }
 
 std::shared_ptr<const ConnectionCheckSettings> ConnectionCheckSettings::Instance() {
-  if (auto loaded = td::Resources::Load<ConnectionCheckSettings>(RESOURCE_PATH)) return loaded;
-  static const auto defaults = std::make_shared<const ConnectionCheckSettings>();
-  return defaults;
+  return td::Settings<ConnectionCheckSettings>::Get();
 }
 
 }  // namespace game

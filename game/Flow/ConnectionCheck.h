@@ -7,13 +7,15 @@
 //   { "type": "ConnectionCheckSettings", "address": "https://example.com/", "timeoutSeconds": 10 }
 // Both fields are optional. The address must be an http:// or https:// URL without spaces
 // or control characters, at most MAX_ADDRESS_LENGTH bytes; the timeout a number of seconds
-// in 1..MAX_TIMEOUT_SECONDS. A missing asset serves the defaults below; an invalid one is
-// logged once (naming the fault) and serves the defaults too.
+// in 1..MAX_TIMEOUT_SECONDS. A missing or invalid asset serves the defaults below, with one
+// Warning (and, for an invalid one, one Error naming the fault).
 
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/MissingPolicy.h"
 
 namespace game {
 
@@ -21,6 +23,8 @@ class ConnectionCheckSettings {
  public:
   static constexpr const char* RESOURCE_TYPE = "ConnectionCheckSettings";
   static constexpr const char* RESOURCE_PATH = "Level/ConnectionCheck";
+  static constexpr const char* SETTINGS_NAME = "connection check settings";
+  static constexpr td::MissingPolicy MISSING = td::MissingPolicy::DEFAULTS_WITH_WARNING;
   static constexpr const char* DEFAULT_ADDRESS = "https://example.com/";
   static constexpr double DEFAULT_TIMEOUT_SECONDS = 10;
   static constexpr double MAX_TIMEOUT_SECONDS = 120;
@@ -29,7 +33,8 @@ class ConnectionCheckSettings {
   std::string address = DEFAULT_ADDRESS;
   double timeoutSeconds = DEFAULT_TIMEOUT_SECONDS;
 
-  // The current application's settings (the defaults when the asset is missing or bad).
+  // The current application's settings (the defaults when the asset is missing or bad;
+  // never null).
   static std::shared_ptr<const ConnectionCheckSettings> Instance();
 
   static bool FromJson(const nlohmann::json& j, ConnectionCheckSettings& out, std::string& error);

@@ -15,17 +15,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/MissingPolicy.h"
+
 namespace game {
 
 class MultiplayerSettings {
  public:
   static constexpr const char* RESOURCE_TYPE = "MultiplayerSettings";
   static constexpr const char* RESOURCE_PATH = "Content/Multiplayer";
+  static constexpr td::MissingPolicy MISSING = td::MissingPolicy::NONE_UNTIL_LOADED;
 
   std::string version = "1.0";
   uint8_t maxPlayersInRoom = 5;  // 0: no limit
 
-  // The current application's settings, or null (see above).
+  // The current application's settings, or null (see above; also with no application).
   static std::shared_ptr<const MultiplayerSettings> Instance();
 
   static bool FromJson(const nlohmann::json& j, MultiplayerSettings& out, std::string& error);

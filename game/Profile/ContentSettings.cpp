@@ -1,6 +1,5 @@
 #include "game/Profile/ContentSettings.h"
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,7 +7,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/JsonFields.h"
-#include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/Format.h"
 #include "game/Profile/CarStateHolder.h"
@@ -28,11 +26,6 @@ using CarState = ContentSettings::CarState;
 // Icons are small; a larger file is refused before it is read.
 constexpr std::uintmax_t MAX_ICON_FILE_BYTES = 8u << 20;
 
-// Remembers, per application, that the catalogue's absence was reported.
-struct CatalogueReport final : td::Service {
-  bool reported = false;
-};
-
 // Reads one car entry; `where` is "cars[i]" for the error text.
 class CarReader : public td::JsonFields {
  public:
@@ -40,29 +33,10 @@ class CarReader : public td::JsonFields {
       : td::JsonFields(entry, std::move(where), error, true) {}
 
   bool Int32(const char* key, int32_t minimum, int32_t& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    const std::string range = "a whole number from " + std::to_string(minimum) + " to 2147483647";
-    if (v->is_number_unsigned()) {
-      if (v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return Fail(key, range);
-      out = static_cast<int32_t>(v->get<uint64_t>());
-      return true;
-    }
-    if (!v->is_number_integer()) return Fail(key, range);
-    int64_t n = v->get<int64_t>();
-    if (n < minimum || n > std::numeric_limits<int32_t>::max()) return Fail(key, range);
-    out = static_cast<int32_t>(n);
-    return true;
+    return Int(key, minimum, std::numeric_limits<int32_t>::max(), out);
   }
   bool Hours(const char* key, float& out) {
-    const Json* v = Find(key);
-    if (!v) return true;
-    if (!v->is_number()) return Fail(key, "a number of hours, 0 or more");
-    double d = v->get<double>();
-    if (!std::isfinite(d) || d < 0 || d > std::numeric_limits<float>::max())
-      return Fail(key, "a number of hours, 0 or more");
-    out = static_cast<float>(d);
-    return true;
+    return Number(key, 0, std::numeric_limits<float>::max(), out, "a number of hours, 0 or more");
   }
   bool Lock(const char* key, LockType& out) {
     const Json* v = Find(key);
@@ -74,12 +48,9 @@ class CarReader : public td::JsonFields {
       out = *named;
       return true;
     }
-    if (!v->is_number_integer()) return Fail(key, what);
-    if (v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                                : (v->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                   v->get<int64_t>() > std::numeric_limits<int32_t>::max()))
-      return Fail(key, what);
-    out = static_cast<LockType>(static_cast<int32_t>(v->get<int64_t>()));
+    int32_t n = 0;
+    if (!Int(key, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), n, what)) return false;
+    out = static_cast<LockType>(n);
     return true;
   }
   // A relative path that stays inside the content folder.
@@ -154,27 +125,7 @@ bool ContentSettings::FromJson(const Json& j, ContentSettings& out, std::string&
   return true;
 }
 
-std::shared_ptr<const ContentSettings> ContentSettings::Instance() {
-  td::Application& app = td::Application::Current();
-  if (auto loaded = td::Resources::Load<ContentSettings>(SETTINGS_FILE)) return loaded;
-  auto& report = app.GetService<CatalogueReport>();
-  if (report.reported) return nullptr;
-  report.reported = true;
-  // The resource cache has already logged a malformed file (with line and column) and an
-  // entry that does not read (with the entry). Report what it leaves silent.
-  auto& cache = app.GetService<td::ResourceCache>();
-  const std::string file = cache.FileFor(SETTINGS_FILE).string();
-  nlohmann::json j;
-  bool missing = false;
-  if (cache.ReadJson(SETTINGS_FILE, j, missing)) {
-    auto type = j.is_object() ? j.find("type") : j.end();
-    if (!j.is_object() || type == j.end() || !type->is_string() || *type != RESOURCE_TYPE)
-      app.GetLog().Error("The car catalogue " + file + " is not a " + RESOURCE_TYPE + " asset (its \"type\" field)");
-  } else if (missing) {
-    app.GetLog().Error("The car catalogue " + file + " is missing");
-  }
-  return nullptr;
-}
+std::shared_ptr<const ContentSettings> ContentSettings::Instance() { return td::Settings<ContentSettings>::Get(); }
 
 std::shared_ptr<const CarState> ContentSettings::FindCarById(std::string_view id) const {
   if (id.empty()) return nullptr;

@@ -14,7 +14,8 @@
 //                 "unlockByTimeIgnoreLockType": false, "unlockHours": 24 } ] }
 // A value of the wrong type, an out-of-range number or an icon path that leaves the
 // content folder makes the whole asset invalid: Instance() is then null, and the error,
-// naming the file and the entry ("cars[2].cost"), is logged once.
+// naming the file and the entry ("cars[2].cost"), is logged once. So is a missing file or
+// one of another type.
 //
 // What the player owns is not here: a car's availability lives in the preference store
 // under UniquePrefsTag() (integer 1 available, -1 or absent locked).
@@ -27,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/MissingPolicy.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/Profile/LockType.h"
@@ -45,6 +47,9 @@ class ContentSettings {
   static constexpr const char* FOLDER_NAME = "Content";
   static constexpr const char* FILE_NAME = "Content";
   static constexpr const char* SETTINGS_FILE = "Content/Content";
+  static constexpr const char* RESOURCE_PATH = SETTINGS_FILE;
+  static constexpr const char* SETTINGS_NAME = "car catalogue";
+  static constexpr td::MissingPolicy MISSING = td::MissingPolicy::NONE_WITH_ERROR;
 
   // One catalogue entry. Entries are created by the loader as shared objects, so a car
   // model's CarStateHolder can keep its entry alive; all operations are const because

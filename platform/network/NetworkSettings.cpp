@@ -1,59 +1,37 @@
 #include "platform/network/NetworkSettings.h"
 
-#include <algorithm>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BuildPaths.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/JsonFile.h"
 
 namespace td::net {
 namespace {
 
 using Json = nlohmann::json;
 
-bool ReadString(const Json& doc, const char* key, std::string& out, std::string& error) {
-  auto it = doc.find(key);
-  if (it == doc.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
-    error = std::string("\"") + key + "\" must be a non-empty string";
-    return false;
-  }
-  out = it->get<std::string>();
-  return true;
-}
-
-template <class T>
-bool ReadCount(const Json& doc, const char* key, T& out, std::string& error) {
-  auto it = doc.find(key);
-  if (it == doc.end()) return true;
-  if (!it->is_number_integer() || it->get<int64_t>() <= 0 ||
-      it->get<int64_t>() > static_cast<int64_t>(std::numeric_limits<T>::max())) {
-    error = std::string("\"") + key + "\" must be a positive integer";
-    return false;
-  }
-  out = static_cast<T>(it->get<int64_t>());
-  return true;
-}
-
-}  // namespace
-
-SettingsResult ParseNetworkSettings(std::string_view text, std::string* warning) {
+// Reads the fields of a parsed document; the error names the field, never its value.
+SettingsResult ReadNetworkSettings(const Json& doc, std::string* warning) {
   SettingsResult result;
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  if (!doc.is_object()) {
     result.error = "network settings are not a JSON object";
     return result;
   }
   NetworkSettings s;
   std::string error;
-  if (!ReadString(doc, "applicationId", s.applicationId, error) ||
-      !ReadString(doc, "serverAddress", s.serverAddress, error) ||
-      !ReadCount(doc, "streamRate", s.streamRate, error) ||
-      !ReadCount(doc, "maxMessageBytes", s.limits.maxMessageBytes, error) ||
-      !ReadCount(doc, "maxPlayerPropertyBytes", s.limits.maxPlayerPropertyBytes, error) ||
-      !ReadCount(doc, "maxRoomPropertyBytes", s.limits.maxRoomPropertyBytes, error)) {
+  JsonFields r(doc, "", error, false);
+  auto count = [&](const char* key, auto& out) {
+    using T = std::remove_reference_t<decltype(out)>;
+    return r.Int<T>(key, 1, std::numeric_limits<T>::max(), out, "a positive integer");
+  };
+  if (!r.RequiredString("applicationId", s.applicationId) || !r.RequiredString("serverAddress", s.serverAddress) ||
+      !count("streamRate", s.streamRate) || !count("maxMessageBytes", s.limits.maxMessageBytes) ||
+      !count("maxPlayerPropertyBytes", s.limits.maxPlayerPropertyBytes) ||
+      !count("maxRoomPropertyBytes", s.limits.maxRoomPropertyBytes)) {
     result.error = "network settings: " + error;
     return result;
   }
@@ -68,16 +46,32 @@ SettingsResult ParseNetworkSettings(std::string_view text, std::string* warning)
   return result;
 }
 
+}  // namespace
+
+SettingsResult ParseNetworkSettings(std::string_view text, std::string* warning) {
+  JsonFile parsed = JsonFile::Parse(std::string(text));
+  if (!parsed) {
+    SettingsResult result;
+    result.error = "network settings are not a JSON object";
+    return result;
+  }
+  return ReadNetworkSettings(parsed.value, warning);
+}
+
 SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  JsonFile read = JsonFile::Read(path);
+  if (read.status == JsonFile::Status::MISSING) {
     SettingsResult result;
     result.error = "cannot read network settings " + path;
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseNetworkSettings(text.str(), warning);
+  if (read.status == JsonFile::Status::MALFORMED) {
+    SettingsResult result;
+    result.error =
+        "network settings are not a JSON object: " + path + " is malformed at " + read.Position() + ": " + read.reason;
+    return result;
+  }
+  return ReadNetworkSettings(read.value, warning);
 }
 
 std::string DefaultNetworkSettingsPath() {

@@ -7,6 +7,7 @@ namespace td::test {
 
 struct TestSettings {
   static constexpr const char* RESOURCE_TYPE = "TestSettings";
+  static constexpr MissingPolicy MISSING = MissingPolicy::NONE_WITH_ERROR;
   float speed = 0;
   static bool FromJson(const nlohmann::json& j, TestSettings& out, std::string& error) {
     if (!j.contains("speed") || !j["speed"].is_number()) {

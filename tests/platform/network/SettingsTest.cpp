@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace td::net {
 namespace {
 
@@ -34,6 +37,7 @@ TEST(NetworkSettings, InvalidTextIsRefusedWithoutThrowingOrLeakingTheId) {
       {"", "not a JSON object"},
       {"{\"applicationId\":", "not a JSON object"},
       {"[1]", "not a JSON object"},
+      {R"({"applicationId":"secret-id","serverAddress":"a","streamRate":1e999})", "not a JSON object"},
       {R"({"serverAddress":"a"})", "applicationId"},
       {R"({"applicationId":"secret-id","serverAddress":""})", "serverAddress"},
       {R"({"applicationId":7,"serverAddress":"a"})", "applicationId"},
@@ -49,6 +53,20 @@ TEST(NetworkSettings, InvalidTextIsRefusedWithoutThrowingOrLeakingTheId) {
     EXPECT_EQ(r.error.find("secret-id"), std::string::npos) << r.error;
   }
   EXPECT_FALSE(LoadNetworkSettings("/nonexistent/NetworkSettings.json").settings);
+}
+
+// A file that does not parse is refused with where and why it breaks, but nothing the
+// parser read from it.
+TEST(NetworkSettings, AMalformedFileIsRefusedWithThePositionAndWithoutTheId) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("td_network_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+  std::ofstream(file, std::ios::binary) << "{\n  \"applicationId\": \"secret-id\" \"serverAddress\": \"a\"}";
+  SettingsResult r = LoadNetworkSettings(file.string());
+  std::filesystem::remove(file);
+  EXPECT_FALSE(r.settings);
+  EXPECT_NE(r.error.find("is malformed at line 2, column 46: syntax error"), std::string::npos) << r.error;
+  EXPECT_EQ(r.error.find("secret-id"), std::string::npos) << r.error;
 }
 
 }  // namespace
