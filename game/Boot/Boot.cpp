@@ -11,6 +11,7 @@
 #include "game/Multiplayer/MultiplayerRegistration.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
+#include "game/UI/UIRegistration.h"
 #include "game/scenes/ScenesRegistration.h"
 #include "platform/network/NetworkView.h"
 #include "platform/vehicle/VehicleTypes.h"
@@ -29,6 +30,7 @@ void Boot(td::Application& app) {
   RegisterAds(app);
   RegisterMultiplayer(app);
   RegisterCar(app);
+  RegisterUI(app);
   RegisterNavigation(app);
   RegisterFlow(app);
   RegisterScenes(app);
