@@ -5,7 +5,8 @@ class Application;
 }
 
 namespace game {
-// The navigation module's entry: registers GPSNavigator and NavigationTransform. Calling
+// The navigation module's entry: registers the GPS map and its projectables, the minimap
+// and its trace, the route arrow and the world arrow. Calling
 // it again is harmless.
 void RegisterNavigation(td::Application& app);
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/math/Quaternion.h"
 #include "engine/text/Format.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,17 @@ void NavigationTransform::Register(td::TypeBuilder<NavigationTransform>& t) {
   t.Field("freezeY", &NavigationTransform::freezeY);
   t.Field("distanceTreshold", &NavigationTransform::distanceTreshold);
   t.Field("distance", &NavigationTransform::distance);
+  t.Call("SetTargetObject", td::ValueKind::STRING, [](NavigationTransform& n, const td::Value& v) {
+    n.SetTargetObject(v.AsString());
+  });
+  t.Property("targetName", [](const NavigationTransform& n) {
+    td::Transform* s = n.Target();
+    return s ? s->GetName() : std::string();
+  });
+  t.Property("distanceText", [](const NavigationTransform& n) {
+    td::Text* text = n.distanceText.Get();
+    return text ? text->text : std::string();
+  });
   t.Property("selfTransformName", [](const NavigationTransform& n) {
     td::Transform* s = n.selfTransform.Get();
     return s ? s->GetName() : std::string();
@@ -28,6 +40,12 @@ void NavigationTransform::Register(td::TypeBuilder<NavigationTransform>& t) {
 void NavigationTransform::SetTarget(td::Transform* target) {
   target_ = target;
   if (td::GameObject* arrow = navigatorObject.Get()) arrow->SetActive(target != nullptr);
+}
+
+void NavigationTransform::SetTargetObject(const std::string& name) {
+  td::GameObject* found = name.empty() ? nullptr : GetApplication().FindObjectByName(name);
+  if (!found && !name.empty()) GetApplication().GetLog().Warning("NavigationTransform: no active object named '" + name + "' to guide to");
+  SetTarget(found ? found->transform() : nullptr);
 }
 
 void NavigationTransform::OnEnable() {
@@ -48,6 +66,9 @@ void NavigationTransform::FixedUpdate() {
   selfForward = reference->GetEulerAngles();
   td::Vector3 d = target->GetPosition() - self->GetPosition();
   distance = d.Magnitude();
+  if (td::Text* text = distanceText.Get()) text->text = DistanceLabel(distance);
+  // At the reference point there is no direction: the arrow keeps its last angles.
+  if (distance < MIN_DIRECTION_LENGTH) return;
   direction = d.Normalized() * 90.0f;
   td::Vector3 look = td::Quaternion::LookRotation(d.Normalized()).EulerAngles();
   euler = selfForward - look + rotationOffset;
@@ -55,7 +76,6 @@ void NavigationTransform::FixedUpdate() {
     td::Vector3 angles(freezeX ? 0.0f : euler.x, freezeY ? 0.0f : euler.z, euler.y);
     arrow->gameObject()->transform()->SetLocalEulerAngles(angles);
   }
-  if (td::Text* text = distanceText.Get()) text->text = DistanceLabel(distance);
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@
 //
 // Reference: the position is always selfTransform's; the heading is offsetTransform's
 // rotation when that is set (the car camera while driving), else selfTransform's. The
-// level controller sets both when the player gets in or out of the car.
+// level controller sets both when the player gets in or out of the car. A target at the
+// reference point has no direction: the distance is written, the arrow keeps its angles.
 
 #include <string>
 
@@ -48,6 +49,12 @@ class NavigationTransform : public td::Behaviour {
   // Stores the target and shows the arrow object for a real one, hides it for none.
   void SetTarget(td::Transform* target);
   void ClearTarget() { SetTarget(nullptr); }
+  // The active object of that name becomes the target; an empty name or none found (a
+  // Warning) clears it. What missions and scenarios call.
+  void SetTargetObject(const std::string& name);
+
+  // Closer than this the target is taken to stand at the reference point.
+  static constexpr float MIN_DIRECTION_LENGTH = 1e-4f;
 
   // The distance text for a distance in metres.
   std::string DistanceLabel(float metres) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Navigation/NavigationTransform.h"
@@ -81,6 +82,40 @@ TEST_F(RouteArrow, PhysicsStepMeasuresFromSelfAndTurnsByTheReferenceHeading) {
   nav->distance = -1;
   app.Step(0.03);
   EXPECT_EQ(nav->distance, -1) << "nothing is computed without a target";
+}
+
+TEST_F(RouteArrow, DistanceTextAcrossTheThresholdAsThePhysicsStepMeasuresIt) {
+  nav->SetTarget(target);
+  struct Case {
+    float z;
+    const char* text;
+  };
+  for (Case c : {Case{499.9f, "499m"}, Case{500, "0.5km"}, Case{1234, "1.2km"}}) {
+    target->SetPosition(td::Vector3(0, 0, c.z));
+    app.Step(0.03);
+    EXPECT_EQ(distance->text, c.text);
+  }
+}
+
+TEST_F(RouteArrow, TargetAtTheReferencePointKeepsTheLastAngles) {
+  target->SetPosition(td::Vector3(100, 0, 0));
+  nav->SetTarget(target);
+  app.Step(0.03);
+  const td::Quaternion before = arrowObject->transform()->GetLocalRotation();
+  ASSERT_GT(td::Quaternion::Angle(before, td::Quaternion::Identity()), 1.0f);
+  target->SetPosition(self->GetPosition());
+  app.Step(0.03);
+  EXPECT_LT(td::Quaternion::Angle(arrowObject->transform()->GetLocalRotation(), before), 0.01f);
+  EXPECT_EQ(distance->text, "0m");
+}
+
+TEST_F(RouteArrow, TargetIsSetByObjectName) {
+  target->gameObject()->SetName("Station");
+  nav->SetTargetObject("Station");
+  EXPECT_EQ(nav->Target(), target);
+  nav->SetTargetObject("Nowhere");
+  EXPECT_EQ(nav->Target(), nullptr);
+  EXPECT_TRUE(app.GetLog().Contains("no active object named 'Nowhere'"));
 }
 
 TEST_F(RouteArrow, SelfTransformDefaultsToItsOwnWhenEnabled) {
