@@ -38,6 +38,8 @@ struct Key { KeyCode key; };
 struct HoldKey { KeyCode key; double seconds; };
 struct Tap { float x, y; };
 struct Press { std::string path; };
+struct Drag { float fromX, fromY, toX, toY; double seconds; };
+struct Pinch { float centerX, centerY, fromDistance, toDistance; double seconds; };
 struct SetClock { int64_t ticks; std::string text; };
 struct AdvanceClock { double seconds; };
 struct SetPref { std::string key; PrefValue value; };
@@ -50,8 +52,8 @@ struct ExpectActive { std::string path; bool active; };
 using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive>;
 struct Expect { Expectation what; };
 
-using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, SetClock,
-                            AdvanceClock, SetPref, Expect>;
+using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, Drag, Pinch,
+                            SetClock, AdvanceClock, SetPref, Expect>;
 
 }  // namespace actions
 

@@ -302,19 +302,54 @@ bool ParseHoldKey(StepFields& s, ScenarioStep& out) {
   return true;
 }
 
+// A screen point [x, y] in `owner`'s field `key`; its coordinates read as the fields
+// "key[0]" and "key[1]" of that object, so errors name them.
+bool ScreenPoint(Fields& owner, const char* key, float& x, float& y) {
+  const Json* body = owner.Find(key);
+  if (!body || !body->is_array() || body->size() != 2) return owner.FailAt(key, "expected [x, y] in screen pixels");
+  const std::string k = key;
+  Json point = {{k + "[0]", (*body)[0]}, {k + "[1]", (*body)[1]}};
+  Fields coordinates(point, owner.Where(), owner.Error());
+  return coordinates.NumberIn((k + "[0]").c_str(), -MAX_TAP_PIXELS, MAX_TAP_PIXELS, x) &&
+         coordinates.NumberIn((k + "[1]").c_str(), -MAX_TAP_PIXELS, MAX_TAP_PIXELS, y);
+}
+
 bool ParseTap(StepFields& s, ScenarioStep& out) {
-  const Json& body = *s.step.Find(s.key);
-  if (!body.is_array() || body.size() != 2) return s.step.FailAt(s.key, "expected [x, y] in screen pixels");
-  // The two coordinates read as the fields "tap[0]" and "tap[1]" of the step.
-  const std::string k = s.key;
-  Json point = {{k + "[0]", body[0]}, {k + "[1]", body[1]}};
-  std::string& error = s.step.Error();
-  Fields coordinates(point, s.step.Where(), error);
   Tap a{};
-  if (!coordinates.NumberIn((k + "[0]").c_str(), -MAX_TAP_PIXELS, MAX_TAP_PIXELS, a.x) ||
-      !coordinates.NumberIn((k + "[1]").c_str(), -MAX_TAP_PIXELS, MAX_TAP_PIXELS, a.y))
-    return false;
+  if (!ScreenPoint(s.step, s.key, a.x, a.y)) return false;
   out.summary = "tap " + FormatFloatGeneral(a.x) + ", " + FormatFloatGeneral(a.y);
+  out.action = a;
+  return true;
+}
+
+bool GestureSeconds(Fields& body, double& seconds) {
+  return body.Require("seconds") && body.NumberIn("seconds", 0, MAX_SCENARIO_SECONDS, seconds);
+}
+
+bool ParseDrag(StepFields& s, ScenarioStep& out) {
+  Drag a{};
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        return body.OnlyFields({"from", "to", "seconds"}) && body.Require("from") &&
+               ScreenPoint(body, "from", a.fromX, a.fromY) && body.Require("to") &&
+               ScreenPoint(body, "to", a.toX, a.toY) && GestureSeconds(body, a.seconds);
+      }))
+    return false;
+  out.summary = "drag " + FormatFloatGeneral(a.fromX) + ", " + FormatFloatGeneral(a.fromY) + " to " +
+                FormatFloatGeneral(a.toX) + ", " + FormatFloatGeneral(a.toY);
+  out.action = a;
+  return true;
+}
+
+bool ParsePinch(StepFields& s, ScenarioStep& out) {
+  Pinch a{};
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        return body.OnlyFields({"center", "from_distance", "to_distance", "seconds"}) && body.Require("center") &&
+               ScreenPoint(body, "center", a.centerX, a.centerY) && body.Require("from_distance") &&
+               body.NumberIn("from_distance", 0, MAX_TAP_PIXELS, a.fromDistance) && body.Require("to_distance") &&
+               body.NumberIn("to_distance", 0, MAX_TAP_PIXELS, a.toDistance) && GestureSeconds(body, a.seconds);
+      }))
+    return false;
+  out.summary = "pinch " + FormatFloatGeneral(a.fromDistance) + " to " + FormatFloatGeneral(a.toDistance) + " px";
   out.action = a;
   return true;
 }
@@ -392,6 +427,8 @@ const StepKind STEP_KINDS[] = {
     {"key", {}, ParseKey},
     {"hold_key", {"seconds"}, ParseHoldKey},
     {"tap", {}, ParseTap},
+    {"drag", {}, ParseDrag},
+    {"pinch", {}, ParsePinch},
     {"set_clock", {}, ParseSetClock},
     {"advance_clock_seconds", {}, ParseAdvanceClock},
     {"set_pref", {}, ParseSetPref},

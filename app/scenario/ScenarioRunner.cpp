@@ -151,6 +151,14 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Tap& a) {
   return Driven(driver_.Tap(Vector2(a.x, a.y)));
 }
 
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Drag& a) {
+  return Driven(driver_.Drag(Vector2(a.fromX, a.fromY), Vector2(a.toX, a.toY), a.seconds));
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Pinch& a) {
+  return Driven(driver_.Pinch(Vector2(a.centerX, a.centerY), a.fromDistance, a.toDistance, a.seconds));
+}
+
 // The click handlers run at once, as for a tap on the control; then one frame, so the
 // game's Update sees what they did, as it does after a tap.
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Press& a) {

@@ -53,6 +53,8 @@ class ScenarioRunner {
   std::optional<Failure> RunAction(const actions::HoldKey& a);
   std::optional<Failure> RunAction(const actions::Tap& a);
   std::optional<Failure> RunAction(const actions::Press& a);
+  std::optional<Failure> RunAction(const actions::Drag& a);
+  std::optional<Failure> RunAction(const actions::Pinch& a);
   std::optional<Failure> RunAction(const actions::SetClock& a);
   std::optional<Failure> RunAction(const actions::AdvanceClock& a);
   std::optional<Failure> RunAction(const actions::SetPref& a);

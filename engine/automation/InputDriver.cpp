@@ -45,6 +45,49 @@ bool InputDriver::Tap(Vector2 screenPoint) {
   return Frames(1) && ran;
 }
 
+bool InputDriver::Drag(Vector2 from, Vector2 to, double seconds) {
+  Input& input = app_.GetInput();
+  input.SetPointerPosition(from);
+  input.PressPointer(0);
+  bool ran = Frames(1);
+  const int64_t steps = std::max<int64_t>(1, FramesFor(seconds));
+  for (int64_t i = 1; i <= steps && ran; ++i) {
+    input.SetPointerPosition(Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+    ran = Frames(1);
+  }
+  input.SetPointerPosition(to);
+  input.ReleasePointer(0);
+  return Frames(1) && ran;
+}
+
+bool InputDriver::Pinch(Vector2 center, float fromDistance, float toDistance, double seconds) {
+  Input& input = app_.GetInput();
+  auto place = [&](float distance, bool begin) {
+    const Vector2 first = center - Vector2(distance / 2, 0), second = center + Vector2(distance / 2, 0);
+    if (begin) {
+      input.BeginTouch(0, first);
+      input.BeginTouch(1, second);
+    } else {
+      input.MoveTouch(0, first);
+      input.MoveTouch(1, second);
+    }
+    input.SetPointerPosition(first);
+  };
+  place(fromDistance, true);
+  input.PressPointer(0);
+  bool ran = Frames(1);
+  const int64_t steps = std::max<int64_t>(1, FramesFor(seconds));
+  for (int64_t i = 1; i <= steps && ran; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    place(fromDistance + (toDistance - fromDistance) * t, false);
+    ran = Frames(1);
+  }
+  input.EndTouch(0);
+  input.EndTouch(1);
+  input.ReleasePointer(0);
+  return Frames(1) && ran;
+}
+
 PressResult InputDriver::Press(std::string_view path) { return app_.GetService<UiInput>().PressControl(path); }
 
 }  // namespace td

@@ -14,6 +14,13 @@
 //   Tap(p)           pointer press at screen point p in one frame, release in the next
 //   Press(path)      the control at an object path pressed at once, as a tap on it would
 //                    (click handlers run before it returns); runs no frame
+//   Drag(a, b, s)    pointer pressed at a in one frame, moved in a straight line to reach b
+//                    after Seconds(s) further frames (at least one), released there in one
+//                    more frame
+//   Pinch(c, d1, d2, s)  two touches side by side about c, d1 pixels apart, moving apart
+//                    (or together) to d2 over Seconds(s) further frames (at least one),
+//                    lifted in one more frame; the pointer goes with the first touch, as a
+//                    touch screen reports it
 
 #include <cstdint>
 #include <string_view>
@@ -47,6 +54,9 @@ class InputDriver {
   // Screen pixels, origin bottom-left.
   bool Tap(Vector2 screenPoint);
   bool Tap(const Rect& screenRect) { return Tap(screenRect.Center()); }
+
+  bool Drag(Vector2 from, Vector2 to, double seconds);
+  bool Pinch(Vector2 center, float fromDistance, float toDistance, double seconds);
 
   // A root object's name, then child names ("Canvas/Panel/Button"); see
   // UiInput::PressControl for the checks. Anything but PRESSED is logged as a Warning.

@@ -25,6 +25,7 @@
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Navigation/GPSNavigator.h"
+#include "game/Navigation/MinimapController.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/Constants.h"
 #include "game/Profile/ContentSettings.h"
@@ -241,7 +242,7 @@ void GameController3::InitializePlayer(td::Vector3 position, td::Quaternion rota
 
 PlayerCarBinding GameController3::Binding() const {
   return PlayerCarBinding({td::Alive(cameraController), td::Alive(map), td::Alive(navigator), td::Alive(guiCtrl),
-                           td::Alive(playerController)});
+                           td::Alive(playerController), td::Alive(minimap)});
 }
 
 PlayerCarBinding::Car GameController3::BoundCar() const {

@@ -78,6 +78,7 @@ namespace game {
 
 class ContentSettings;
 class GPSNavigator;
+class MinimapController;
 class GuiController3;
 class NavigationTransform;
 class PlayerController;
@@ -105,6 +106,7 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   float resetCarDelaySeconds = 2;
   bool enableGasoline = false;
   td::Ref<GPSNavigator> map;
+  td::Ref<MinimapController> minimap;
   bool dynamicMass = false;
   float massValue = 1500;
   std::vector<std::shared_ptr<const td::AudioClip>> sirenClips;

@@ -3,6 +3,7 @@
 #include "game/Flow/GuiController3.h"
 #include "game/Flow/PlayerController.h"
 #include "game/Navigation/GPSNavigator.h"
+#include "game/Navigation/MinimapController.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -40,6 +41,7 @@ bool PlayerCarBinding::GetOut(const Car& car) const {
   car.enterExit->Exit();
   td::Transform* eyes = parts_.walker ? parts_.walker->FpsCamera() : nullptr;
   if (parts_.map) parts_.map->target = eyes;
+  if (parts_.minimap) parts_.minimap->target = eyes;
   if (parts_.arrow) {
     parts_.arrow->offsetTransform = nullptr;
     parts_.arrow->selfTransform = eyes;
@@ -60,6 +62,7 @@ void PlayerCarBinding::ShowHands(const Car& car) const {
 
 void PlayerCarBinding::RouteFromCar(const Car& car) const {
   if (parts_.map && car.controller) parts_.map->target = car.controller->transform();
+  if (parts_.minimap && car.controller) parts_.minimap->target = car.controller->transform();
   if (parts_.arrow && parts_.camera) parts_.arrow->selfTransform = parts_.camera->GetPivot();
 }
 

@@ -26,8 +26,11 @@
 #include "game/Flow/PlayerController.h"
 #include "game/Flow/SpawnPointController.h"
 #include "game/Navigation/GPSNavigator.h"
+#include "game/Navigation/MapProjectable.h"
+#include "game/Navigation/MinimapController.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/Constants.h"
+#include "game/UI/GestureDetector.h"
 #include "game/UI/ScreenKit.h"
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
@@ -68,6 +71,7 @@ struct TownPlan {
   Pose multi[LevelScenes::SPAWN_POINT_COUNT];
   Pose player;
   bool enableGasoline;
+  Vector3 gasStation;
 };
 
 // A cross of two ten-metre roads through the town centre, houses in the four quarters.
@@ -81,6 +85,7 @@ const TownPlan& CrossTown() {
       {{{2.5f, 0, 70}, 0}, {{2.5f, 0, 82}, 0}, {{2.5f, 0, 94}, 0}, {{2.5f, 0, 106}, 0}, {{2.5f, 0, 118}, 0}},
       {{8, 0, -40}, 0},
       true,
+      {-15, 0, -60},
   };
   return plan;
 }
@@ -96,6 +101,7 @@ const TownPlan& RingTown() {
       {{{-30, 0, -62.5f}, 90}, {{-18, 0, -62.5f}, 90}, {{-6, 0, -62.5f}, 90}, {{6, 0, -62.5f}, 90}, {{18, 0, -62.5f}, 90}},
       {{-52, 0, -20}, 0},
       true,
+      {30, 0, -75},
   };
   return plan;
 }
@@ -123,6 +129,11 @@ void BuildTown(Application& app, const TownPlan& plan) {
   StaticBox(app, "Ground", town, {{0, -0.5f, 0}, {plan.groundSize, 1, plan.groundSize}});
   for (size_t i = 0; i < plan.roads.size(); ++i) StaticBox(app, "Road" + std::to_string(i), town, plan.roads[i]);
   for (size_t i = 0; i < plan.houses.size(); ++i) StaticBox(app, "House" + std::to_string(i), town, plan.houses[i]);
+  GameObject* station = Object(app, LevelScenes::GAS_STATION, town);
+  station->transform()->SetPosition(plan.gasStation);
+  auto* icon = station->AddComponent<MapProjectable>();
+  icon->color = td::Gradient({{td::Color(1, 0.8f, 0, 1), 0}, {td::Color(1, 0.8f, 0, 1), 1}}, {});
+  icon->scale = 8;
 }
 
 // ---- the level -----------------------------------------------------------------------------
@@ -131,6 +142,67 @@ struct Hud {
   GameObject* common = nullptr;
   GameObject* multiplayer = nullptr;
 };
+
+// The corner minimap and the full-screen GPS map that opens over the HUD. The map's picture
+// covers the town's ground, one picture unit a metre, calibrated at three corners of it;
+// its position marker (the player's car) sits on the picture and keeps its size at every
+// zoom. Drags and pinches over the open map come from the canvas's gesture detector.
+void BuildMaps(Application& app, GameObject* canvas, GameObject* carUi, GameController3& game) {
+  ScreenKit ui(app);
+  const float half = LevelScenes::MAP_WORLD_HALF_SIZE;
+
+  GameObject* corner = ui.Panel(canvas, "Minimap", LevelHud::MINIMAP, td::Color(0.2f, 0.3f, 0.2f, 0.8f));
+  GameObject* cornerPicture = td::CreateUiObject(app, "Picture", corner->transform());
+  cornerPicture->transform()->SetLocalPosition(Vector3(LevelHud::MINIMAP.width / 2, LevelHud::MINIMAP.height / 2, 0));
+  cornerPicture->AddComponent<td::Image>()->raycastTarget = false;
+  GameObject* cornerMarker = td::CreateUiObject(app, "Position", cornerPicture->transform());
+  cornerMarker->GetComponent<td::RectTransform>()->SetSizeDelta(td::Vector2(10, 10));
+  cornerMarker->AddComponent<td::Image>()->raycastTarget = false;
+  auto* minimap = corner->AddComponent<MinimapController>();
+  minimap->minimapRect = cornerPicture->GetComponent<td::RectTransform>();
+  minimap->positionRect = cornerMarker->GetComponent<td::RectTransform>();
+  game.minimap = minimap;
+
+  auto* gestures = canvas->AddComponent<Tarn::GestureDetector>();
+  GameObject* mapPanel = ui.Panel(canvas, "GPSMap", LevelHud::GPS_MAP, td::Color(0.2f, 0.3f, 0.2f, 1));
+  gestures->touchOverlay = mapPanel->GetComponent<td::RectTransform>();
+  mapPanel->SetActive(false);
+  auto* map = mapPanel->AddComponent<GPSNavigator>();
+  game.map = map;
+  map->gesture = gestures;
+  map->zoomSpeed = 0.02f;  // per pixel the fingers spread
+
+  GameObject* viewport = ui.Place(mapPanel, "Viewport", {LevelHud::GPS_MAP.width / 2, LevelHud::GPS_MAP.height / 2, 0, 0});
+  GameObject* picture = td::CreateUiObject(app, "Picture", viewport->transform());
+  picture->GetComponent<td::RectTransform>()->SetSizeDelta(td::Vector2(2 * half, 2 * half));
+  picture->AddComponent<td::Image>()->raycastTarget = false;
+  map->minimapRect = picture->GetComponent<td::RectTransform>();
+  map->container = td::CreateUiObject(app, "Icons", picture->transform())->GetComponent<td::RectTransform>();
+  GameObject* marker = td::CreateUiObject(app, "Position", picture->transform());
+  marker->GetComponent<td::RectTransform>()->SetSizeDelta(td::Vector2(20, 30));
+  marker->AddComponent<td::Image>()->raycastTarget = false;
+  map->positionRect = marker->GetComponent<td::RectTransform>();
+  map->legendIcons.push_back(map->positionRect);
+
+  GameObject* calibration = Object(app, "MapCalibration");
+  auto point = [&](const char* name, float x, float z) {
+    GameObject* world = Object(app, name, calibration);
+    world->transform()->SetPosition(Vector3(x, 0, z));
+    GameObject* onPicture = td::CreateUiObject(app, name, picture->transform());
+    onPicture->transform()->SetLocalPosition(Vector3(x, z, 0));
+    return GPSNavigator::GPSPoint{world->transform(), onPicture->GetComponent<td::RectTransform>()};
+  };
+  map->bottomLeft = point("BottomLeft", -half, -half);
+  map->bottomRight = point("BottomRight", half, -half);
+  map->topRight = point("TopRight", half, half);
+
+  const Rect area = LevelHud::GPS_MAP;
+  map->zoomFactorText = ui.Label(mapPanel, "ZoomText", Within(area, LevelHud::MAP_ZOOM_TEXT), "");
+  ui.Button(mapPanel, "BtnZoomIn", Within(area, LevelHud::MAP_ZOOM_IN), "+", map, "ZoomIn");
+  ui.Button(mapPanel, "BtnZoomOut", Within(area, LevelHud::MAP_ZOOM_OUT), "-", map, "ZoomOut");
+  ui.Button(mapPanel, "BtnClose", Within(area, LevelHud::MAP_CLOSE), "X", mapPanel, "SetActive", td::Value(false));
+  ui.Button(carUi, "BtnMap", LevelHud::MAP, "Map", mapPanel, "SetActive", td::Value(true));
+}
 
 void BuildDrivingHud(Application& app, GameController3& game, GuiController3& gui, Hud& hud) {
   ScreenKit ui(app);
@@ -208,12 +280,7 @@ void BuildDrivingHud(Application& app, GameController3& game, GuiController3& gu
   navigation->distanceText = ui.Label(arrow, "Distance", {0, 0, 80, 20}, "");
   gui.playersCountText = ui.Label(canvas, "PlayersCount", {490, 680, 300, 30}, "");
 
-  // The GPS map opens over the HUD.
-  GameObject* mapPanel = ui.Panel(canvas, "GPSMap", {140, 60, 1000, 600}, td::Color(0.2f, 0.3f, 0.2f, 1));
-  game.map = mapPanel->AddComponent<GPSNavigator>();
-  ui.Button(mapPanel, "BtnClose", {900, 540, 90, 50}, "X", mapPanel, "SetActive", td::Value(false));
-  ui.Button(carUi, "BtnMap", LevelHud::MAP, "Map", mapPanel, "SetActive", td::Value(true));
-  mapPanel->SetActive(false);
+  BuildMaps(app, canvas, carUi, game);
 
   // Fuel ran out: a video, cans, or a station.
   GameObject* help = ui.Panel(canvas, "HelpWhenFuelEnded", {390, 250, 500, 220}, td::Color(0.1f, 0.1f, 0.1f, 0.9f));

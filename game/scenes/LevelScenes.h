@@ -3,8 +3,9 @@
 // five single-player and five multiplayer spawn points, the walking player, the car
 // camera, the main object (tagged "MAIN") with the level controller and the HUD
 // controller, the driving HUD with its dialogs, and the multiplayer connection screens
-// with the nickname entry. Stations, missions and props come later (under the object
-// "SinglePlayerContent", shown in single player only).
+// with the nickname entry, the corner minimap, the GPS map (drag, pinch and zoom buttons)
+// and a gas station (GAS_STATION) that shows on the map. Missions and props come later
+// (under the object "SinglePlayerContent", shown in single player only).
 //
 // Screens are laid out on a 1280 x 720 canvas, one unit a pixel, origin bottom-left; the
 // rectangles below are where the HUD's buttons sit (scenarios tap their centres).
@@ -32,6 +33,13 @@ struct LevelHud {
   static constexpr td::Rect CAMERA{1180, 500, 80, 80};
   static constexpr td::Rect RESET{1180, 400, 80, 80};
   static constexpr td::Rect MAP{1180, 300, 80, 80};
+  static constexpr td::Rect MINIMAP{1040, 400, 130, 130};
+  // The GPS map, opened by MAP, and its controls.
+  static constexpr td::Rect GPS_MAP{140, 60, 1000, 600};
+  static constexpr td::Rect MAP_CLOSE{1040, 600, 90, 50};
+  static constexpr td::Rect MAP_ZOOM_TEXT{1040, 260, 90, 40};
+  static constexpr td::Rect MAP_ZOOM_IN{1040, 200, 90, 50};
+  static constexpr td::Rect MAP_ZOOM_OUT{1040, 140, 90, 50};
   static constexpr td::Rect REFUEL{230, 540, 90, 60};
   static constexpr td::Rect EXIT_CAR{20, 40, 140, 70};
   // On foot.
@@ -54,6 +62,9 @@ struct LevelHud {
 struct LevelScenes {
   static constexpr int PLAYER_LAYER = 9;
   static constexpr int SPAWN_POINT_COUNT = 5;
+  // The GPS map covers the ground from -this to +this metres on x and z.
+  static constexpr float MAP_WORLD_HALF_SIZE = 200;
+  static constexpr const char* GAS_STATION = "GasStation";
 };
 
 // The builders of the two towns.

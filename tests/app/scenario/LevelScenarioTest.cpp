@@ -76,5 +76,50 @@ TEST(LevelScenario, TheRunnersTourDrivesALevelAndJoinsAFreeRide) {
   EXPECT_EQ(g.app.GetActiveScene().name, "Level1");
 }
 
+TEST(LevelScenario, TheMapPansZoomsAndTheRouteArrowMeasuresToAStation) {
+  Game g(std::make_shared<td::net::LocalRoomServer>());
+  g.app.LoadSceneNow(0);
+  ScenarioResult r = RunScenario(g, R"json([
+    {"until_scene": "Menu", "timeout_seconds": 10},
+    {"run_frames": 1},
+    {"tap": [640, 530], "comment": "Play"},
+    {"until_scene": "SelectLevel", "timeout_seconds": 5},
+    {"run_frames": 1},
+    {"tap": [300, 570], "comment": "Free ride"},
+    {"tap": [465, 260], "comment": "Level1"},
+    {"until_scene": "Level1", "timeout_seconds": 10},
+    {"run_seconds": 1},
+    {"expect": {"active": "CommonCanvas/GPSMap", "equals": false}},
+    {"tap": [1220, 340], "comment": "Map"},
+    {"expect": {"active": "CommonCanvas/GPSMap", "equals": true}},
+    {"expect": {"component": "GPSNavigator", "property": "ZoomFactor", "equals": 5}},
+    {"expect": {"component": "GPSNavigator", "property": "offsetX", "equals": -2.5, "tolerance": 0.5}},
+    {"expect": {"component": "GPSNavigator", "property": "offsetY", "equals": 40, "tolerance": 0.5}},
+    {"drag": {"from": [600, 360], "to": [700, 360], "seconds": 0.25}, "comment": "100 px at zoom 5"},
+    {"expect": {"component": "GPSNavigator", "property": "offsetX", "equals": 17.5, "tolerance": 0.5}},
+    {"expect": {"component": "GPSNavigator", "property": "offsetY", "equals": 40, "tolerance": 0.5}},
+    {"drag": {"from": [200, 300], "to": [1100, 300], "seconds": 0.25}, "comment": "900 px: beyond maxOffset"},
+    {"expect": {"component": "GPSNavigator", "property": "offsetLength", "equals": 200, "tolerance": 0.01}},
+    {"pinch": {"center": [640, 360], "from_distance": 100, "to_distance": 300, "seconds": 0.5}},
+    {"expect": {"component": "GPSNavigator", "property": "ZoomFactor", "equals": 9, "tolerance": 0.01}},
+    {"tap": [1085, 225], "comment": "Zoom in"},
+    {"tap": [1085, 225], "comment": "Zoom in, at the limit"},
+    {"run_seconds": 0.5},
+    {"expect": {"component": "GPSNavigator", "property": "ZoomFactor", "equals": 10}},
+    {"tap": [1085, 165], "comment": "Zoom out"},
+    {"run_seconds": 0.5},
+    {"expect": {"component": "GPSNavigator", "property": "ZoomFactor", "equals": 9}},
+    {"expect": {"component": "GPSNavigator", "property": "mapObjectCount", "equals": 1}},
+    {"tap": [1085, 625], "comment": "Close"},
+    {"expect": {"active": "CommonCanvas/GPSMap", "equals": false}},
+    {"expect": {"active": "CommonCanvas/CarUI/RouteArrow/Arrow", "equals": false}},
+    {"call": {"component": "NavigationTransform", "method": "SetTargetObject", "arg": "GasStation"}},
+    {"run_frames": 2},
+    {"expect": {"active": "CommonCanvas/CarUI/RouteArrow/Arrow", "equals": true}},
+    {"expect": {"component": "NavigationTransform", "property": "distanceText", "equals": "26m"}}
+  ])json");
+  ASSERT_TRUE(r.passed) << r.message;
+}
+
 }  // namespace
 }  // namespace game::test

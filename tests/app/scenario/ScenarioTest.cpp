@@ -25,7 +25,7 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
   };
   const Case cases[] = {
       {R"([{"jump": 1}])",
-       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, call, send, key, hold_key, tap, set_clock, advance_clock_seconds, set_pref, expect, press))"},
+       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press))"},
       {R"([{"run_frames": 1, "comment": 2}])", "steps[0].comment: expected a string, found a number"},
       {R"([{"run_seconds": 1e9}])", "steps[0].run_seconds: expected a number from 0 to 86400, found 1000000000"},
       {R"([{"call": "X.Y"}])", "steps[0].call: expected an object, found a string"},
@@ -89,17 +89,24 @@ TEST(ScenarioParse, EveryStepKindReads) {
       {"set_pref": {"key": "k", "float": 1.5}},
       {"expect": {"pref": "k", "float": 1.5, "tolerance": 0.1}},
       {"expect": {"component": "C", "property": "p", "equals": true}},
-      {"expect": {"active": "A/B", "equals": false}}
+      {"expect": {"active": "A/B", "equals": false}},
+      {"drag": {"from": [10, 20], "to": [110, 20], "seconds": 0.5}},
+      {"pinch": {"center": [640, 360], "from_distance": 100, "to_distance": 300, "seconds": 0.5}}
     ]})");
   ASSERT_TRUE(p.scenario) << p.error;
   EXPECT_EQ(p.scenario->description, "all of it");
-  ASSERT_EQ(p.scenario->steps.size(), 15u);
+  ASSERT_EQ(p.scenario->steps.size(), 17u);
   EXPECT_EQ(p.scenario->steps[3].summary, "call C.M(2)");
   EXPECT_EQ(p.scenario->steps[5].summary, "key Escape");
   EXPECT_EQ(p.scenario->steps[8].summary, R"(press "Canvas/Play")");
   auto* clock = std::get_if<actions::SetClock>(&p.scenario->steps[9].action);
   ASSERT_NE(clock, nullptr);
   EXPECT_EQ(clock->ticks, *td::ParseIso8601("2026-01-01T00:00:00Z"));
+  EXPECT_EQ(p.scenario->steps[15].summary, "drag 10, 20 to 110, 20");
+  auto* pinch = std::get_if<actions::Pinch>(&p.scenario->steps[16].action);
+  ASSERT_NE(pinch, nullptr);
+  EXPECT_EQ(pinch->toDistance, 300);
+  EXPECT_EQ(pinch->seconds, 0.5);
   EXPECT_TRUE(ParseScenario("[]").scenario);
 }
 
