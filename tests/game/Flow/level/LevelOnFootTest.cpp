@@ -4,6 +4,7 @@
 #include "game/Flow/GameCanvas.h"
 #include "game/Flow/PlayerController.h"
 #include "game/Navigation/GPSNavigator.h"
+#include "game/Navigation/MinimapController.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "platform/vehicle/CarCamera.h"
 #include "tests/game/Flow/level/LevelFixture.h"
@@ -48,6 +49,7 @@ TEST_F(LevelOnFoot, ExitPutsThePlayerBesideTheCarAndTheHudOnFoot) {
 
   auto* walker = player->GetComponent<PlayerController>();
   EXPECT_EQ(gc.map->target.Get(), walker->FpsCamera());
+  EXPECT_EQ(gc.minimap->target.Get(), walker->FpsCamera());
   EXPECT_EQ(walker->FpsCamera()->GetName(), "FPSCamera");
   EXPECT_FALSE(gc.navigator->offsetTransform);
   EXPECT_EQ(gc.navigator->selfTransform.Get(), walker->FpsCamera());
@@ -69,6 +71,7 @@ TEST_F(LevelOnFoot, ExitPutsThePlayerBesideTheCarAndTheHudOnFoot) {
   EXPECT_LT(td::Quaternion::Angle(player->transform()->GetLocalRotation(), td::Quaternion::Identity()), 0.01f);
   EXPECT_TRUE(gc.cameraController->IsEnabled());
   EXPECT_EQ(gc.map->target.Get(), gc.carController->transform());
+  EXPECT_EQ(gc.minimap->target.Get(), gc.carController->transform());
   EXPECT_EQ(gc.navigator->offsetTransform.Get(), gc.cameraController->transform());
   EXPECT_EQ(gc.navigator->selfTransform.Get(), gc.cameraController->GetPivot());
   g.Frames(1);

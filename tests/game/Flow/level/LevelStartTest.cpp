@@ -6,6 +6,7 @@
 #include "game/Car/Gasoline.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Navigation/GPSNavigator.h"
+#include "game/Navigation/MinimapController.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/PlayerInfo.h"
 #include "game/scenes/CarPrefabs.h"
@@ -124,6 +125,7 @@ TEST(LevelStart, TheSpawnedCarIsWiredToCameraMapRouteArrowHudAndFuel) {
   EXPECT_TRUE(camera->IsEnabled());
   EXPECT_EQ(camera->GetPlayerCar(), gc.carController.Get());
   EXPECT_EQ(gc.map->target.Get(), car);
+  EXPECT_EQ(gc.minimap->target.Get(), car);
   EXPECT_EQ(gc.navigator->selfTransform.Get(), camera->GetPivot());
   EXPECT_FALSE(gc.navigator->offsetTransform) << "the first seat leaves the arrow's heading reference alone";
   EXPECT_EQ(g.Gui().carController.Get(), gc.carController.Get());
