@@ -16,6 +16,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/input/KeyCode.h"
+#include "engine/math/Vector3.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace td::scenario {
@@ -38,6 +39,7 @@ struct Key { KeyCode key; };
 struct HoldKey { KeyCode key; double seconds; };
 struct Tap { float x, y; };
 struct Press { std::string path; };
+struct PlaceObject { std::string object; Vector3 position; float yaw; };
 struct SetClock { int64_t ticks; std::string text; };
 struct AdvanceClock { double seconds; };
 struct SetPref { std::string key; PrefValue value; };
@@ -50,8 +52,8 @@ struct ExpectActive { std::string path; bool active; };
 using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive>;
 struct Expect { Expectation what; };
 
-using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, SetClock,
-                            AdvanceClock, SetPref, Expect>;
+using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, PlaceObject,
+                            SetClock, AdvanceClock, SetPref, Expect>;
 
 }  // namespace actions
 

@@ -53,6 +53,7 @@ class ScenarioRunner {
   std::optional<Failure> RunAction(const actions::HoldKey& a);
   std::optional<Failure> RunAction(const actions::Tap& a);
   std::optional<Failure> RunAction(const actions::Press& a);
+  std::optional<Failure> RunAction(const actions::PlaceObject& a);
   std::optional<Failure> RunAction(const actions::SetClock& a);
   std::optional<Failure> RunAction(const actions::AdvanceClock& a);
   std::optional<Failure> RunAction(const actions::SetPref& a);
