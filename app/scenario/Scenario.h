@@ -16,6 +16,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/input/KeyCode.h"
+#include "engine/math/Vector3.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace td::scenario {
@@ -40,6 +41,7 @@ struct Tap { float x, y; };
 struct Press { std::string path; };
 struct Drag { float fromX, fromY, toX, toY; double seconds; };
 struct Pinch { float centerX, centerY, fromDistance, toDistance; double seconds; };
+struct PlaceObject { std::string object; Vector3 position; float yaw; };
 struct SetClock { int64_t ticks; std::string text; };
 struct AdvanceClock { double seconds; };
 struct SetPref { std::string key; PrefValue value; };
@@ -53,7 +55,7 @@ using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectPrope
 struct Expect { Expectation what; };
 
 using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, Drag, Pinch,
-                            SetClock, AdvanceClock, SetPref, Expect>;
+                            PlaceObject, SetClock, AdvanceClock, SetPref, Expect>;
 
 }  // namespace actions
 

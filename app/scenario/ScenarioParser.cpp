@@ -23,6 +23,7 @@ using Json = nlohmann::json;
 
 constexpr double MAX_CLOCK_ADVANCE_SECONDS = 1e10;  // about 317 years
 constexpr double MAX_TAP_PIXELS = 1e6;
+constexpr double MAX_PLACE_METRES = 1e6;
 
 // The fields of one object of a scenario (a step, or a step's body), with its position in
 // every error: "steps[2].call.method: expected a string, found a number".
@@ -354,6 +355,29 @@ bool ParsePinch(StepFields& s, ScenarioStep& out) {
   return true;
 }
 
+bool ParsePlace(StepFields& s, ScenarioStep& out) {
+  PlaceObject a{};
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        if (!body.OnlyFields({"object", "position", "yaw"}) || !body.Require("object") ||
+            !body.NonEmptyString("object", a.object) || !body.Require("position"))
+          return false;
+        const Json& position = *body.Find("position");
+        if (!position.is_array() || position.size() != 3) return body.FailAt("position", "expected [x, y, z] in metres");
+        // The coordinates read as the fields "position[0]" .. "position[2]" of the body.
+        Json xyz = {{"position[0]", position[0]}, {"position[1]", position[1]}, {"position[2]", position[2]}};
+        Fields coordinates(xyz, body.Where(), body.Error());
+        return coordinates.NumberIn("position[0]", -MAX_PLACE_METRES, MAX_PLACE_METRES, a.position.x) &&
+               coordinates.NumberIn("position[1]", -MAX_PLACE_METRES, MAX_PLACE_METRES, a.position.y) &&
+               coordinates.NumberIn("position[2]", -MAX_PLACE_METRES, MAX_PLACE_METRES, a.position.z) &&
+               body.NumberIn("yaw", -360, 360, a.yaw);
+      }))
+    return false;
+  out.summary = "place " + Quote(a.object) + " at " + FormatFloatGeneral(a.position.x) + ", " +
+                FormatFloatGeneral(a.position.y) + ", " + FormatFloatGeneral(a.position.z);
+  out.action = a;
+  return true;
+}
+
 bool ParsePress(StepFields& s, ScenarioStep& out) {
   Press a;
   if (!s.step.NonEmptyString(s.key, a.path)) return false;
@@ -434,6 +458,7 @@ const StepKind STEP_KINDS[] = {
     {"set_pref", {}, ParseSetPref},
     {"expect", {}, ParseExpect},
     {"press", {}, ParsePress},
+    {"place", {}, ParsePlace},
 };
 
 std::string KnownStepKeys() {

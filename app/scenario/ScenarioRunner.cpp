@@ -6,6 +6,7 @@
 #include "app/scenario/ScenarioText.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/text/Numbers.h"
 
@@ -174,6 +175,24 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Press& a)
       return Failure{"cannot press " + Quote(a.path) + ": it is not a button or other control (nothing on it takes a click)"};
   }
   return Failure{"cannot press " + Quote(a.path)};
+}
+
+// Puts the object (a root object's name, or a tag) at the pose; a rigid body on it is moved
+// with it and left at rest, so the next physics step starts from there. No frame runs.
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const PlaceObject& a) {
+  GameObject* target = GameObject::Find(a.object);
+  if (!target) target = GameObject::FindWithTag(a.object);
+  if (!target)
+    return Failure{"no active object named or tagged " + Quote(a.object) + " in scene " + DescribeActiveScene(app_)};
+  const Quaternion rotation = Quaternion::Euler(0, a.yaw, 0);
+  target->transform()->SetPositionAndRotation(a.position, rotation);
+  if (auto* body = target->GetComponent<Rigidbody>()) {
+    body->SetPosition(a.position);
+    body->SetRotation(rotation);
+    body->SetVelocity(Vector3::Zero());
+    body->SetAngularVelocity(Vector3::Zero());
+  }
+  return std::nullopt;
 }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const SetClock& a) {

@@ -55,6 +55,7 @@ class ScenarioRunner {
   std::optional<Failure> RunAction(const actions::Press& a);
   std::optional<Failure> RunAction(const actions::Drag& a);
   std::optional<Failure> RunAction(const actions::Pinch& a);
+  std::optional<Failure> RunAction(const actions::PlaceObject& a);
   std::optional<Failure> RunAction(const actions::SetClock& a);
   std::optional<Failure> RunAction(const actions::AdvanceClock& a);
   std::optional<Failure> RunAction(const actions::SetPref& a);

@@ -21,6 +21,16 @@ struct CarChildren {
   // The world-space card with the owner's nickname, and its text.
   static constexpr const char* NAME_CARD = "NameCard";
   static constexpr const char* NICKNAME = "Nickname";
+  // The lamps CarLights switches, their glow sprites and the headlight spotlights.
+  static constexpr const char* FRONT_LIGHT = "FrontLight";
+  static constexpr const char* REAR_LIGHT = "RearLight";
+  static constexpr const char* STOP_LIGHT = "StopLight";
+  static constexpr std::array<const char*, 4> INDICATOR_LAMPS = {"BackLeftLight", "BackRightLight", "FrontLeftLight",
+                                                                 "FrontRightLight"};
+  static constexpr const char* SPRITE_SUFFIX = "Sprite";
+  static constexpr std::array<const char*, 2> SPOTLIGHTS = {"Spotlight1", "Spotlight2"};
+  // The dashboard's warning lamp, pulsing.
+  static constexpr const char* DASH_LAMP = "DashLamp";
   // The passenger's seat and the driver's first-person eye point.
   static constexpr const char* GIRL_SIT_PLACE = "GirlSitPlace";
   static constexpr const char* PLAYER_FPS_PLACE = "PlayerFPSPlace";

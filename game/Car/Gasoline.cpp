@@ -4,7 +4,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/ui/Image.h"
+#include "game/Car/GasStation.h"
 #include "game/Profile/PlayerPrefs.h"
+#include "platform/tween/Tweens.h"
 #include "platform/vehicle/CarController.h"
 
 namespace game {
@@ -13,14 +15,20 @@ void Gasoline::Register(td::TypeBuilder<Gasoline>& t) {
   t.Method("BuyGasoline", &Gasoline::BuyGasoline);
   t.Method("FuelReward", &Gasoline::FuelReward);
   t.Method("SpendGasoline", &Gasoline::SpendGasoline);
-  t.Method("SetRefueling", &Gasoline::SetRefueling);
+  t.Method("SetRefueling", static_cast<void (Gasoline::*)(bool)>(&Gasoline::SetRefueling));
+  t.Method("Refueling", static_cast<void (Gasoline::*)(bool)>(&Gasoline::SetRefueling));
   t.Field("gasoline", &Gasoline::gasoline);
   t.Field("threshold", &Gasoline::threshold);
   t.Field("speedOfUse", &Gasoline::speedOfUse);
   t.Field("spend", &Gasoline::spend);
   t.Field("lowerThanThreshold", &Gasoline::lowerThanThreshold);
   t.Field("refueling", &Gasoline::refueling);
-  t.Field("warningPlaying", &Gasoline::warningPlaying);
+  t.Field("timeToEnableGasStationPlace", &Gasoline::timeToEnableGasStationPlace);
+  t.Property("warningPlaying", [](const Gasoline& g) { return g.IsWarningPlaying(); });
+  t.Property("gasStationPlace", [](const Gasoline& g) {
+    td::GameObject* place = g.gasStationPlace.Get();
+    return place ? place->GetName() : std::string();
+  });
 }
 
 void Gasoline::Awake() {
@@ -46,12 +54,25 @@ td::Routine Gasoline::StartCheck() {
     if (gasoline <= 0) FuelEnded();
     lowerThanThreshold = true;
     if (image) image->color = lowLevelColor;
-    warningPlaying = true;
+    SetWarning(true);
   } else {
     lowerThanThreshold = false;
     if (image) image->color = normalLevelColor;
-    warningPlaying = false;
+    SetWarning(false);
   }
+}
+
+void Gasoline::SetWarning(bool playing) {
+  td::Image* image = level.Get();
+  if (!image) return;
+  auto& tweens = td::tween::Tweens::Of(GetApplication());
+  if (playing) tweens.Play(*image->gameObject());
+  else tweens.Pause(*image->gameObject());
+}
+
+bool Gasoline::IsWarningPlaying() const {
+  td::Image* image = level.Get();
+  return image && td::tween::Tweens::Of(GetApplication()).IsPlaying(*image->gameObject());
 }
 
 void Gasoline::Store() { PlayerPrefs::SetFloat(GASOLINE_PREF, gasoline); }
@@ -69,7 +90,7 @@ void Gasoline::FuelEnded() {
   Store();
   if (auto* car = GetComponent<td::vehicle::CarController>()) car->KillEngine();
   if (td::GameObject* help = helpWhenFuelEnded.Get()) help->SetActive(true);
-  warningPlaying = false;
+  SetWarning(false);
 }
 
 void Gasoline::BuyGasoline() {
@@ -87,6 +108,25 @@ void Gasoline::SetRefueling(bool value) {
   if (!value) Refuel();
 }
 
+void Gasoline::SetRefueling(bool value, GasStationPlace* at) {
+  if (value) refuelingAt = at;
+  SetRefueling(value);
+}
+
+void Gasoline::HideRefuelingSpot() {
+  // The spot waiting to come back comes back now, or it would be forgotten.
+  if (td::GameObject* waiting = gasStationPlace.Get(); waiting && timeToEnableGasStationPlace > 0)
+    waiting->SetActive(true);
+  gasStationPlace = nullptr;
+  GasStationPlace* place = td::Alive(refuelingAt);
+  if (!place) place = GetApplication().FindObjectOfType<GasStationPlace>();
+  if (!place) return;
+  td::Transform* parent = place->transform()->GetParent();
+  td::GameObject* spot = parent ? parent->gameObject() : place->gameObject();
+  gasStationPlace = spot;
+  spot->SetActive(false);
+}
+
 void Gasoline::Update() {
   float dt = td::Time::DeltaTime();
   if (spend) {
@@ -100,13 +140,7 @@ void Gasoline::Update() {
       refueling = false;
       Refuel();
       // The spot disappears for a while, so a full tank is not topped up at once again.
-      if (td::Component* place = GetApplication().FindComponentByTypeName("GasStationPlace")) {
-        td::Transform* parent = place->transform()->GetParent();
-        if (parent) {
-          gasStationPlace = parent->gameObject();
-          parent->gameObject()->SetActive(false);
-        }
-      }
+      HideRefuelingSpot();
       timeToEnableGasStationPlace = PLACE_HIDDEN_SECONDS;
     }
   }

@@ -8,9 +8,15 @@
 // it, hides the refuelling spot for 30 seconds); the spot's re-enable timer.
 // Every interface pass: the bar's horizontal scale is level / 100; while burning its
 // colour is lowLevelColor below `threshold`, else normalLevelColor.
-// One frame after it starts, a level below `threshold` shows the low colour and starts the
-// low-fuel warning (a tank already empty runs the fuel-ended step first); a level that
-// crosses `threshold` later only changes the colour.
+// One frame after it starts, a level below `threshold` shows the low colour and plays the
+// low-fuel warning, the tweens on the bar image's object (a tank already empty runs the
+// fuel-ended step first); otherwise the warning is paused. A level that crosses `threshold`
+// later only changes the colour; the fuel-ended step pauses the warning.
+//
+// A full refill hides the refuelling spot the car stood in (the parent object of the
+// GasStationPlace that started it; the first active spot when that one is gone) for 30
+// seconds of game time. A spot hidden earlier and still waiting is shown again first, so a
+// spot is never left hidden for good.
 //
 // The HUD elements come from the level's HUD controller (a FuelHud found in the scene when
 // the component wakes); without one the HUD drawing and the help panel are skipped.
@@ -26,6 +32,8 @@ class Image;
 }
 
 namespace game {
+
+class GasStationPlace;
 
 // What the fuel component takes over from the level's HUD controller.
 class FuelHud {
@@ -63,8 +71,8 @@ class Gasoline : public td::Behaviour {
   td::Ref<td::GameObject> gasStationPlace;
   td::Ref<td::Component> guiCtrl;  // the HUD controller (a FuelHud)
   td::Vector3 indicatorTransformlocalScale;
-  // The low-fuel warning animation on the bar runs.
-  bool warningPlaying = false;
+  // The refuelling spot the car stands in (set with SetRefueling(true, place)).
+  td::Ref<GasStationPlace> refuelingAt;
 
   // Fills the tank and runs the refuel step.
   void BuyGasoline();
@@ -74,6 +82,10 @@ class Gasoline : public td::Behaviour {
   // True only marks the car as standing at a refuelling spot; false clears it and runs the
   // refuel step (the engine restarts with whatever was reached).
   void SetRefueling(bool value);
+  // The same, from a refuelling spot: remembers which spot a full tank hides.
+  void SetRefueling(bool value, GasStationPlace* at);
+  // The low-fuel warning on the bar plays (false without a bar image).
+  bool IsWarningPlaying() const;
 
   void Awake() override;
   void OnEnable() override;
@@ -87,6 +99,8 @@ class Gasoline : public td::Behaviour {
   void FuelEnded();
   void Store();
   td::Routine StartCheck();
+  void SetWarning(bool playing);
+  void HideRefuelingSpot();
 };
 
 }  // namespace game

@@ -199,8 +199,8 @@ void GameController3::Update() {
   if (GetApplication().GetInput().GetKeyDown(td::KeyCode::Escape)) SetPause();
   if (GuiController3* gui = td::Alive(guiCtrl)) {
     CarController* c = td::Alive(carController);
-    // The package's speed is signed; the reset button is for a car at rest either way.
-    Show(gui->resetBtn, c && std::abs(c->speed) < 1.0f);
+    // The package's speed as it reports it: signed, so the button also shows while reversing.
+    Show(gui->resetBtn, c && c->speed < 1.0f);
   }
 }
 

@@ -28,8 +28,9 @@ void MainMenuController::Register(td::TypeBuilder<MainMenuController>& t) {
 }
 
 void MainMenuController::Awake() {
-  // The content catalogue is taken here once it exists, so that it loads on the first
-  // menu visit.
+  // Loaded here, so that a broken catalogue shows in the log on the first menu visit rather
+  // than when a level or the garage first needs it.
+  contentSettings = ContentSettings::Instance();
   if (PlayerInfo::FirstLaunchDate() == 0) PlayerInfo::SetFirstLaunchDate(GetApplication().GetClock().UtcNowTicks());
 }
 

@@ -3,11 +3,13 @@
 // play, the garage, free ride, the store pages or out of the game. Button handlers are
 // registered by name for the scene's buttons.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "game/Flow/TarnScene.h"
+#include "game/Profile/ContentSettings.h"
 
 namespace game {
 
@@ -29,7 +31,11 @@ class MainMenuController : public td::Behaviour {
   td::Ref<td::GameObject> exitPanel;
   td::Ref<td::GameObject> btnTryOurGames;
 
-  // Sets PlayerInfo's first launch date to now (UTC ticks) when it is still 0.
+  // The car catalogue, loaded when the menu opens (null when it cannot be read).
+  std::shared_ptr<const ContentSettings> contentSettings;
+
+  // Loads the car catalogue; sets PlayerInfo's first launch date to now (UTC ticks) when it
+  // is still 0.
   void Awake() override;
 
   void OnBtnPlay();

@@ -4,6 +4,7 @@
 #include "game/Flow/PlayerController.h"
 #include "game/Navigation/GPSNavigator.h"
 #include "game/Navigation/MinimapController.h"
+#include "game/Profile/Constants.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -16,6 +17,8 @@ PlayerCarBinding::Car PlayerCarBinding::Bind(td::GameObject& model) const {
           model.GetComponentInChildren<td::vehicle::CarEnterExit>(true)};
   td::GameObject* walker = parts_.walker ? parts_.walker->gameObject() : nullptr;
 
+  // The town's triggers (gas stations, ...) know the player's own car by this tag.
+  model.SetTag(Constants::PLAYER_TAG);
   if (parts_.camera) parts_.camera->SetTarget(&model);
   if (parts_.hud) parts_.hud->BindCar(car.controller);
   if (car.enterExit) {

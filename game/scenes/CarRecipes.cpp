@@ -8,9 +8,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/Car/CarChildren.h"
+#include "game/Car/CarLights.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
+#include "game/Car/Indicators.h"
 #include "game/Car/Siren.h"
 #include "game/Flow/CarBehaviour.h"
 #include "game/Flow/SpawnPlacesHolder.h"
@@ -89,6 +93,78 @@ void CarSiren(td::GameObject& root, const CarModelSpec& model) {
     siren->spawnPositons.push_back(Child(root, CarChildren::SIREN_MOUNT, td::Vector3(0, roof + 0.1f, z))->transform());
 }
 
+std::shared_ptr<td::Material> LampMaterial(const char* name, td::Color color, td::Color emission) {
+  auto m = std::make_shared<td::Material>(nullptr, name);
+  m->SetMainColor(color);
+  m->SetColor(EmissiveIndicator::EMISSION_COLOR, emission);
+  return m;
+}
+
+td::GameObject* Lamp(td::GameObject& root, const std::string& name, td::Vector3 at) {
+  td::GameObject* lamp = Child(root, name.c_str(), at);
+  lamp->AddComponent<td::MeshRenderer>();
+  return lamp;
+}
+
+// Front, reverse, brake and the four indicator lamps with their glow sprites (hidden until
+// lit), the two headlight spotlights and the lights' own horn. The HUD drives the vehicle
+// package's lights; these lamps follow whichever code calls CarLights.
+void Lights(td::GameObject& root, const CarModelSpec& model) {
+  const float h = model.wheelRadius + model.bodySize.y * 0.5f;
+  const float x = model.bodySize.x * 0.5f - 0.15f;
+  const float z = model.bodySize.z * 0.5f;
+  auto* lights = root.AddComponent<CarLights>();
+  lights->delay = 1;
+  lights->lightOnMaterial = LampMaterial("LampOn", td::Color(1, 1, 0.9f, 1), td::Color(1, 1, 0.8f, 1));
+  lights->lightOnMaterialPovorot = LampMaterial("IndicatorOn", td::Color(1, 0.6f, 0, 1), td::Color(1, 0.5f, 0, 1));
+  lights->lightStopMaterial = LampMaterial("StopOn", td::Color(1, 0, 0, 1), td::Color(1, 0, 0, 1));
+  lights->lightOffMaterial = LampMaterial("LampOff", td::Color(0.3f, 0.3f, 0.3f, 1), td::Color::Black());
+  lights->frontLight = Lamp(root, CarChildren::FRONT_LIGHT, td::Vector3(0, h, z));
+  lights->rearLight = Lamp(root, CarChildren::REAR_LIGHT, td::Vector3(0, h, -z));
+  lights->stopLight = Lamp(root, CarChildren::STOP_LIGHT, td::Vector3(0, h + 0.1f, -z));
+  const td::Vector3 corners[] = {{-x, h, -z}, {x, h, -z}, {-x, h, z}, {x, h, z}};
+  td::Ref<td::GameObject>* lamps[] = {&lights->backLeftLight, &lights->backRightLight, &lights->frontLeftLight,
+                                      &lights->frontRightLight};
+  td::Ref<td::GameObject>* sprites[] = {&lights->backLeftLightSprite, &lights->backRightLightSprite,
+                                        &lights->frontLeftLightSprite, &lights->frontRightLightSprite};
+  for (size_t i = 0; i < CarChildren::INDICATOR_LAMPS.size(); ++i) {
+    const std::string name = CarChildren::INDICATOR_LAMPS[i];
+    *lamps[i] = Lamp(root, name, corners[i]);
+    td::GameObject* sprite = Child(root, (name + CarChildren::SPRITE_SUFFIX).c_str(), corners[i]);
+    sprite->SetActive(false);
+    *sprites[i] = sprite;
+  }
+  for (const char* name : CarChildren::SPOTLIGHTS) {
+    td::GameObject* spot = Child(root, name, td::Vector3(0, h, z + 0.1f));
+    spot->AddComponent<td::Light>()->type = td::LightType::SPOT;
+    spot->SetActive(false);
+  }
+  lights->spotlight1 = root.transform()->Find(CarChildren::SPOTLIGHTS[0])->gameObject();
+  lights->spotlight2 = root.transform()->Find(CarChildren::SPOTLIGHTS[1])->gameObject();
+  lights->horn = td::AudioClip::Create("Horn", CarRecipes::HORN_SECONDS);
+}
+
+// Indicator glow sprites that blink by themselves once enabled (a broken-down car's
+// warning); off on a car that drives.
+void Indicators(td::GameObject& root) {
+  auto* lights = root.GetComponent<CarLights>();
+  if (!lights) return;
+  for (auto* sprite : {&lights->backLeftLightSprite, &lights->backRightLightSprite})
+    if (td::GameObject* target = sprite->Get()) {
+      auto* blink = target->transform()->GetParent()->gameObject()->AddComponent<Povorot>();
+      blink->target = target;
+      blink->SetEnabled(false);
+    }
+}
+
+// The dashboard's warning lamp pulses its emission.
+void EmissiveLamps(td::GameObject& root, const CarModelSpec& model) {
+  td::GameObject* lamp = Lamp(root, CarChildren::DASH_LAMP, td::Vector3(-0.2f, model.wheelRadius + 0.8f, 0.5f));
+  lamp->GetComponent<td::Renderer>()->SetSharedMaterial(
+      LampMaterial("DashLamp", td::Color(0.2f, 0.2f, 0.2f, 1), td::Color::Black()));
+  lamp->AddComponent<EmissiveIndicator>()->emissionColor = td::Color(1, 0.3f, 0, 1);
+}
+
 // The name card floats above the car; the level switches it off on the player's own car.
 void NameCard(td::GameObject& root, const CarModelSpec& model) {
   td::Application& app = root.GetApplication();
@@ -129,6 +205,9 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   Fuel(root);
   CarHorn(root);
   CarSiren(root, model);
+  Lights(root, model);
+  Indicators(root);
+  EmissiveLamps(root, model);
   NameCard(root, model);
   Seats(root, model);
   Hands(root, model);

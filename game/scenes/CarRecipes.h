@@ -3,8 +3,9 @@
 // the order they run.
 //   GAME     body (dynamic), the vehicle package (wheels, controller, enter-exit with a
 //            trigger zone round the car), the car systems (fuel, horn, siren with its light
-//            bar, name card, passenger and first-person places, the driver's hands), all on
-//            CAR_LAYER
+//            bar, lights with their lamps and spotlights, self-blinking indicator sprites,
+//            the pulsing dashboard lamp, name card, passenger and first-person places, the
+//            driver's hands), all on CAR_LAYER
 //   NETWORK  the same, with the package's network synchronisation
 //   GARAGE   body (kinematic: the turntable turns it) and the CarBehaviour marker only;
 //            a garage car is never driven

@@ -13,6 +13,7 @@
 #include "game/Flow/ScreenFader.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/Constants.h"
+#include "game/Profile/PlayerMoney.h"
 #include "game/UI/ScreenKit.h"
 
 namespace game {
@@ -141,8 +142,19 @@ void BuildPreloader(Application& app) {
   app.Instantiate("LoadingScreen", ScreenKit(app).Canvas()->transform());
 }
 
-// Scenes whose content later work fills in: a root object to hang it on.
-void BuildPlaceholder(Application& app, const char* root) { Object(app, root); }
+// The garage's content comes later; what it has now is its balance with the money label
+// (the garage buys with it).
+void BuildGarage(Application& app) {
+  GameObject* root = Object(app, "Garage");
+  auto* money = root->AddComponent<PlayerMoney>();
+  ScreenKit ui(app);
+  GameObject* canvas = ui.Canvas();
+  td::Text* label = ui.Label(canvas, "MoneyLabel", {1000, 660, 260, 40}, std::to_string(money->Money()));
+  td::Ref<td::Text> shown(label);
+  money->onMoneyUpdate.AddListener([shown](std::string text) {
+    if (td::Text* t = td::Alive(shown)) t->text = std::move(text);
+  });
+}
 
 }  // namespace
 
@@ -163,7 +175,7 @@ void AddMenuScenes(Application& app) {
   using Tarn::BuildIndex;
   app.AddScene(BuildIndex(TarnScene::INIT), Constants::INIT_SCENE, BuildInit);
   app.AddScene(BuildIndex(TarnScene::MENU), Constants::MENU_SCENE, BuildMenu);
-  app.AddScene(BuildIndex(TarnScene::GARAGE), GameScenes::GARAGE, [](Application& a) { BuildPlaceholder(a, "Garage"); });
+  app.AddScene(BuildIndex(TarnScene::GARAGE), GameScenes::GARAGE, BuildGarage);
   app.AddScene(BuildIndex(TarnScene::SELECT_LEVEL), GameScenes::SELECT_LEVEL, BuildSelectLevel);
   app.AddScene(BuildIndex(TarnScene::PRELOADER), Constants::LOAD_SCENE, BuildPreloader);
 }

@@ -17,7 +17,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/Car/GasStation.h"
 #include "game/Car/Gasoline.h"
+#include "game/Car/Indicators.h"
+#include "game/Car/SirenPickup.h"
 #include "game/Flow/TarnScene.h"
 #include "game/Flow/GameCanvas.h"
 #include "game/Flow/GameController3.h"
@@ -30,11 +33,13 @@
 #include "game/Navigation/MinimapController.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/Constants.h"
+#include "game/Profile/PlayerMoney.h"
 #include "game/UI/GestureDetector.h"
 #include "game/UI/ScreenKit.h"
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/CarRecipes.h"
+#include "platform/tween/Tweens.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarDashboard.h"
@@ -71,7 +76,13 @@ struct TownPlan {
   Pose multi[LevelScenes::SPAWN_POINT_COUNT];
   Pose player;
   bool enableGasoline;
-  Vector3 gasStation;
+  std::vector<Vector3> gasStations;  // the refuelling spot's centre, on the ground
+  std::vector<Vector3> sirenPlaces;  // where a siren sphere may lie
+  struct IndicatorZone {
+    Box box;
+    BlinkerDirection direction;
+  };
+  std::vector<IndicatorZone> indicatorZones;  // a car passing through shows its indicator
 };
 
 // A cross of two ten-metre roads through the town centre, houses in the four quarters.
@@ -85,7 +96,9 @@ const TownPlan& CrossTown() {
       {{{2.5f, 0, 70}, 0}, {{2.5f, 0, 82}, 0}, {{2.5f, 0, 94}, 0}, {{2.5f, 0, 106}, 0}, {{2.5f, 0, 118}, 0}},
       {{8, 0, -40}, 0},
       true,
-      {-15, 0, -60},
+      {{15, 0, -60}, {-15, 0, 60}},
+      {{2.5f, 1, 20}, {-20, 1, -2.5f}, {2.5f, 1, -120}, {60, 1, 2.5f}},
+      {{{{2.5f, 1, -12}, {5, 2, 4}}, BlinkerDirection::RIGHT}, {{{-2.5f, 1, 12}, {5, 2, 4}}, BlinkerDirection::LEFT}},
   };
   return plan;
 }
@@ -101,7 +114,9 @@ const TownPlan& RingTown() {
       {{{-30, 0, -62.5f}, 90}, {{-18, 0, -62.5f}, 90}, {{-6, 0, -62.5f}, 90}, {{6, 0, -62.5f}, 90}, {{18, 0, -62.5f}, 90}},
       {{-52, 0, -20}, 0},
       true,
-      {30, 0, -75},
+      {{-75, 0, -40}},
+      {{57.5f, 1, -30}, {0, 1, 62.5f}, {-57.5f, 1, 40}},
+      {{{{-57.5f, 1, 50}, {5, 2, 4}}, BlinkerDirection::RIGHT}},
   };
   return plan;
 }
@@ -129,11 +144,62 @@ void BuildTown(Application& app, const TownPlan& plan) {
   StaticBox(app, "Ground", town, {{0, -0.5f, 0}, {plan.groundSize, 1, plan.groundSize}});
   for (size_t i = 0; i < plan.roads.size(); ++i) StaticBox(app, "Road" + std::to_string(i), town, plan.roads[i]);
   for (size_t i = 0; i < plan.houses.size(); ++i) StaticBox(app, "House" + std::to_string(i), town, plan.houses[i]);
-  GameObject* station = Object(app, LevelScenes::GAS_STATION, town);
-  station->transform()->SetPosition(plan.gasStation);
+}
+
+// A station: the outer zone shows the refuelling spot (hidden until the player's car comes
+// near); the spot holds the smaller zone that refuels the car standing in it. The GPS map
+// shows it with an icon.
+void BuildGasStation(Application& app, const std::string& name, Vector3 at) {
+  GameObject* station = Object(app, name);
+  station->transform()->SetPosition(at);
   auto* icon = station->AddComponent<MapProjectable>();
   icon->color = td::Gradient({{td::Color(1, 0.8f, 0, 1), 0}, {td::Color(1, 0.8f, 0, 1), 1}}, {});
   icon->scale = 8;
+  auto* zone = station->AddComponent<td::BoxCollider>();
+  zone->SetSize(Vector3(LevelScenes::GAS_STATION_SIZE, 6, LevelScenes::GAS_STATION_SIZE));
+  zone->SetCenter(Vector3(0, 3, 0));
+  zone->SetIsTrigger(true);
+  auto* trigger = station->AddComponent<GasStationTrigger>();
+  GameObject* spot = Object(app, LevelScenes::GAS_STATION_SPOT, station);
+  GameObject* place = Object(app, LevelScenes::GAS_STATION_PLACE, spot);
+  auto* pump = place->AddComponent<td::BoxCollider>();
+  pump->SetSize(Vector3(4, 3, 6));
+  pump->SetCenter(Vector3(0, 1.5f, 0));
+  pump->SetIsTrigger(true);
+  place->AddComponent<GasStationPlace>();
+  trigger->place = spot;
+  spot->SetActive(false);
+}
+
+// The siren sphere and the places it may lie at; a car that drives through takes it.
+void BuildSirenPickup(Application& app, const TownPlan& plan) {
+  if (plan.sirenPlaces.empty()) return;
+  GameObject* places = Object(app, "SirenPlaces");
+  places->AddComponent<SirenSpherePlace>();
+  for (size_t i = 0; i < plan.sirenPlaces.size(); ++i)
+    Object(app, "SirenPlace" + std::to_string(i), places)->transform()->SetPosition(plan.sirenPlaces[i]);
+  GameObject* sphere = Object(app, LevelScenes::SIREN_SPHERE);
+  sphere->transform()->SetPosition(plan.sirenPlaces.front());
+  auto* volume = sphere->AddComponent<td::SphereCollider>();
+  volume->SetRadius(1.5f);
+  volume->SetIsTrigger(true);
+  auto* pickup = sphere->AddComponent<SirenSphere>();
+  pickup->collisionMask = 1 << CarRecipes::CAR_LAYER;
+  pickup->availableMinutes = 1;
+}
+
+void BuildTownSystems(Application& app, const TownPlan& plan) {
+  for (size_t i = 0; i < plan.gasStations.size(); ++i)
+    BuildGasStation(app, LevelScenes::GAS_STATION + std::to_string(i), plan.gasStations[i]);
+  BuildSirenPickup(app, plan);
+  for (size_t i = 0; i < plan.indicatorZones.size(); ++i) {
+    const auto& z = plan.indicatorZones[i];
+    GameObject* zone = StaticBox(app, "IndicatorZone" + std::to_string(i), nullptr, z.box);
+    zone->GetComponent<td::BoxCollider>()->SetIsTrigger(true);
+    auto* enabler = zone->AddComponent<BlinkerEnabler>();
+    enabler->collisionMask = 1 << CarRecipes::CAR_LAYER;
+    enabler->direction = z.direction;
+  }
 }
 
 // ---- the level -----------------------------------------------------------------------------
@@ -204,7 +270,7 @@ void BuildMaps(Application& app, GameObject* canvas, GameObject* carUi, GameCont
   ui.Button(carUi, "BtnMap", LevelHud::MAP, "Map", mapPanel, "SetActive", td::Value(true));
 }
 
-void BuildDrivingHud(Application& app, GameController3& game, GuiController3& gui, Hud& hud) {
+void BuildDrivingHud(Application& app, GameObject& main, GameController3& game, GuiController3& gui, Hud& hud) {
   ScreenKit ui(app);
   GameObject* canvas = ui.Canvas("CommonCanvas", 0);
   hud.common = canvas;
@@ -256,10 +322,24 @@ void BuildDrivingHud(Application& app, GameController3& game, GuiController3& gu
   gui.resetBtn = ui.Button(carUi, "BtnReset", LevelHud::RESET, "Reset", &game, "OnBtnResetCar")->gameObject();
   ui.Button(carUi, "BtnRefuel", LevelHud::REFUEL, "Fuel", &game, "OnBtnRefuel");
 
-  // Fuel bar, scaled on x from its left edge by the car's Gasoline.
+  // Fuel bar, scaled on x from its left edge by the car's Gasoline; its image pulses (the
+  // low-fuel warning) while a start check with a low tank plays it.
   GameObject* gas = ui.Place(carUi, "GasIndicator", {20, 560, 200, 24});
   gui.gasIndicator = gas->transform();
-  gui.gasLevel = gas->AddComponent<td::Image>();
+  GameObject* gasLevel = ui.Place(gas, "GasLevel", {0, 0, 200, 24});
+  gui.gasLevel = gasLevel->AddComponent<td::Image>();
+  auto& tweens = td::tween::Tweens::Of(app);
+  td::tween::TweenId pulse = tweens.ScaleBy(*gasLevel, Vector3(0, 0.25f, 0), 0.4f);
+  tweens.SetLoops(pulse, td::tween::Tweens::LOOP_FOREVER, td::tween::LoopType::YOYO);
+  tweens.Pause(*gasLevel);
+
+  // The balance, shown while driving.
+  auto* money = main.AddComponent<PlayerMoney>();
+  td::Text* moneyLabel = ui.Label(carUi, "MoneyLabel", {1000, 660, 260, 40}, std::to_string(money->Money()));
+  td::Ref<td::Text> label(moneyLabel);
+  money->onMoneyUpdate.AddListener([label](std::string text) {
+    if (td::Text* t = td::Alive(label)) t->text = std::move(text);
+  });
 
   // Dashboard of the vehicle package: shown and bound when the player gets in.
   GameObject* dashboard = ui.Panel(carUi, "Dashboard", {490, 20, 300, 80}, td::Color(0, 0, 0, 0.5f));
@@ -367,6 +447,7 @@ void BuildMultiplayerScreens(Application& app, GameController3& game, Hud& hud) 
 
 void BuildLevel(Application& app, const TownPlan& plan) {
   BuildTown(app, plan);
+  BuildTownSystems(app, plan);
 
   GameObject* single = Object(app, "SinglePlayerSpawnPoints");
   for (int i = 0; i < LevelScenes::SPAWN_POINT_COUNT; ++i) Place(Object(app, std::to_string(i), single), plan.single[i]);
@@ -421,7 +502,7 @@ void BuildLevel(Application& app, const TownPlan& plan) {
   game->singlePlayerContent = app.FindObjectByName("SinglePlayerContent", true);
 
   Hud hud;
-  BuildDrivingHud(app, *game, *gui, hud);
+  BuildDrivingHud(app, *main, *game, *gui, hud);
   BuildMultiplayerScreens(app, *game, hud);
   game->commonCanvas = hud.common;
   game->multiplayerCanvas = hud.multiplayer;

@@ -64,7 +64,13 @@ struct LevelScenes {
   static constexpr int SPAWN_POINT_COUNT = 5;
   // The GPS map covers the ground from -this to +this metres on x and z.
   static constexpr float MAP_WORLD_HALF_SIZE = 200;
+  // Gas stations "GasStation0", ...: the outer zone's side in metres, and the names of the
+  // refuelling spot (shown while the player's car is near) and of the zone in it.
   static constexpr const char* GAS_STATION = "GasStation";
+  static constexpr float GAS_STATION_SIZE = 24;
+  static constexpr const char* GAS_STATION_SPOT = "Spot";
+  static constexpr const char* GAS_STATION_PLACE = "Place";
+  static constexpr const char* SIREN_SPHERE = "SirenSphere";
 };
 
 // The builders of the two towns.

@@ -109,14 +109,14 @@ TEST(LevelScenario, TheMapPansZoomsAndTheRouteArrowMeasuresToAStation) {
     {"tap": [1085, 165], "comment": "Zoom out"},
     {"run_seconds": 0.5},
     {"expect": {"component": "GPSNavigator", "property": "ZoomFactor", "equals": 9}},
-    {"expect": {"component": "GPSNavigator", "property": "mapObjectCount", "equals": 1}},
+    {"expect": {"component": "GPSNavigator", "property": "mapObjectCount", "equals": 2}},
     {"tap": [1085, 625], "comment": "Close"},
     {"expect": {"active": "CommonCanvas/GPSMap", "equals": false}},
     {"expect": {"active": "CommonCanvas/CarUI/RouteArrow/Arrow", "equals": false}},
-    {"call": {"component": "NavigationTransform", "method": "SetTargetObject", "arg": "GasStation"}},
+    {"call": {"component": "NavigationTransform", "method": "SetTargetObject", "arg": "GasStation0"}},
     {"run_frames": 2},
     {"expect": {"active": "CommonCanvas/CarUI/RouteArrow/Arrow", "equals": true}},
-    {"expect": {"component": "NavigationTransform", "property": "distanceText", "equals": "26m"}}
+    {"expect": {"component": "NavigationTransform", "property": "distanceText", "equals": "23m"}}
   ])json");
   ASSERT_TRUE(r.passed) << r.message;
 }

@@ -25,7 +25,7 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
   };
   const Case cases[] = {
       {R"([{"jump": 1}])",
-       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press))"},
+       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press, place))"},
       {R"([{"run_frames": 1, "comment": 2}])", "steps[0].comment: expected a string, found a number"},
       {R"([{"run_seconds": 1e9}])", "steps[0].run_seconds: expected a number from 0 to 86400, found 1000000000"},
       {R"([{"call": "X.Y"}])", "steps[0].call: expected an object, found a string"},
@@ -55,6 +55,12 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
       {R"([{"expect": {"active": "A"}}])", R"(steps[0].expect: missing field "equals")"},
       {R"([{"expect": {"component": "A", "property": "p", "equals": null}}])",
        "steps[0].expect.equals: expected a number, a string or a boolean, found null"},
+      {R"([{"place": {"object": "Car", "position": [1, 2]}}])", "steps[0].place.position: expected [x, y, z] in metres"},
+      {R"([{"place": {"object": "Car", "position": [1, "up", 3]}}])",
+       "steps[0].place.position[1]: expected a number, found a string"},
+      {R"([{"place": {"position": [1, 2, 3]}}])", R"(steps[0].place: missing field "object")"},
+      {R"([{"place": {"object": "Car", "position": [1, 2, 3], "yaw": 720}}])", "steps[0].place.yaw:"},
+      {R"([{"place": {"object": "Car", "position": [0, 0, 0], "roll": 1}}])", R"(steps[0].place: unknown field "roll")"},
       {R"([{"comment": "only a comment"}])", "steps[0]: empty step"},
       {R"([7])", "steps[0]: expected a step object, found a number"},
       {R"({"step": []})", R"(scenario: unknown field "step")"},

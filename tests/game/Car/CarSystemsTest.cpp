@@ -20,6 +20,7 @@
 #include "game/Car/Siren.h"
 #include "game/Flow/PlayerBehaviour.h"
 #include "game/Profile/PlayerPrefs.h"
+#include "platform/tween/Tweens.h"
 #include "platform/vehicle/CarController.h"
 
 namespace game {
@@ -262,12 +263,18 @@ TEST_F(FuelTest, DrivesTheHudBarAndWarnsOnlyForALowTankAtStart) {
   hud->image = bar->AddComponent<td::Image>();
   hud->help = app.CreateGameObject("Help");
   hud->help->SetActive(false);
+  // The scene's warning on the bar image: a pulse, paused until a start check plays it.
+  auto& tweens = td::tween::Tweens::Of(app);
+  td::tween::TweenId pulse = tweens.ScaleBy(*bar, td::Vector3(0, 0.2f, 0), 0.5f);
+  tweens.SetLoops(pulse, td::tween::Tweens::LOOP_FOREVER, td::tween::LoopType::YOYO);
+  tweens.Pause(*bar);
 
   Gasoline* low = Add(10);
   low->threshold = 20;
   app.Step(FRAME);
   app.Step(FRAME);
-  EXPECT_TRUE(low->warningPlaying);
+  EXPECT_TRUE(low->IsWarningPlaying());
+  EXPECT_TRUE(tweens.IsPlaying(*bar));
   EXPECT_TRUE(low->lowerThanThreshold);
   EXPECT_EQ(hud->image->color, low->lowLevelColor);
   EXPECT_NEAR(bar->transform()->GetLocalScale().x, 0.1f, 1e-3);
@@ -279,17 +286,19 @@ TEST_F(FuelTest, DrivesTheHudBarAndWarnsOnlyForALowTankAtStart) {
   fine->speedOfUse = 1;
   app.Step(FRAME);
   app.Step(FRAME);
-  EXPECT_FALSE(fine->warningPlaying);
+  EXPECT_FALSE(fine->IsWarningPlaying());
   EXPECT_EQ(hud->image->color, fine->normalLevelColor);
   Seconds(1);
   EXPECT_TRUE(fine->lowerThanThreshold);
   EXPECT_EQ(hud->image->color, fine->lowLevelColor) << "crossing the threshold changes the colour";
-  EXPECT_FALSE(fine->warningPlaying) << "but does not start the warning";
+  EXPECT_FALSE(fine->IsWarningPlaying()) << "but does not start the warning";
 
   Gasoline* empty = fine;
   empty->gasoline = 0.001f;
+  tweens.Play(*bar);
   Seconds(0.1);
   EXPECT_TRUE(hud->help->IsActiveSelf());
+  EXPECT_FALSE(tweens.IsPlaying(*bar)) << "an empty tank pauses the warning";
   empty->FuelReward();
   EXPECT_FALSE(hud->help->IsActiveSelf());
 }

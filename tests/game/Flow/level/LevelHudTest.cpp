@@ -136,7 +136,8 @@ TEST_F(LevelHud, ResetIsThrottledOnRealTimeAndItsButtonShowsOnlyAtRest) {
     float speed;
     bool shown;
   };
-  for (Case c : {Case{0.0f, true}, Case{0.99f, true}, Case{1.0f, false}, Case{30.0f, false}, Case{-12.0f, false}}) {
+  for (Case c : {Case{0.0f, true}, Case{0.99f, true}, Case{1.0f, false}, Case{30.0f, false},
+                 Case{-12.0f, true} /* reversing: the speed as the package reports it, signed */}) {
     SCOPED_TRACE(c.speed);
     g.Car()->speed = c.speed;
     gc.Update();
