@@ -1,6 +1,5 @@
 #include "game/Environment/EnvironmentRegistration.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
 #include "game/Environment/AmbientLamps.h"
 #include "game/Environment/AnimatorDrivers.h"

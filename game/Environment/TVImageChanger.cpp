@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -27,6 +27,7 @@
 #include "game/Environment/EnvironmentRegistration.h"
 #include "game/Environment/LayerCullDistances.h"
 #include "game/Environment/MovingTexture.h"
+#include "game/Environment/ReflectionManager.h"
 #include "game/Environment/StaticSoundManager.h"
 #include "game/Environment/SwitchedMaterials.h"
 #include "game/Environment/TVImageChanger.h"
@@ -257,6 +258,27 @@ TEST_F(AmbientProps, LayerDistancesLaterEntriesWin) {
   EXPECT_EQ(d[31], 40);
   EXPECT_EQ(d[7], 42) << "layers no entry names keep the camera's distance";
   EXPECT_EQ(d[0], 0);
+}
+
+// The reflection copy goes under the given object, keeping its local placement; nothing
+// is made without an object or a prefab, and an unknown prefab is logged.
+TEST_F(AmbientProps, ReflectionIsAttachedUnderTheGivenObject) {
+  app.GetPrefabs().Register("TunnelReflection", [](td::GameObject& root) {
+    root.transform()->SetLocalPosition({0, 2, 0});
+  });
+  auto* manager = app.CreateGameObject("Reflections")->AddComponent<ReflectionManager>();
+  td::GameObject* car = app.CreateGameObject("Car");
+  car->transform()->SetPosition({5, 0, 0});
+  EXPECT_EQ(manager->ApplyReflection(car), nullptr) << "no prefab set";
+  manager->sceneReflectionPrefab = "TunnelReflection";
+  EXPECT_EQ(manager->ApplyReflection(nullptr), nullptr);
+  td::GameObject* copy = manager->ApplyReflection(car);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->transform()->GetParent(), car->transform());
+  EXPECT_NEAR(copy->transform()->GetLocalPosition().y, 2, 1e-4);
+  manager->sceneReflectionPrefab = "Missing";
+  EXPECT_EQ(manager->ApplyReflection(car), nullptr);
+  EXPECT_TRUE(app.GetLog().Contains("Missing"));
 }
 
 // ---------------------------------------------------------------- animators
