@@ -7,6 +7,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/Ads/AdsRegistration.h"
 #include "game/Car/CarRegistration.h"
+#include "game/Environment/EnvironmentRegistration.h"
 #include "game/Flow/FlowRegistration.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
 #include "game/Navigation/NavigationRegistration.h"
@@ -32,6 +33,7 @@ void Boot(td::Application& app) {
   RegisterCar(app);
   RegisterUI(app);
   RegisterNavigation(app);
+  RegisterEnvironment(app);
   RegisterFlow(app);
   RegisterScenes(app);
 }

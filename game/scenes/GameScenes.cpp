@@ -15,6 +15,7 @@
 #include "game/Profile/Constants.h"
 #include "game/Profile/PlayerMoney.h"
 #include "game/UI/ScreenKit.h"
+#include "game/scenes/Ambience.h"
 
 namespace game {
 namespace {
@@ -51,6 +52,7 @@ void BuildMenu(Application& app) {
   c->garageLevel = TarnScene::GARAGE;
   c->freeRideLevel = TarnScene::LEVEL_1;
   menu->AddComponent<QuitOnEscapeOrBack>();
+  Ambience::AddMusic(app);
 
   ScreenKit ui(app);
   GameObject* canvas = ui.Canvas();
@@ -175,7 +177,10 @@ void AddMenuScenes(Application& app) {
   using Tarn::BuildIndex;
   app.AddScene(BuildIndex(TarnScene::INIT), Constants::INIT_SCENE, BuildInit);
   app.AddScene(BuildIndex(TarnScene::MENU), Constants::MENU_SCENE, BuildMenu);
-  app.AddScene(BuildIndex(TarnScene::GARAGE), GameScenes::GARAGE, BuildGarage);
+  app.AddScene(BuildIndex(TarnScene::GARAGE), GameScenes::GARAGE, [](Application& a) {
+    BuildGarage(a);
+    Ambience::AddMusic(a);
+  });
   app.AddScene(BuildIndex(TarnScene::SELECT_LEVEL), GameScenes::SELECT_LEVEL, BuildSelectLevel);
   app.AddScene(BuildIndex(TarnScene::PRELOADER), Constants::LOAD_SCENE, BuildPreloader);
 }

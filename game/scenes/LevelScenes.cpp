@@ -36,6 +36,7 @@
 #include "game/Profile/PlayerMoney.h"
 #include "game/UI/GestureDetector.h"
 #include "game/UI/ScreenKit.h"
+#include "game/scenes/Ambience.h"
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/CarRecipes.h"
@@ -136,14 +137,20 @@ GameObject* StaticBox(Application& app, const std::string& name, GameObject* par
   return go;
 }
 
-void BuildTown(Application& app, const TownPlan& plan) {
+void BuildTown(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
   GameObject* town = Object(app, "Town");
   auto* sun = Object(app, "Sun", town)->AddComponent<td::Light>();
   sun->type = td::LightType::DIRECTIONAL;
   sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
   StaticBox(app, "Ground", town, {{0, -0.5f, 0}, {plan.groundSize, 1, plan.groundSize}});
   for (size_t i = 0; i < plan.roads.size(); ++i) StaticBox(app, "Road" + std::to_string(i), town, plan.roads[i]);
-  for (size_t i = 0; i < plan.houses.size(); ++i) StaticBox(app, "House" + std::to_string(i), town, plan.houses[i]);
+  std::vector<GameObject*> houses;
+  for (size_t i = 0; i < plan.houses.size(); ++i)
+    houses.push_back(StaticBox(app, "House" + std::to_string(i), town, plan.houses[i]));
+  // A street light above the first start points, off to the side of the road.
+  std::vector<Vector3> lamps;
+  for (int i = 0; i < Ambience::STREET_LIGHT_COUNT; ++i) lamps.push_back(plan.single[i].position + Vector3(3, 5, 0));
+  Ambience::AddToTown(app, *town, *sun, cycle, lamps, houses);
 }
 
 // A station: the outer zone shows the refuelling spot (hidden until the player's car comes
@@ -445,9 +452,10 @@ void BuildMultiplayerScreens(Application& app, GameController3& game, Hud& hud) 
   game.preloader = wait;
 }
 
-void BuildLevel(Application& app, const TownPlan& plan) {
-  BuildTown(app, plan);
+void BuildLevel(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
+  BuildTown(app, plan, cycle);
   BuildTownSystems(app, plan);
+  Ambience::AddMusic(app);
 
   GameObject* single = Object(app, "SinglePlayerSpawnPoints");
   for (int i = 0; i < LevelScenes::SPAWN_POINT_COUNT; ++i) Place(Object(app, std::to_string(i), single), plan.single[i]);
@@ -480,11 +488,11 @@ void BuildLevel(Application& app, const TownPlan& plan) {
   hands->interactiveLayer = 1 << CarRecipes::CAR_LAYER;
   GameObject* eyes = Object(app, "FPSCamera", player);
   eyes->transform()->SetLocalPosition(Vector3(0, 1.7f, 0));
-  eyes->AddComponent<td::Camera>();
+  Ambience::AddViewDistances(*eyes->AddComponent<td::Camera>());
 
   GameObject* cameraObject = Object(app, "CarCamera");
   cameraObject->SetTag(std::string(td::Camera::MAIN_CAMERA_TAG));
-  cameraObject->AddComponent<td::Camera>();
+  Ambience::AddViewDistances(*cameraObject->AddComponent<td::Camera>());
   auto* carCamera = cameraObject->AddComponent<td::vehicle::CarCamera>();
   carCamera->SetEnabled(false);
 
@@ -510,8 +518,8 @@ void BuildLevel(Application& app, const TownPlan& plan) {
 
 }  // namespace
 
-void BuildLevel1(Application& app) { BuildLevel(app, CrossTown()); }
-void BuildLevel2(Application& app) { BuildLevel(app, RingTown()); }
+void BuildLevel1(Application& app) { BuildLevel(app, CrossTown(), Ambience::Cycle::CONTROLLER); }
+void BuildLevel2(Application& app) { BuildLevel(app, RingTown(), Ambience::Cycle::SIMPLE); }
 
 void AddLevelScenes(Application& app) {
   app.AddScene(Tarn::BuildIndex(TarnScene::LEVEL_1), GameScenes::LEVEL_1, BuildLevel1);

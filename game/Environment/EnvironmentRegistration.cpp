@@ -1,0 +1,41 @@
+#include "game/Environment/EnvironmentRegistration.h"
+
+#include "engine/core/TypeInfo.h"
+#include "game/Environment/AmbientLamps.h"
+#include "game/Environment/AnimatorDrivers.h"
+#include "game/Environment/DayTimeCycle.h"
+#include "game/Environment/EmitRenderer.h"
+#include "game/Environment/EnvironmentController.h"
+#include "game/Environment/LayerCullDistances.h"
+#include "game/Environment/MovingTexture.h"
+#include "game/Environment/ReflectionManager.h"
+#include "game/Environment/ScaleRandomizer.h"
+#include "game/Environment/StaticSoundManager.h"
+#include "game/Environment/SwitchedMaterials.h"
+#include "game/Environment/TVImageChanger.h"
+
+namespace game {
+
+void RegisterEnvironment(td::Application&) {
+  td::animator::RegisterAnimatorTypes();
+  td::spline::RegisterSplineTypes();
+  td::RegisterType<EnvironmentController>();
+  td::RegisterType<DayTimeCycle>();
+  td::RegisterType<EmitRenderer>();
+  td::RegisterType<ReflectionManager>();
+  td::RegisterType<TVImageChanger>();
+  td::RegisterType<BrokenLamp>();
+  td::RegisterType<LightBlinker>();
+  td::RegisterType<RandomIdleAnimationController>();
+  td::RegisterType<AnimatorController>();
+  td::RegisterType<AnimatorSplineMove>();
+  td::RegisterType<MovingTexture>();
+  td::RegisterType<ScaleRandomizer>();
+  td::RegisterType<DynamicMaterial>();
+  td::RegisterType<DynamicMaterials>();
+  td::RegisterType<DynamicShaderColors>();
+  td::RegisterType<LayerCullDistances>();
+  td::RegisterType<StaticSoundManager>();
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace td {
+class Application;
+}
+
+namespace game {
+// The world environment module's entry: registers the day cycles (EnvironmentController,
+// DayTimeCycle), EmitRenderer, ReflectionManager and the ambient props so that scenes,
+// messages and scenarios reach them by name. Calling it again is harmless.
+void RegisterEnvironment(td::Application& app);
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "game/scenes/Ambience.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/Environment/AmbientLamps.h"
+#include "game/Environment/DayTimeCycle.h"
+#include "game/Environment/EmitRenderer.h"
+#include "game/Environment/EnvironmentController.h"
+#include "game/Environment/LayerCullDistances.h"
+#include "game/Environment/MovingTexture.h"
+#include "game/Environment/StaticSoundManager.h"
+#include "game/Environment/TVImageChanger.h"
+
+namespace game {
+namespace {
+
+using td::GameObject;
+
+GameObject* Prop(td::Application& app, const std::string& name, GameObject& parent, td::Vector3 at) {
+  GameObject* go = app.CreateGameObject(name, parent.transform());
+  go->transform()->SetPosition(at);
+  go->SetLayer(Ambience::PROP_LAYER);
+  return go;
+}
+
+td::Gradient Between(td::Color night, td::Color day) { return td::Gradient({{night, 0}, {day, 1}}, {}); }
+
+}  // namespace
+
+void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun, Cycle cycle,
+                         std::span<const td::Vector3> streetLights, std::span<GameObject* const> houses) {
+  td::RenderSettings::Of(app).skybox = std::make_shared<td::Material>(nullptr, "Sky");
+  td::RenderSettings::Of(app).sun = &sun;
+
+  // Windows: each house its own glowing material.
+  auto windows = std::make_shared<td::Material>(nullptr, "Windows");
+  for (GameObject* house : houses) {
+    house->AddComponent<td::MeshRenderer>()->SetSharedMaterial(windows);
+    house->AddComponent<EmitRenderer>();
+  }
+
+  GameObject* lamps = app.CreateGameObject("StreetLights", town.transform());
+  std::vector<td::Ref<td::Light>> bulbs;
+  for (size_t i = 0; i < streetLights.size(); ++i) {
+    auto* bulb = Prop(app, "StreetLight" + std::to_string(i), *lamps, streetLights[i])->AddComponent<td::Light>();
+    bulb->range = 15;
+    bulb->SetEnabled(false);
+    bulbs.emplace_back(bulb);
+  }
+
+  if (cycle == Cycle::CONTROLLER) {
+    GameObject* env = app.CreateGameObject("Environment", town.transform());
+    auto* controller = env->AddComponent<EnvironmentController>();
+    controller->sun = &sun;
+    sun.gameObject()->AddComponent<td::LensFlare>();
+    controller->sunColor = Between(td::Color(0.9f, 0.45f, 0.3f, 1), td::Color(1, 0.97f, 0.9f, 1));
+    controller->fogColor = Between(td::Color(0.05f, 0.07f, 0.12f, 1), td::Color(0.7f, 0.8f, 0.9f, 1));
+    controller->skyboxTint = Between(td::Color(0.2f, 0.2f, 0.3f, 1), td::Color(0.5f, 0.6f, 0.7f, 1));
+    controller->emissionGradient = Between(td::Color(1, 0.85f, 0.5f, 1), td::Color::Black());
+    controller->onLightsStateChanged.AddListener([bulbs](bool on) {
+      for (const auto& bulb : bulbs)
+        if (td::Light* light = td::Alive(bulb)) light->SetEnabled(on);
+    });
+  } else {
+    auto* simple = sun.gameObject()->AddComponent<DayTimeCycle>();
+    simple->nightDayColor = Between(td::Color(0.3f, 0.3f, 0.5f, 1), td::Color(1, 0.97f, 0.9f, 1));
+    simple->nightDayFogColor = Between(td::Color(0.05f, 0.07f, 0.12f, 1), td::Color(0.7f, 0.8f, 0.9f, 1));
+    simple->fogDensityCurve = td::AnimationCurve{{0, 0.008f}, {1, 0.004f}};
+    // The pools of light under the street lamps.
+    auto pool = std::make_shared<td::Material>(nullptr, "LampPool");
+    for (size_t i = 0; i < streetLights.size(); ++i) {
+      auto* projector = Prop(app, "LampPool" + std::to_string(i), *lamps, streetLights[i])->AddComponent<td::Projector>();
+      projector->material = pool;
+    }
+    simple->projectorMaterials = {pool};
+  }
+
+  // A screen cycling pictures, a blinking warning lamp, a broken lamp, a scrolling sign.
+  GameObject* screen = Prop(app, "TownScreen", town, {0, 8, 30});
+  auto* tv = screen->AddComponent<TVImageChanger>();
+  GameObject* panel = app.CreateGameObject("Screen", screen->transform());
+  tv->televisors.push_back({panel->AddComponent<td::Image>(), panel->AddComponent<td::CanvasGroup>()});
+  for (int i = 0; i < 3; ++i) tv->sprites.push_back(td::Sprite::FromTexture(std::make_shared<td::Texture2D>(8, 8)));
+
+  auto* blinker = Prop(app, "BlinkingLamp", town, {12, 6, 12});
+  blinker->AddComponent<td::Light>()->color = td::Color(1, 0.5f, 0, 1);
+  blinker->AddComponent<LightBlinker>();
+
+  GameObject* broken = Prop(app, "BrokenLamp", town, {-12, 5, -12});
+  broken->AddComponent<BrokenLamp>();
+  Prop(app, "Bulb", *broken, {-12, 5, -12})->AddComponent<td::Light>();
+
+  GameObject* sign = Prop(app, "ScrollingSign", town, {0, 4, -30});
+  sign->AddComponent<td::MeshRenderer>()->SetSharedMaterial(std::make_shared<td::Material>(nullptr, "Ticker"));
+  sign->AddComponent<MovingTexture>();
+}
+
+void Ambience::AddViewDistances(td::Camera& camera) {
+  auto* distances = camera.gameObject()->AddComponent<LayerCullDistances>();
+  distances->layerDistances = {{"props", 1 << PROP_LAYER, PROP_DISTANCE}};
+}
+
+void Ambience::AddMusic(td::Application& app) {
+  GameObject* music = app.CreateGameObject(MUSIC_OBJECT);
+  auto* player = music->AddComponent<StaticSoundManager>();
+  player->musicLoop = {td::AudioClip::Create("TownTheme", 120), td::AudioClip::Create("NightDrive", 150)};
+}
+
+}  // namespace game
