@@ -8,6 +8,7 @@
 #include "game/Ads/AdsRegistration.h"
 #include "game/Car/CarRegistration.h"
 #include "game/Flow/FlowRegistration.h"
+#include "game/Garage/GarageRegistration.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
@@ -29,6 +30,7 @@ void Boot(td::Application& app) {
   RegisterAds(app);
   RegisterMultiplayer(app);
   RegisterCar(app);
+  RegisterGarage(app);
   RegisterNavigation(app);
   RegisterFlow(app);
   RegisterScenes(app);
