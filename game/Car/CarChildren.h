@@ -21,6 +21,8 @@ struct CarChildren {
   // The world-space card with the owner's nickname, and its text.
   static constexpr const char* NAME_CARD = "NameCard";
   static constexpr const char* NICKNAME = "Nickname";
+  // The painted body: its mesh, paint material and the brush painter's PaintObject.
+  static constexpr const char* BODY = "Body";
   // The passenger's seat and the driver's first-person eye point.
   static constexpr const char* GIRL_SIT_PLACE = "GirlSitPlace";
   static constexpr const char* PLAYER_FPS_PLACE = "PlayerFPSPlace";
