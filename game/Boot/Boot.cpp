@@ -9,6 +9,7 @@
 #include "game/Car/CarRegistration.h"
 #include "game/Environment/EnvironmentRegistration.h"
 #include "game/Flow/FlowRegistration.h"
+#include "game/Garage/GarageRegistration.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
@@ -31,6 +32,7 @@ void Boot(td::Application& app) {
   RegisterAds(app);
   RegisterMultiplayer(app);
   RegisterCar(app);
+  RegisterGarage(app);
   RegisterUI(app);
   RegisterNavigation(app);
   RegisterEnvironment(app);

@@ -31,6 +31,8 @@ struct CarChildren {
   static constexpr std::array<const char*, 2> SPOTLIGHTS = {"Spotlight1", "Spotlight2"};
   // The dashboard's warning lamp, pulsing.
   static constexpr const char* DASH_LAMP = "DashLamp";
+  // The painted body: its mesh, paint material and the brush painter's PaintObject.
+  static constexpr const char* BODY = "Body";
   // The passenger's seat and the driver's first-person eye point.
   static constexpr const char* GIRL_SIT_PLACE = "GirlSitPlace";
   static constexpr const char* PLAYER_FPS_PLACE = "PlayerFPSPlace";

@@ -32,6 +32,7 @@ struct CarModelSpec {
   float wheelRadius = 0.3f;  // metres
   float wheelBase = 2.5f;    // front to rear axle, metres
   float track = 1.5f;        // left to right wheel centres, metres
+  std::string paintShader;   // shader of the body's paint material (its colour family)
 
   std::string PrefabName(CarModelKind kind) const;
 };

@@ -5,6 +5,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderServices.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,8 +22,13 @@
 #include "game/Car/Siren.h"
 #include "game/Flow/CarBehaviour.h"
 #include "game/Flow/SpawnPlacesHolder.h"
+#include "game/Garage/BrushPaint.h"
+#include "game/Garage/CarColorRule.h"
+#include "game/Garage/CarPainterV2.h"
+#include "game/Garage/PaintObject.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/Constants.h"
+#include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarPrefabs.h"
 #include "platform/vehicle/CarBuilder.h"
 
@@ -47,6 +56,39 @@ void Body(td::GameObject& root, const CarModelSpec& model, bool kinematic) {
   td::vehicle::CarBuilder::BuildBody(root, spec);
   root.GetComponent<td::Rigidbody>()->SetIsKinematic(kinematic);
   root.AddComponent<CarBehaviour>();
+}
+
+std::shared_ptr<td::Material> PaintMaterial(td::Application& app, std::string_view shader, std::string name) {
+  auto material = std::make_shared<td::Material>(app.GetService<td::ShaderService>().Get(shader), std::move(name));
+  CarColorRule::Apply(*material, td::Color(1, 1, 1, 1));
+  return material;
+}
+
+// The painted body (mesh with texture coordinates, paint material with its decal texture,
+// the brush painter's PaintObject) and the wheels' paint, each set painted by its own
+// CarPainterV2 on the root: the body's first, so the tuning state finds it as the car's.
+void Paint(td::GameObject& root, const CarModelSpec& model) {
+  td::Application& app = root.GetApplication();
+  auto* bodyPainter = root.AddComponent<CarPainterV2>();
+  auto* wheelPainter = root.AddComponent<CarPainterV2>();
+
+  td::GameObject* body = Child(root, CarChildren::BODY, td::Vector3(0, model.wheelRadius + model.bodySize.y * 0.5f, 0));
+  body->AddComponent<td::MeshFilter>()->SetSharedMesh(CarBodyMesh::Build(model.bodySize));
+  auto paint = PaintMaterial(app, model.paintShader, model.modelPrefix + "_Paint");
+  auto decals = std::make_shared<td::Texture2D>(CarRecipes::DECAL_TEXTURE_SIZE, CarRecipes::DECAL_TEXTURE_SIZE);
+  decals->name = model.modelPrefix + "_Decals";
+  paint->SetTexture(BrushPaint::DEFAULT_TEXTURE_NAME, decals);
+  body->AddComponent<td::MeshRenderer>()->SetSharedMaterial(paint);
+  body->AddComponent<PaintObject>();
+  body->AddComponent<CarPainterRenderer>()->painter = bodyPainter;
+
+  auto wheelPaint = PaintMaterial(app, CarRecipes::WHEEL_SHADER, model.modelPrefix + "_WheelPaint");
+  for (const char* name : CarChildren::WHEELS) {
+    td::Transform* wheel = root.transform()->Find(name);
+    if (!wheel) continue;
+    wheel->gameObject()->AddComponent<td::MeshRenderer>()->SetSharedMaterial(wheelPaint);
+    wheel->gameObject()->AddComponent<CarPainterRenderer>()->painter = wheelPainter;
+  }
 }
 
 void VehiclePackage(td::GameObject& root, const CarModelSpec& model, bool networked) {
@@ -200,6 +242,7 @@ void OnCarLayer(td::GameObject& go) {
 
 void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked) {
   Body(root, model, false);
+  Paint(root, model);
   VehiclePackage(root, model, networked);
   EnterZone(root, model);
   Fuel(root);
@@ -220,7 +263,10 @@ void CarRecipes::GameCar(td::GameObject& root, const CarModelSpec& model) { Driv
 
 void CarRecipes::NetworkCar(td::GameObject& root, const CarModelSpec& model) { DrivableCar(root, model, true); }
 
-void CarRecipes::GarageCar(td::GameObject& root, const CarModelSpec& model) { Body(root, model, true); }
+void CarRecipes::GarageCar(td::GameObject& root, const CarModelSpec& model) {
+  Body(root, model, true);
+  Paint(root, model);
+}
 
 void CarRecipes::Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind) {
   switch (kind) {

@@ -1,14 +1,18 @@
 #pragma once
 // One recipe per car model kind: the steps that make a catalogue model into a prefab, in
 // the order they run.
-//   GAME     body (dynamic), the vehicle package (wheels, controller, enter-exit with a
+//   GAME     body (dynamic), paint, the vehicle package (wheels, controller, enter-exit with a
 //            trigger zone round the car), the car systems (fuel, horn, siren with its light
 //            bar, lights with their lamps and spotlights, self-blinking indicator sprites,
 //            the pulsing dashboard lamp, name card, passenger and first-person places, the
 //            driver's hands), all on CAR_LAYER
 //   NETWORK  the same, with the package's network synchronisation
-//   GARAGE   body (kinematic: the turntable turns it) and the CarBehaviour marker only;
-//            a garage car is never driven
+//   GARAGE   body (kinematic: the turntable turns it), the paint and the CarBehaviour
+//            marker only; a garage car is never driven
+// Every kind is painted: a body child (CarChildren::BODY) with a mesh that has texture
+// coordinates, a paint material of the model's shader family with a DECAL_TEXTURE_SIZE
+// square decal texture under "_DecalTex" and a PaintObject; the wheels carry the wheel
+// paint; a CarPainterV2 for the body and one for the wheels sit on the root.
 // Every kind is tagged Constants::PLAYER_CAR_TAG and carries the CarBehaviour marker. The
 // fuel component is added disabled: the level enables it on the player's own car only.
 // A recipe runs inside a prefab build, before any Awake of the car (the hierarchy wakes
@@ -30,6 +34,8 @@ struct CarRecipes {
   // Margin of the enter-exit trigger around the body, metres on each side.
   static constexpr float ENTER_MARGIN = 1.2f;
   static constexpr float HORN_SECONDS = 1.2f;
+  static constexpr int DECAL_TEXTURE_SIZE = 512;
+  static constexpr const char* WHEEL_SHADER = "Standard";
 
   static void Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind);
 

@@ -10,12 +10,19 @@
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "game/Car/CarChildren.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
 #include "game/Car/Siren.h"
 #include "game/Flow/CarBehaviour.h"
+#include "game/Garage/CarColorRule.h"
+#include "game/Garage/CarPainterV2.h"
+#include "game/Garage/PaintObject.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/CarStateHolder.h"
 #include "game/Profile/Constants.h"
@@ -26,6 +33,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarEnterExit.h"
 #include "platform/vehicle/CarNetworkSync.h"
+#include "platform/uvpaint/UvPainter.h"
 
 namespace game {
 namespace {
@@ -60,7 +68,7 @@ TEST(CarPrefabs, EveryModelHasABodyAndFourWheelsPlacedByItsDimensions) {
       EXPECT_EQ(box->GetSize(), model.bodySize);
       EXPECT_FALSE(box->IsTrigger());
       if (kind == CarModelKind::GARAGE) {
-        EXPECT_EQ(car->transform()->GetChildCount(), 4);
+        EXPECT_EQ(car->transform()->GetChildCount(), 5);  // the wheels and the painted body
       }
       const float x = model.track / 2, y = model.wheelRadius, z = model.wheelBase / 2;
       const td::Vector3 expected[] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
@@ -71,6 +79,49 @@ TEST(CarPrefabs, EveryModelHasABodyAndFourWheelsPlacedByItsDimensions) {
       }
     }
   }
+}
+
+TEST(CarPrefabs, EveryModelIsPaintableAndTheShaderFamiliesAreAllUsed) {
+  CarsApp cars;
+  std::set<PaintFamily> families;
+  for (const CarModelSpec& model : CarPrefabs::Models()) {
+    for (CarModelKind kind : KINDS) {
+      SCOPED_TRACE(model.PrefabName(kind));
+      td::GameObject* car = cars.app.Instantiate(model.PrefabName(kind));
+      ASSERT_NE(car, nullptr);
+      td::Transform* body = car->transform()->Find(CarChildren::BODY);
+      ASSERT_NE(body, nullptr);
+      ASSERT_NE(body->gameObject()->GetComponent<PaintObject>(), nullptr);
+      const auto& mesh = body->gameObject()->GetComponent<td::MeshFilter>()->GetSharedMesh();
+      ASSERT_NE(mesh, nullptr);
+      EXPECT_EQ(mesh->Uv().size(), mesh->Vertices().size());
+      auto paint = body->gameObject()->GetComponent<td::Renderer>()->GetSharedMaterial();
+      ASSERT_NE(paint, nullptr);
+      families.insert(CarColorRule::FamilyOf(*paint));
+      auto decals = paint->GetTexture("_DecalTex");
+      ASSERT_NE(decals, nullptr);
+      EXPECT_GE(decals->Width(), 512);
+      EXPECT_GE(decals->Height(), 512);
+
+      // The body's painter comes first (the one the tuning state finds), then the wheels'.
+      auto painters = car->GetComponents<CarPainterV2>();
+      ASSERT_EQ(painters.size(), 2u);
+      EXPECT_EQ(painters[0]->renderers().size(), 1u);
+      EXPECT_EQ(painters[1]->renderers().size(), 4u);
+
+      // A stamp from in front of the car lands on the front of the body.
+      const td::Vector3 front = body->GetPosition() - td::Vector3(0, 0, model.bodySize.z);
+      td::uvpaint::UvPainter painter;
+      painter.SetTextureProperty("_DecalTex");
+      auto stamp = std::make_shared<td::Texture2D>(4, 4);
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) stamp->SetPixel32(x, y, {255, 255, 255, 255});
+      auto result = painter.Paint(*body->gameObject(), front, td::Quaternion::Identity(), stamp.get(), {0.5f, {1, 0, 0, 1}, 0, 1});
+      EXPECT_GT(result.texels, 0);
+      EXPECT_TRUE(std::dynamic_pointer_cast<td::RenderTexture>(paint->GetTexture("_DecalTex")));
+    }
+  }
+  EXPECT_EQ(families, (std::set<PaintFamily>{PaintFamily::MASKED, PaintFamily::COLOR_MASK, PaintFamily::MAIN_COLOR}));
 }
 
 TEST(CarPrefabs, EveryCatalogueCarFindsItsThreeModels) {
