@@ -12,6 +12,7 @@
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
 #include "game/scenes/ScenesRegistration.h"
+#include "platform/ads/ChartboostClient.h"
 #include "platform/network/NetworkView.h"
 #include "platform/vehicle/VehicleTypes.h"
 
@@ -25,6 +26,7 @@ void Boot(td::Application& app) {
   td::RegisterPhysicsTypes();
   td::net::RegisterNetworkTypes();
   td::vehicle::RegisterVehicleTypes();
+  td::ads::RegisterAdNetworkTypes();
   RegisterProfile(app);
   RegisterAds(app);
   RegisterMultiplayer(app);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "game/Ads/AdsManagerV2.h"
+#include "platform/ads/UnityAdsClient.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
 #include "game/Car/Siren.h"
@@ -188,22 +189,15 @@ TEST_P(LevelRefuel, VideoOrConnectionCheck) {
   g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
   g.Frames(2);
   td::Application::Scope scope(g.app);
-  std::vector<AdShowingType> asked;
-  if (c.adsManager) {
-    AdsManagerV2* ads = AdsManagerV2::CreateManager();
-    ads->rewardedVideos = [&](AdShowingType t) {
-      asked.push_back(t);
-      return c.videoShown;
-    };
-  }
+  auto& unity = g.app.GetService<td::ads::UnityAdsClient>();
+  unity.Ready().SetReady(c.videoShown);
+  if (c.adsManager) AdsManagerV2::CreateManager();
   g.Tap(game::LevelHud::REFUEL);
   for (int i = 0; i < 600 && !g.Gui().noConnectionDialog->IsActiveSelf() && !g.Gui().noVideoDialog->IsActiveSelf(); ++i)
     g.Frames(1);
   EXPECT_EQ(g.Gui().noConnectionDialog->IsActiveSelf(), c.noConnection);
   EXPECT_EQ(g.Gui().noVideoDialog->IsActiveSelf(), c.noVideo);
-  if (c.adsManager) {
-    EXPECT_FALSE(asked.empty());
-  }
+  EXPECT_EQ(unity.ShowCount(), c.adsManager && c.videoShown ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
