@@ -30,7 +30,9 @@ td::Routine NativeShare::ShareAfterCapture(std::string shareText) {
   auto settings = AdsSettingsV2::Instance();
   addMarketLink = settings && settings->market == Market::GooglePlay;
   if (addMarketLink) url = settings->AppMarketURL();
-  co_await td::Await(capture);
+  // The capture writes its file just before the end-of-frame routines run.
+  if (!capture->IsDone()) co_await td::EndOfFrame();
+  if (!capture->IsDone()) co_await td::Await(capture);
   if (!capture->Succeeded()) {
     app.GetLog().Warning("NativeShare: nothing shared, the screenshot failed: " + capture->Error());
     co_return;
@@ -63,7 +65,7 @@ bool NativeShare::Share(const std::string& shareText, const std::string& imagePa
 td::Routine NativeShare::MakeScreenShot(std::string fileName, ScreenShotCaptureDelegate onScreenShotCaptured) {
   auto capture = GetApplication().GetService<td::ScreenCaptureService>().CaptureScreenshot(fileName);
   co_await td::EndOfFrame();
-  co_await td::Await(capture);
+  if (!capture->IsDone()) co_await td::Await(capture);
   if (onScreenShotCaptured) onScreenShotCaptured();
 }
 
