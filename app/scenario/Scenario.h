@@ -18,6 +18,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector3.h"
 #include "engine/prefs/PrefsStore.h"
+#include "platform/ads/AdNetworkTypes.h"
 
 namespace td::scenario {
 
@@ -45,17 +46,20 @@ struct PlaceObject { std::string object; Vector3 position; float yaw; };
 struct SetClock { int64_t ticks; std::string text; };
 struct AdvanceClock { double seconds; };
 struct SetPref { std::string key; PrefValue value; };
+// What one ad network will do: "UnityAds", "AdColony" or "Chartboost".
+struct AdNetwork { std::string name; std::optional<bool> ready; std::optional<ads::ShowResult> nextResult; };
 
 struct ExpectScene { SceneRef scene; };
 struct ExpectPref { std::string key; std::optional<PrefValue> value; bool absent = false; double tolerance; };
 struct ExpectLog { std::string text; bool contains; };
 struct ExpectProperty { std::string component, property, object; Value equals; double tolerance; };
 struct ExpectActive { std::string path; bool active; };
-using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive>;
+struct ExpectShared { std::string textContains; };
+using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive, ExpectShared>;
 struct Expect { Expectation what; };
 
 using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, Drag, Pinch,
-                            PlaceObject, SetClock, AdvanceClock, SetPref, Expect>;
+                            PlaceObject, SetClock, AdvanceClock, SetPref, AdNetwork, Expect>;
 
 }  // namespace actions
 

@@ -206,9 +206,21 @@ bool ParseExpectActive(Fields& body, Expectation& out, std::string& summary) {
   return true;
 }
 
+bool ParseExpectShared(Fields& body, Expectation& out, std::string& summary) {
+  ExpectShared e;
+  if (!body.OnlyFields({"shared"}) || !body.Object("shared", [&](Fields& shared) {
+        return shared.OnlyFields({"text_contains"}) && shared.RequiredString("text_contains", e.textContains, true);
+      }))
+    return false;
+  summary = "shared text containing " + Quote(e.textContains);
+  out = e;
+  return true;
+}
+
 const ExpectKind EXPECT_KINDS[] = {
     {"scene", ParseExpectScene},         {"pref", ParseExpectPref},         {"log_contains", ParseExpectLog<true>},
     {"log_lacks", ParseExpectLog<false>}, {"component", ParseExpectProperty}, {"active", ParseExpectActive},
+    {"shared", ParseExpectShared},
 };
 
 // "\"a\", \"b\" or \"c\"" of a table's keys.
@@ -422,6 +434,33 @@ bool ParseSetPref(StepFields& s, ScenarioStep& out) {
   return true;
 }
 
+bool ParseAdNetwork(StepFields& s, ScenarioStep& out) {
+  AdNetwork a;
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        if (!body.OnlyFields({"name", "ready", "next_result"}) || !body.RequiredString("name", a.name)) return false;
+        if (a.name != "UnityAds" && a.name != "AdColony" && a.name != "Chartboost")
+          return body.FailAt("name", "expected \"UnityAds\", \"AdColony\" or \"Chartboost\", found " + Quote(a.name));
+        if (body.Find("ready")) {
+          bool ready = false;
+          if (!body.Bool("ready", ready)) return false;
+          a.ready = ready;
+        }
+        if (body.Find("next_result")) {
+          std::string result;
+          if (!body.NonEmptyString("next_result", result)) return false;
+          a.nextResult = ads::ParseShowResult(result);
+          if (!a.nextResult)
+            return body.FailAt("next_result", "expected \"Finished\", \"Skipped\" or \"Failed\", found " + Quote(result));
+        }
+        return true;
+      }))
+    return false;
+  out.summary = "ad network " + a.name + (a.ready ? (*a.ready ? " ready" : " not ready") : "") +
+                (a.nextResult ? std::string(" next ") + ads::ShowResultName(*a.nextResult) : "");
+  out.action = a;
+  return true;
+}
+
 bool ParseExpect(StepFields& s, ScenarioStep& out) {
   Expect a;
   std::string summary;
@@ -459,6 +498,7 @@ const StepKind STEP_KINDS[] = {
     {"expect", {}, ParseExpect},
     {"press", {}, ParsePress},
     {"place", {}, ParsePlace},
+    {"ad_network", {}, ParseAdNetwork},
 };
 
 std::string KnownStepKeys() {

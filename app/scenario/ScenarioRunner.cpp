@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/scenario/ScenarioText.h"
 #include "engine/core/Application.h"
@@ -9,6 +10,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/text/Numbers.h"
+#include "platform/ads/AdColonyClient.h"
+#include "platform/ads/ChartboostClient.h"
+#include "platform/ads/UnityAdsClient.h"
+#include "platform/share/ShareSheet.h"
 
 namespace td::scenario {
 
@@ -219,6 +224,21 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const SetPref& 
   return std::nullopt;
 }
 
+namespace {
+template <class Client>
+void SetUp(Client& client, const AdNetwork& a) {
+  if (a.ready) client.Ready().SetReady(*a.ready);
+  if (a.nextResult) client.SetNextResult(*a.nextResult);
+}
+}  // namespace
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const AdNetwork& a) {
+  if (a.name == "UnityAds") SetUp(app_.GetService<ads::UnityAdsClient>(), a);
+  else if (a.name == "AdColony") SetUp(app_.GetService<ads::AdColonyClient>(), a);
+  else SetUp(app_.GetService<ads::ChartboostClient>(), a);
+  return std::nullopt;
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a) {
   return std::visit(
       [this](const auto& e) -> std::optional<Failure> {
@@ -262,6 +282,17 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
           if (ValuesEqual(found, e.equals, e.tolerance)) return std::nullopt;
           return Failure{"expected " + e.component + "." + e.property + " == " + DescribeValue(e.equals) + ", found " +
                          DescribeValue(found)};
+        } else if constexpr (std::is_same_v<E, ExpectShared>) {
+          const auto& shared = app_.GetService<share::ShareSheet>().Shared();
+          for (const share::SharedItem& item : shared) {
+            std::error_code ec;
+            if (item.text.find(e.textContains) != std::string::npos && !item.imageFile.empty() &&
+                std::filesystem::is_regular_file(item.imageFile, ec))
+              return std::nullopt;
+          }
+          return Failure{"expected a share with a text containing " + Quote(e.textContains) +
+                         " and an existing image, found " + std::to_string(shared.size()) + " share(s)" +
+                         (shared.empty() ? "" : ", the last with the text " + Quote(shared.back().text))};
         } else {
           GameObject* go = FindObjectByPath(app_, e.path);
           if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};

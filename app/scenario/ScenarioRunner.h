@@ -59,6 +59,7 @@ class ScenarioRunner {
   std::optional<Failure> RunAction(const actions::SetClock& a);
   std::optional<Failure> RunAction(const actions::AdvanceClock& a);
   std::optional<Failure> RunAction(const actions::SetPref& a);
+  std::optional<Failure> RunAction(const actions::AdNetwork& a);
   std::optional<Failure> RunAction(const actions::Expect& a);
   Component* FindComponent(const std::string& type, const std::string& object, std::string& why) const;
 

@@ -5,7 +5,8 @@ class Application;
 }
 
 namespace game {
-// The ads module's entry: registers the ads manager (AdsManagerV2). Calling it again is
-// harmless.
+// The ads module's entry: registers the ads manager, the scene showers, the store filter,
+// the share button and the link opener (AdsManagerV2, AdsShower, MarketObject,
+// NativeShare, URLLinker). Calling it again is harmless.
 void RegisterAds(td::Application& app);
 }  // namespace game

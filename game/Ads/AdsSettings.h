@@ -5,8 +5,8 @@
 //
 // Every field is optional and takes the default below when left out. Enumerations are
 // written by name ("GooglePlay") or by number. A field of the wrong type makes the whole
-// asset invalid: it is then logged once and the defaults are served (one Warning, as for a
-// missing asset). Identifiers and zones are never written to the log.
+// asset invalid: it is then logged once, as a missing asset is, and Instance() is null (the
+// ads manager then shows nothing). Identifiers and zones are never written to the log.
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ class AdsSettingsV2 {
   static constexpr const char* RESOURCE_TYPE = "AdsSettingsV2";
   static constexpr const char* RESOURCE_PATH = "AdsSettings";
   static constexpr const char* SETTINGS_NAME = "ads settings";
-  static constexpr td::MissingPolicy MISSING = td::MissingPolicy::DEFAULTS_WITH_WARNING;
+  static constexpr td::MissingPolicy MISSING = td::MissingPolicy::NONE_WITH_ERROR;
 
   struct AdColonyConfig {
     std::string appId;
@@ -52,8 +52,7 @@ class AdsSettingsV2 {
   float delayBetweenAds = 60.0f;  // seconds, >= 0
   bool loggingEnabled = false;
 
-  // The current application's settings: the asset, or the defaults when it is missing
-  // or invalid (never null).
+  // The current application's settings: the asset, or null when it is missing or invalid.
   static std::shared_ptr<const AdsSettingsV2> Instance();
 
   bool IsMarketUsingUnityAds() const { return market == Market::GooglePlay || market == Market::AppStore; }

@@ -15,6 +15,7 @@
 #include "game/Profile/ProfileRegistration.h"
 #include "game/UI/UIRegistration.h"
 #include "game/scenes/ScenesRegistration.h"
+#include "platform/ads/ChartboostClient.h"
 #include "platform/network/NetworkView.h"
 #include "platform/vehicle/VehicleTypes.h"
 
@@ -28,6 +29,7 @@ void Boot(td::Application& app) {
   td::RegisterPhysicsTypes();
   td::net::RegisterNetworkTypes();
   td::vehicle::RegisterVehicleTypes();
+  td::ads::RegisterAdNetworkTypes();
   RegisterProfile(app);
   RegisterAds(app);
   RegisterMultiplayer(app);

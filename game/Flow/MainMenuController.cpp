@@ -38,8 +38,18 @@ void MainMenuController::OnBtnPlay() { Tarn::SceneLoader::LoadScene(playLevel, t
 void MainMenuController::OnBtnGarage() { Tarn::SceneLoader::LoadScene(garageLevel, true, true); }
 void MainMenuController::OnBtnFreeRide() { Tarn::SceneLoader::LoadScene(freeRideLevel, true, true); }
 
-void MainMenuController::OnBtnMore() { td::share::Browser::OpenURL(Tarn::AdsSettingsV2::Instance()->DeveloperURL()); }
-void MainMenuController::OnBtnRate() { td::share::Browser::OpenURL(Tarn::AdsSettingsV2::Instance()->AppMarketURL()); }
+namespace {
+// Without the ads settings there are no store links: nothing is opened (the loader has
+// logged why).
+std::string StoreLink(bool developerPage) {
+  auto settings = Tarn::AdsSettingsV2::Instance();
+  if (!settings) return "";
+  return developerPage ? settings->DeveloperURL() : settings->AppMarketURL();
+}
+}  // namespace
+
+void MainMenuController::OnBtnMore() { td::share::Browser::OpenURL(StoreLink(true)); }
+void MainMenuController::OnBtnRate() { td::share::Browser::OpenURL(StoreLink(false)); }
 
 void MainMenuController::OnBtnExit() {
   if (auto* panel = exitPanel.Get()) panel->SetActive(true);
@@ -48,7 +58,7 @@ void MainMenuController::OnBtnExit() {
 void MainMenuController::OnBtnExitOk() { GetApplication().Quit(); }
 
 void MainMenuController::OnBtnExitTryOurGames() {
-  td::share::Browser::OpenURL(Tarn::AdsSettingsV2::Instance()->AppMarketURL());
+  td::share::Browser::OpenURL(StoreLink(false));
 }
 
 void MainMenuController::OnBtnVk() { OpenSocialLink(vkLink); }

@@ -11,6 +11,7 @@
 #include "game/Flow/MainMenuController.h"
 #include "game/Flow/SceneLoader.h"
 #include "game/Flow/ScreenFader.h"
+#include "game/Ads/AdsShower.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/Constants.h"
 #include "game/Profile/PlayerMoney.h"
@@ -52,6 +53,12 @@ void BuildMenu(Application& app) {
   c->garageLevel = TarnScene::GARAGE;
   c->freeRideLevel = TarnScene::LEVEL_1;
   menu->AddComponent<QuitOnEscapeOrBack>();
+  // The menu's shower makes the ads manager the rest of the game uses; it shows an
+  // interstitial after its start delay when the settings want ads in the main menu.
+  auto* ads = menu->AddComponent<Tarn::AdsShower>();
+  auto adsSettings = Tarn::AdsSettingsV2::Instance();
+  ads->type = adsSettings && adsSettings->adsInMainMenu ? Tarn::AdsShower::AdShowType::AT_START
+                                                        : Tarn::AdsShower::AdShowType::MANUALLY;
   Ambience::AddMusic(app);
 
   ScreenKit ui(app);

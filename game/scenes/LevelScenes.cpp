@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/Ads/NativeShare.h"
 #include "game/Car/GasStation.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Indicators.h"
@@ -421,6 +422,9 @@ void BuildDrivingHud(Application& app, GameObject& main, GameController3& game, 
   ui.Button(pause, "BtnRestart", Within(pauseArea, LevelHud::RESTART), "Restart", &game, "OnBtnRestart");
   ui.Button(pause, "BtnGarage", Within(pauseArea, LevelHud::GARAGE), "Garage", &game, "OnBtnGarage");
   ui.Button(pause, "BtnMenu", Within(pauseArea, LevelHud::MENU), "Menu", &game, "OnBtnMenu");
+  auto* share = game.gameObject()->AddComponent<Tarn::NativeShare>();
+  share->messageFormat = "Driving around town in {0}";
+  ui.Button(pause, "BtnShare", Within(pauseArea, LevelHud::SHARE), "Share", share, "Share");
   pause->SetActive(false);
   gui.pauseGui = pause;
 }

@@ -53,6 +53,7 @@ struct LevelHud {
   static constexpr td::Rect RESTART{540, 360, 200, 60};
   static constexpr td::Rect GARAGE{540, 280, 200, 60};
   static constexpr td::Rect MENU{540, 200, 200, 60};
+  static constexpr td::Rect SHARE{770, 505, 60, 40};
   // Multiplayer connection screens.
   static constexpr td::Rect NICKNAME_FIELD{440, 340, 400, 60};
   static constexpr td::Rect NICKNAME_OK{540, 260, 200, 60};

@@ -28,18 +28,17 @@ TEST(AdsSettings, LoadsFromContentAndLeavesOutFieldsAtTheirDefaults) {
   EXPECT_TRUE(s->adsInGame);
 }
 
-TEST(AdsSettings, InvalidOrMissingAssetServesTheDefaultsWithoutLoggingSecrets) {
+TEST(AdsSettings, InvalidOrMissingAssetIsNoneWithOneErrorAndNoSecrets) {
   for (const char* dir : {"/content/Bad", "/content/Nowhere"}) {
     SCOPED_TRACE(dir);
     td::ApplicationOptions o;
     o.contentDir = std::string(TOWNDRIVE_TEST_DATA) + dir;
     td::Application app(o);
-    auto s = AdsSettingsV2::Instance();
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->market, Market::GooglePlay);
-    EXPECT_EQ(s->DeveloperURL(), "");  // the bad file's link is not half-taken
-    AdsSettingsV2::Instance();
-    EXPECT_EQ(app.GetLog().Count("The ads settings asset AdsSettings is missing or invalid: using the defaults"), 1u);
+    EXPECT_EQ(AdsSettingsV2::Instance(), nullptr);
+    EXPECT_EQ(AdsSettingsV2::Instance(), nullptr);
+    size_t errors = 0;
+    for (const auto& e : app.GetLog().Entries()) errors += e.level == td::LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(errors, 1u) << "logged once";
     EXPECT_FALSE(app.GetLog().Contains("12345"));
   }
 }
