@@ -48,6 +48,7 @@ Application::Application(ApplicationOptions options)
       screenWidth_(options_.screenWidth),
       screenHeight_(options_.screenHeight) {
   contentDir_ = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  if (options_.prepareLog) options_.prepareLog(log_);
   input_ = std::make_unique<Input>();
   prefs_ = options_.profileDir.empty() ? PrefsStore::OpenMemory(log_) : PrefsStore::OpenProfile(options_.profileDir, log_);
   web_ = std::make_unique<WebClient>(log_);

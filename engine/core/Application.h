@@ -53,6 +53,10 @@ struct ApplicationOptions {
   std::string productName = "towndrive";
   int screenWidth = 1280;
   int screenHeight = 720;
+  // Called with the application's log before anything that may write to it is made (the
+  // preference store reports an unusable profile while it opens): the place to attach
+  // the echo and the sinks, so that no line is written before they listen.
+  std::function<void(Log&)> prepareLog;
 };
 
 class Application {

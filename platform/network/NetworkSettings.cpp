@@ -62,7 +62,7 @@ SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning
   JsonFile read = JsonFile::Read(path);
   if (read.status == JsonFile::Status::MISSING) {
     SettingsResult result;
-    result.error = "cannot read network settings " + path;
+    result.error = "cannot read network settings " + path + " (" + read.reason + ")";
     return result;
   }
   if (read.status == JsonFile::Status::MALFORMED) {
