@@ -137,6 +137,10 @@ TEST_F(Runner, ScenarioThatHoldsExitsZeroAndDumpsTheProfile) {
   EXPECT_EQ(p.exit, 0) << p.err;
   EXPECT_EQ(p.out.rfind("{\n  \"VersionCode\"", 0), 0u) << p.out;
   EXPECT_NE(p.out.find("\"first_launch_lowBits\""), std::string::npos);
+  // The date stored as ticks, also as ISO 8601 beside the raw halves.
+  auto dump = nlohmann::json::parse(p.out);
+  for (const char* half : {"first_launch_lowBits", "first_launch_highBits"})
+    EXPECT_EQ(dump[half]["date"].get<std::string>().substr(0, 2), "20") << p.out;
 }
 
 TEST_F(Runner, FailingStepExitsOneNamingTheStep) {
