@@ -45,9 +45,9 @@ function(td_test name)
   endif()
   add_executable(${name} ${sources})
   if(T_CUSTOM_MAIN)
-    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest Threads::Threads)
   else()
-    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   endif()
   # The folders a test reads (TestPaths.h) come from one generated file per executable, so
   # that no compile's flags carry the checkout's path and the compiler cache serves clones
@@ -61,7 +61,32 @@ const char* ContentDir() { return \"${TOWNDRIVE_CONTENT_DIR}\"; }
 ")
   target_sources(${name} PRIVATE ${paths})
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/TestPaths.h)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Labelled by layer (tests/<layer>/...), so `ctest -L engine` runs one layer.
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" layer "${rel}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${layer}")
+endfunction()
+
+# Every scenario file of a folder as a test of its own, labelled `scenario`: the runner
+# plays it on no profile and the test holds when the exit code is the one expected, 0
+# unless EXIT gives "file.json=code" pairs (1: a step fails, 2: malformed).
+function(td_scenario_tests folder)
+  cmake_parse_arguments(S "" "" "EXIT" ${ARGN})
+  file(GLOB files CONFIGURE_DEPENDS ${folder}/*.json)
+  foreach(file ${files})
+    get_filename_component(fileName ${file} NAME)
+    get_filename_component(stem ${file} NAME_WE)
+    set(expected 0)
+    foreach(pair ${S_EXIT})
+      if(pair MATCHES "^${fileName}=([0-9]+)$")
+        set(expected ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${folder})
+    add_test(NAME scenario.${rel}/${stem}
+             COMMAND sh -c "\"$0\" --scenario \"$1\" --profile memory; test $? -eq $2" $<TARGET_FILE:towndrive> ${file} ${expected})
+    set_tests_properties(scenario.${rel}/${stem} PROPERTIES LABELS scenario TIMEOUT 300)
+  endforeach()
 endfunction()
 
 # One benchmark executable per .cpp file of a bench folder.

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Installs the missing Debian packages, configures and builds.
-#   scripts/setup.sh [--sanitize] [--build-dir DIR]
+# Installs the missing Debian packages, configures (CMakePresets.json) and builds.
+#   scripts/setup.sh [--sanitize] [--build-dir DIR] [--target TARGET]
+# JOBS sets the number of parallel compiles (default: every processor).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-sanitize=OFF
+preset=normal
 build="$here/build"
+targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --sanitize) sanitize=ON; build="$here/build-sanitize" ;;
+    --sanitize) preset=sanitize; build="$here/build-sanitize" ;;
     --build-dir) build="$2"; shift ;;
+    --target) targets+=(--target "$2"); shift ;;
     *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
+jobs=${JOBS:-$(nproc)}
 
 missing=()
 while read -r pkg; do
@@ -31,11 +35,6 @@ fi
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-# The sanitizer build uses clang, so CI compiles the tree with both compilers.
-compilers=()
-if [ "$sanitize" = ON ] && command -v clang++ >/dev/null; then
-  compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-fi
 # Compiles go through ccache; its cache (~/.cache/ccache unless CCACHE_DIR says otherwise)
 # outlives the checkout, so a fresh clone builds from it. Paths are taken relative to the
 # checkout, so clones in other folders share the entries.
@@ -45,6 +44,6 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$cc" -DCMAKE_CXX_COMPILER_LAUNCHER="$cc")
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$build" "${generator[@]}" "${compilers[@]}" "${launcher[@]}" -DTOWNDRIVE_SANITIZE=$sanitize
+  (cd "$here" && cmake --preset "$preset" -B "$build" "${generator[@]}" "${launcher[@]}")
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs" "${targets[@]}"

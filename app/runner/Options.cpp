@@ -1,27 +1,49 @@
 #include "app/runner/Options.h"
 
+#include <getopt.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/text/Numbers.h"
+#include "game/scenes/GameScenes.h"
+
+#ifndef TOWNDRIVE_BUILD_TYPE
+#define TOWNDRIVE_BUILD_TYPE "unknown"
+#endif
 
 namespace td::runner {
 
 std::string UsageText() {
   return "usage: towndrive [options]\n"
+         "       towndrive --list-scenes | --describe-scene NAME\n"
          "       towndrive prefs [--profile DIR]\n"
          "Runs the game headless, frame by frame, from the first scene. Without --scenario or\n"
          "--seconds it plays the tour, the content folder's Scenarios/Tour.json: logo, menu,\n"
-         "level selection, a drive, a multiplayer free ride.\n"
+         "level selection, a drive, a multiplayer free ride. The log goes to stderr; stdout\n"
+         "carries only what a command prints.\n"
          "  --scenario FILE       run a scenario (README \"Scenarios\"); exit 0 when it held,\n"
          "                        1 when a step failed, 2 when the file is malformed\n"
          "  --seconds N           run N seconds of frames instead of the tour\n"
-         "  --profile DIR|memory  profile folder (default: the user's data folder)\n"
+         "  --profile DIR|memory  profile folder (default: the user's data folder); exit 1\n"
+         "                        when it cannot be used\n"
          "  --frame-seconds S     unscaled time of one frame (default 1/60)\n"
          "  --seed N              random seed (default 12345)\n"
          "  --log FILE            also write every log line to FILE\n"
          "  --dump-prefs          print the whole profile as JSON at the end\n"
-         "  --help                this text\n"
+         "  --trace T.P[,T.P...]  with --trace-file FILE: one CSV row per frame (frame, game\n"
+         "                        time, each property of the first active instance of T)\n"
+         "  --list-scenes         print the scene table (build index and name)\n"
+         "  --describe-scene NAME print a scene's objects, buttons and components\n"
+         "  -h, --help            this text\n"
+         "  --version             the game's version and build\n"
+         "Options take a value as the next argument or after '=' (--seed=7); '--' ends them.\n"
          "The prefs command prints a profile as JSON without running the game.\n";
+}
+
+std::string VersionText() {
+  return std::string("towndrive ") + game::GameScenes::VERSION + " (build " +
+         std::to_string(game::GameScenes::VERSION_CODE) + ", " + TOWNDRIVE_BUILD_TYPE + ")";
 }
 
 std::filesystem::path DefaultProfileDir() {
@@ -31,6 +53,58 @@ std::filesystem::path DefaultProfileDir() {
   return std::filesystem::path("towndrive-profile");
 }
 
+namespace {
+
+enum OptionId : int {
+  HELP = 'h',
+  SCENARIO = 256,
+  SECONDS,
+  PROFILE,
+  FRAME_SECONDS,
+  SEED,
+  LOG,
+  DUMP_PREFS,
+  TRACE,
+  TRACE_FILE,
+  LIST_SCENES,
+  DESCRIBE_SCENE,
+  VERSION,
+};
+
+const option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, HELP},
+    {"scenario", required_argument, nullptr, SCENARIO},
+    {"seconds", required_argument, nullptr, SECONDS},
+    {"profile", required_argument, nullptr, PROFILE},
+    {"frame-seconds", required_argument, nullptr, FRAME_SECONDS},
+    {"seed", required_argument, nullptr, SEED},
+    {"log", required_argument, nullptr, LOG},
+    {"dump-prefs", no_argument, nullptr, DUMP_PREFS},
+    {"trace", required_argument, nullptr, TRACE},
+    {"trace-file", required_argument, nullptr, TRACE_FILE},
+    {"list-scenes", no_argument, nullptr, LIST_SCENES},
+    {"describe-scene", required_argument, nullptr, DESCRIBE_SCENE},
+    {"version", no_argument, nullptr, VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "CarController.speed,Fuel.fuel" into columns; false on an item without a dot.
+bool ParseTrace(const std::string& text, std::vector<TraceColumn>& out) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string item = text.substr(start, comma - start);
+    const size_t dot = item.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == item.size()) return false;
+    out.push_back({item.substr(0, dot), item.substr(dot + 1)});
+    start = comma + 1;
+  }
+  return !out.empty();
+}
+
+}  // namespace
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   size_t first = 0;
@@ -39,82 +113,167 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     o.command = "prefs";
     first = 1;
   }
-  bool secondsGiven = false, help = false;
-  for (size_t i = first; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      help = true;
-    } else if (a == "--profile") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--profile needs a folder or 'memory'";
+  // getopt_long reads a C argv; it permutes only pointers, the strings stay ours.
+  std::vector<std::string> storage;
+  storage.reserve(args.size() - first + 1);
+  storage.push_back("towndrive");
+  for (size_t i = first; i < args.size(); ++i) storage.push_back(args[i]);
+  std::vector<char*> argv;
+  for (auto& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(storage.size());
+
+  bool secondsGiven = false, help = false, version = false, listScenes = false, describe = false;
+  std::vector<std::string> onlyForPlay;  // options the prefs command refuses
+  optind = 0;  // a fresh scan (GNU)
+  opterr = 0;  // our own messages
+  int id;
+  int index = -1;
+  while ((id = getopt_long(argc, argv.data(), "+:h", LONG_OPTIONS, &index)) != -1) {
+    const std::string name = index >= 0 ? std::string("--") + LONG_OPTIONS[index].name : "";
+    const std::string v = optarg ? optarg : "";
+    index = -1;
+    switch (id) {
+      case ':': {
+        const char* given = argv[optind - 1];
+        std::string shown = given;
+        if (auto eq = shown.find('='); eq != std::string::npos) shown.erase(eq);
+        error = shown + " needs a value";
         return std::nullopt;
       }
-      if (v == "memory") o.memoryProfile = true;
-      else o.profileDir = v;
-    } else if (prefsCommand) {
-      error = "the prefs command takes only --profile DIR, not '" + a + "'";
-      return std::nullopt;
-    } else if (a == "--seconds") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0) || o.seconds > 1e7) {
-        error = "--seconds needs a number of seconds, not '" + v + "'";
+      case '?': {
+        std::string shown = optopt > 0 && optopt < 128 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
+        if (auto eq = shown.find('='); eq != std::string::npos && eq > 2) shown.erase(eq);
+        // An option that takes no value, given one: "--dump-prefs=1".
+        for (const option& known : LONG_OPTIONS)
+          if (known.name && shown == std::string("--") + known.name) {
+            error = shown + " takes no value";
+            return std::nullopt;
+          }
+        error = "unknown option '" + shown + "'";
         return std::nullopt;
       }
-      secondsGiven = true;
-    } else if (a == "--frame-seconds") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, o.frameSeconds) || !(o.frameSeconds > 0) || o.frameSeconds > 1) {
-        error = "--frame-seconds needs a number in (0, 1], not '" + v + "'";
-        return std::nullopt;
+      case HELP:
+        help = true;
+        break;
+      case VERSION:
+        version = true;
+        break;
+      case PROFILE:
+        if (v.empty()) {
+          error = "--profile needs a folder or 'memory'";
+          return std::nullopt;
+        }
+        if (v == "memory") o.memoryProfile = true;
+        else o.profileDir = v;
+        break;
+      case SECONDS:
+        if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0) || o.seconds > 1e7) {
+          error = "--seconds needs a number of seconds, not '" + v + "'";
+          return std::nullopt;
+        }
+        secondsGiven = true;
+        onlyForPlay.push_back(name);
+        break;
+      case FRAME_SECONDS:
+        if (!ParseDouble(v, o.frameSeconds) || !(o.frameSeconds > 0) || o.frameSeconds > 1) {
+          error = "--frame-seconds needs a number in (0, 1], not '" + v + "'";
+          return std::nullopt;
+        }
+        onlyForPlay.push_back(name);
+        break;
+      case SEED: {
+        int64_t seed = 0;
+        if (!ParseInt64(v, seed)) {
+          error = "--seed needs an integer, not '" + v + "'";
+          return std::nullopt;
+        }
+        o.seed = static_cast<uint64_t>(seed);
+        onlyForPlay.push_back(name);
+        break;
       }
-    } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      int64_t seed = 0;
-      if (!ParseInt64(v, seed)) {
-        error = "--seed needs an integer, not '" + v + "'";
+      case LOG:
+        if (v.empty()) {
+          error = "--log needs a file";
+          return std::nullopt;
+        }
+        o.logFile = v;
+        onlyForPlay.push_back(name);
+        break;
+      case SCENARIO:
+        if (v.empty()) {
+          error = "--scenario needs a file";
+          return std::nullopt;
+        }
+        o.scenarioFile = v;
+        onlyForPlay.push_back(name);
+        break;
+      case DUMP_PREFS:
+        o.dumpPrefs = true;
+        onlyForPlay.push_back(name);
+        break;
+      case TRACE:
+        if (!ParseTrace(v, o.trace)) {
+          error = "--trace needs TYPE.PROPERTY[,TYPE.PROPERTY...], not '" + v + "'";
+          return std::nullopt;
+        }
+        onlyForPlay.push_back(name);
+        break;
+      case TRACE_FILE:
+        if (v.empty()) {
+          error = "--trace-file needs a file";
+          return std::nullopt;
+        }
+        o.traceFile = v;
+        onlyForPlay.push_back(name);
+        break;
+      case LIST_SCENES:
+        listScenes = true;
+        onlyForPlay.push_back(name);
+        break;
+      case DESCRIBE_SCENE:
+        describe = true;
+        o.describeScene = v;
+        onlyForPlay.push_back(name);
+        break;
+      default:
+        error = "unknown option";
         return std::nullopt;
-      }
-      o.seed = static_cast<uint64_t>(seed);
-    } else if (a == "--log") {
-      if (!value(v)) return std::nullopt;
-      o.logFile = v;
-    } else if (a == "--scenario") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--scenario needs a file";
-        return std::nullopt;
-      }
-      o.scenarioFile = v;
-    } else if (a == "--dump-prefs") {
-      o.dumpPrefs = true;
-    } else {
-      error = "unknown option '" + a + "'";
-      return std::nullopt;
     }
   }
-  if (help) {
-    o.command = "help";
+  if (optind < argc) {
+    error = std::string("unexpected argument '") + argv[optind] + "'";
+    return std::nullopt;
+  }
+  if (help || version) {
+    o.command = help ? "help" : "version";
     return o;
   }
   if (prefsCommand) {
+    if (!onlyForPlay.empty()) {
+      error = "the prefs command takes only --profile DIR, not '" + onlyForPlay.front() + "'";
+      return std::nullopt;
+    }
     if (o.memoryProfile) {
       error = "the prefs command reads a profile folder; 'memory' has nothing to print";
       return std::nullopt;
     }
     return o;
   }
+  if (listScenes || describe) {
+    if (listScenes && describe) {
+      error = "--list-scenes and --describe-scene do not go together";
+      return std::nullopt;
+    }
+    o.command = listScenes ? "list-scenes" : "describe-scene";
+    return o;
+  }
   if (o.scenarioFile && secondsGiven) {
     error = "--scenario and --seconds do not go together: the scenario says how long to run";
+    return std::nullopt;
+  }
+  if (o.trace.empty() != !o.traceFile) {
+    error = "--trace and --trace-file go together";
     return std::nullopt;
   }
   if (o.scenarioFile) o.command = "scenario";

@@ -3,8 +3,13 @@
 //
 //   towndrive [--scenario FILE] [--seconds N] [--profile DIR|memory] [--seed N]
 //             [--frame-seconds S] [--log FILE] [--dump-prefs]
+//             [--trace TYPE.PROPERTY[,...] --trace-file FILE]
+//   towndrive --list-scenes | --describe-scene NAME
 //   towndrive prefs [--profile DIR]
-//   towndrive --help
+//   towndrive --help | --version
+//
+// Options take their value as the next argument or after "=" (--seed=7); "--" ends the
+// options.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,9 +22,15 @@ namespace td::runner {
 // The tour the runner plays without --scenario or --seconds, under the content folder.
 inline constexpr const char* TOUR_SCENARIO = "Scenarios/Tour.json";
 
+// One column of a trace: a readable property of a component type.
+struct TraceColumn {
+  std::string component, property;
+};
+
 struct Options {
-  // "demo" (the tour, a scenario file in the content folder), "scenario", "run" (plain frames for --seconds), "prefs"
-  // (print a profile) or "help".
+  // "demo" (the tour, a scenario file in the content folder), "scenario", "run" (plain
+  // frames for --seconds), "prefs" (print a profile), "list-scenes", "describe-scene",
+  // "help" or "version".
   std::string command = "demo";
   std::optional<std::filesystem::path> profileDir;  // empty optional: default folder
   bool memoryProfile = false;
@@ -29,11 +40,17 @@ struct Options {
   std::optional<std::filesystem::path> logFile;
   std::optional<std::filesystem::path> scenarioFile;
   bool dumpPrefs = false;
+  std::string describeScene;  // for "describe-scene"
+  std::vector<TraceColumn> trace;
+  std::optional<std::filesystem::path> traceFile;
 };
 
-// Parses argv; on failure returns nullopt and sets `error`.
+// Parses argv (without the program name); on failure returns nullopt and sets `error`
+// to one line.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+// "towndrive 1.0.0 (build 100, RelWithDebInfo)"
+std::string VersionText();
 // The user's default profile folder: $XDG_DATA_HOME/towndrive/profile, else
 // ~/.local/share/towndrive/profile.
 std::filesystem::path DefaultProfileDir();

@@ -1,13 +1,21 @@
 // towndrive: the headless runner. Boots the game's scene table from build index 0 and runs
 // it frame by frame, as fast as possible, with a fixed unscaled frame time: the built-in
 // tour, a scenario file, or plain frames for a number of seconds. `towndrive prefs`
-// prints a profile without running the game.
+// prints a profile without running the game; --list-scenes and --describe-scene show
+// what a scenario can reach.
+//
+// The log goes to stderr; stdout carries only what a command prints (JSON, listings,
+// help, version), so it can be piped.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
 #include "app/runner/Options.h"
+#include "app/runner/SceneDescription.h"
+#include "app/runner/TraceRecorder.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "engine/core/Application.h"
@@ -21,6 +29,8 @@
 namespace {
 
 using namespace td;
+
+void EchoToStderr(Log& log, LogLevel minimum) { log.SetEcho(stderr, minimum); }
 
 // Prints a profile folder's store. A folder without a database prints {} and creates
 // nothing; an unreadable database is moved aside by the store (its Error lines go to
@@ -48,6 +58,21 @@ int PrintProfile(const std::filesystem::path& dir) {
   return failed ? 1 : 0;
 }
 
+// A booted application on no profile, for questions about the game itself (its scenes,
+// its types) asked before the real run touches anything.
+std::unique_ptr<Application> BootForQuestions() {
+  ApplicationOptions options;
+  options.prepareLog = [](Log& log) { EchoToStderr(log, LogLevel::Error); };
+  auto app = std::make_unique<Application>(options);
+  game::Boot(*app);
+  return app;
+}
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "towndrive: %s\n", message.c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,36 +80,57 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = runner::ParseOptions(args, error);
   if (!options) {
-    std::fprintf(stderr, "towndrive: %s\n%s", error.c_str(), runner::UsageText().c_str());
+    std::fprintf(stderr, "towndrive: %s\nTry 'towndrive --help' for more information.\n", error.c_str());
     return 2;
   }
   if (options->command == "help") {
     std::fputs(runner::UsageText().c_str(), stdout);
     return 0;
   }
+  if (options->command == "version") {
+    std::puts(runner::VersionText().c_str());
+    return 0;
+  }
   if (options->command == "prefs") return PrintProfile(options->profileDir.value_or(runner::DefaultProfileDir()));
+  if (options->command == "list-scenes") {
+    auto app = BootForQuestions();
+    std::fputs(runner::ListScenes(*app).c_str(), stdout);
+    return 0;
+  }
+  if (options->command == "describe-scene") {
+    auto app = BootForQuestions();
+    std::string text = runner::DescribeScene(*app, options->describeScene, error);
+    if (text.empty()) return Refuse(error);
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
 
-  // The script is checked whole before the game (and its profile) is touched.
+  // The script is checked whole, scene names and traced properties included, before the
+  // game (and its profile) is touched.
   std::optional<scenario::Scenario> script;
   std::string scenarioName;
+  const bool tour = options->command == "demo";
   if (options->command == "scenario") {
     scenarioName = options->scenarioFile->string();
     auto parsed = scenario::LoadScenarioFile(*options->scenarioFile);
-    if (!parsed.scenario) {
-      std::fprintf(stderr, "towndrive: scenario %s\n", parsed.error.c_str());
-      return 2;
-    }
+    if (!parsed.scenario) return Refuse("scenario " + parsed.error);
     script = std::move(parsed.scenario);
-  } else if (options->command == "demo") {
+  } else if (tour) {
     // The tour is content: <content>/Scenarios/Tour.json, the folder the game reads.
-    std::filesystem::path tour = Application::DefaultContentDir() / runner::TOUR_SCENARIO;
-    scenarioName = tour.string();
-    auto parsed = scenario::LoadScenarioFile(tour);
-    if (!parsed.scenario) {
-      std::fprintf(stderr, "towndrive: the tour cannot be played: %s\n", parsed.error.c_str());
-      return 2;
-    }
+    std::filesystem::path file = Application::DefaultContentDir() / runner::TOUR_SCENARIO;
+    scenarioName = file.string();
+    auto parsed = scenario::LoadScenarioFile(file);
+    if (!parsed.scenario) return Refuse("the tour cannot be played: " + parsed.error);
     script = std::move(parsed.scenario);
+  }
+  {
+    auto questions = BootForQuestions();
+    if (script) {
+      std::string fault = scenario::CheckSceneNames(*script, runner::SceneNames(*questions));
+      if (!fault.empty()) return Refuse("scenario " + scenarioName + ": " + fault);
+    }
+    std::string fault = runner::TraceRecorder::Check(options->trace);
+    if (!fault.empty()) return Refuse(fault);
   }
 
   ApplicationOptions appOptions;
@@ -94,19 +140,35 @@ int main(int argc, char** argv) {
   std::ofstream logFile;
   if (options->logFile) {
     logFile.open(*options->logFile, std::ios::app);
-    if (!logFile) {
-      std::fprintf(stderr, "towndrive: cannot write the log file %s\n", options->logFile->c_str());
-      return 2;
-    }
+    if (!logFile)
+      return Refuse("cannot write the log file " + options->logFile->string() + ": " + std::strerror(errno));
+  }
+  std::ofstream traceFile;
+  if (options->traceFile) {
+    traceFile.open(*options->traceFile, std::ios::trunc);
+    if (!traceFile)
+      return Refuse("cannot write the trace file " + options->traceFile->string() + ": " + std::strerror(errno));
   }
 
+  // The echo and the log file listen before the profile opens, so a profile that cannot
+  // be used is reported where the user looks.
+  appOptions.prepareLog = [&](Log& log) {
+    EchoToStderr(log, LogLevel::Info);
+    if (logFile.is_open())
+      log.AddSink([&](LogLevel level, std::string_view message) {
+        logFile << '[' << LogLevelName(level) << "] " << message << '\n';
+        logFile.flush();
+      });
+  };
   Application app(appOptions);
-  app.GetLog().SetEcho(stdout, LogLevel::Info);
-  if (logFile.is_open())
-    app.GetLog().AddSink([&](LogLevel level, std::string_view message) {
-      logFile << '[' << LogLevelName(level) << "] " << message << '\n';
-      logFile.flush();
-    });
+  if (!options->memoryProfile && !app.GetPrefs().IsPersistent()) {
+    std::fprintf(stderr,
+                 "towndrive: the profile %s cannot be used; nothing would be kept (--profile memory plays "
+                 "without one)\n",
+                 appOptions.profileDir.c_str());
+    return 1;
+  }
+  if (traceFile.is_open()) app.SetFrontEnd(std::make_unique<runner::TraceRecorder>(std::move(traceFile), options->trace));
   // Reproducible runs: the wall clock starts now and then follows the frames.
   app.GetClock().StartFrameClockAtRealTime();
   // Headless: web addresses are logged, not opened.
@@ -126,14 +188,18 @@ int main(int argc, char** argv) {
   if (script) {
     scenario::ScenarioRunner runner(app, options->frameSeconds);
     runner.onStep = [](size_t index, const scenario::ScenarioStep& step) {
-      if (step.comment.empty()) std::printf("[Scenario] steps[%zu] %s\n", index, step.summary.c_str());
-      else std::printf("[Scenario] steps[%zu] %s (%s)\n", index, step.summary.c_str(), step.comment.c_str());
-      std::fflush(stdout);
+      if (step.comment.empty()) std::fprintf(stderr, "[Scenario] steps[%zu] %s\n", index, step.summary.c_str());
+      else std::fprintf(stderr, "[Scenario] steps[%zu] %s (%s)\n", index, step.summary.c_str(), step.comment.c_str());
+    };
+    runner.onHeld = [](size_t index, const scenario::ScenarioStep&, const std::string& found) {
+      std::fprintf(stderr, "[Scenario] steps[%zu] held: %s\n", index, found.c_str());
     };
     scenario::ScenarioResult result = runner.Run(*script);
-    if (!result.passed) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "towndrive: scenario %s failed at %s\n", scenarioName.c_str(), result.message.c_str());
+    const std::string what = tour ? std::string("tour") : "scenario " + scenarioName;
+    if (result.passed) {
+      std::fprintf(stderr, "%s: %zu steps held\n", what.c_str(), script->steps.size());
+    } else {
+      std::fprintf(stderr, "towndrive: %s failed at %s\n", what.c_str(), result.message.c_str());
       exitCode = 1;
     }
   } else {
@@ -141,9 +207,6 @@ int main(int argc, char** argv) {
     for (long i = 0; i < frames && !app.IsQuitRequested(); ++i) app.Step(options->frameSeconds);
   }
   app.GetLog().Info("Ran " + std::to_string(app.GetTime().frameCount) + " frames");
-  if (options->dumpPrefs) {
-    std::fflush(stdout);
-    std::puts(game::ProfileToJson(app.GetPrefs(), game::ContentSettings::Instance().get()).c_str());
-  }
+  if (options->dumpPrefs) std::puts(game::ProfileToJson(app.GetPrefs(), game::ContentSettings::Instance().get()).c_str());
   return exitCode;
 }

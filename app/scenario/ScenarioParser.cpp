@@ -1,5 +1,8 @@
 #include "app/scenario/ScenarioParser.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -9,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenario/ScenarioText.h"
+#include "app/scenario/Suggestions.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/JsonFields.h"
 #include "engine/text/Numbers.h"
@@ -519,7 +523,12 @@ bool ParseStep(const Json& j, const std::string& where, std::string& error, Scen
   }
   if (!kind) {
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (it.key() != "comment") return step.FailHere("unknown step " + Quote(it.key()) + " (known steps: " + KnownStepKeys() + ")");
+      if (it.key() != "comment") {
+        std::vector<std::string> known;
+        for (const StepKind& k : STEP_KINDS) known.emplace_back(k.key);
+        return step.FailHere("unknown step " + Quote(it.key()) + DidYouMean(it.key(), known) +
+                             " (known steps: " + KnownStepKeys() + ")");
+      }
     return step.FailHere("empty step");
   }
   if (!step.String("comment", out.comment)) return false;
@@ -579,17 +588,45 @@ ScenarioParse ParseScenario(std::string_view text) {
   return result;
 }
 
+namespace {
+// The system's reason for the last failed file operation.
+std::string SystemReason() { return errno != 0 ? std::strerror(errno) : "unknown reason"; }
+}  // namespace
+
 ScenarioParse LoadScenarioFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) return {std::nullopt, file.string() + ": is a folder, not a scenario file"};
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, file.string() + ": cannot read the scenario file"};
+  if (!in) return {std::nullopt, file.string() + ": cannot read the scenario file (" + SystemReason() + ")"};
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) return {std::nullopt, file.string() + ": cannot read the scenario file"};
+  if (in.bad()) return {std::nullopt, file.string() + ": cannot read the scenario file (" + SystemReason() + ")"};
   ScenarioParse result = ParseScenario(text.str());
   if (!result.scenario) result.error = file.string() + ": " + result.error;
   return result;
+}
+
+std::string CheckSceneNames(const Scenario& scenario, const std::vector<std::string>& sceneNames) {
+  auto check = [&](const SceneRef& ref, const std::string& where) -> std::string {
+    if (ref.name) {
+      if (std::find(sceneNames.begin(), sceneNames.end(), *ref.name) != sceneNames.end()) return "";
+      return where + ": no scene " + Quote(*ref.name) + " in the scene table" + DidYouMean(*ref.name, sceneNames);
+    }
+    if (ref.buildIndex >= 0 && static_cast<size_t>(ref.buildIndex) < sceneNames.size()) return "";
+    return where + ": no scene at build index " + std::to_string(ref.buildIndex) + " (the table has " +
+           std::to_string(sceneNames.size()) + ")";
+  };
+  for (size_t i = 0; i < scenario.steps.size(); ++i) {
+    const std::string where = "steps[" + std::to_string(i) + "]";
+    std::string error;
+    if (auto* until = std::get_if<actions::UntilScene>(&scenario.steps[i].action))
+      error = check(until->scene, where + ".until_scene");
+    else if (auto* expect = std::get_if<actions::Expect>(&scenario.steps[i].action))
+      if (auto* scene = std::get_if<actions::ExpectScene>(&expect->what)) error = check(scene->scene, where + ".expect.scene");
+    if (!error.empty()) return error;
+  }
+  return "";
 }
 
 }  // namespace td::scenario

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/scenario/Scenario.h"
 
@@ -28,5 +29,10 @@ inline constexpr int64_t MAX_SCENARIO_FRAMES = 10'000'000;
 ScenarioParse ParseScenario(std::string_view json);
 // Reads and parses a file; errors begin with the file name.
 ScenarioParse LoadScenarioFile(const std::filesystem::path& file);
+// Checks every scene a script names (until_scene, expect scene) against the scene table,
+// names in build-index order: "" when all are there, else the first fault with its
+// position and the closest name ("steps[2].until_scene: no scene \"Manu\" in the scene
+// table (did you mean \"Menu\"?)").
+std::string CheckSceneNames(const Scenario& scenario, const std::vector<std::string>& sceneNames);
 
 }  // namespace td::scenario

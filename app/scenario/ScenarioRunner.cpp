@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/scenario/ScenarioText.h"
+#include "app/scenario/Suggestions.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -47,6 +48,12 @@ bool ValuesEqual(const Value& found, const Value& expected, double tolerance) {
   return false;
 }
 
+// A number as a progress line shows it: three decimals at most.
+std::string Rounded(double v) {
+  const double r = std::round(v * 1000.0) / 1000.0;
+  return FormatDoubleGeneral(r == 0.0 ? 0.0 : r);
+}
+
 }  // namespace
 
 GameObject* FindObjectByPath(const Application& app, std::string_view path) {
@@ -71,11 +78,13 @@ ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
     const ScenarioStep& step = scenario.steps[i];
     if (onStep) onStep(i, step);
     quitBeforeStep_ = app_.IsQuitRequested();
+    found_.clear();
     if (auto failure = Execute(step.action)) {
       result.failedStep = i;
       result.message = "steps[" + std::to_string(i) + "] (" + step.kind + "): " + failure->message;
       return result;
     }
+    if (onHeld && !found_.empty()) onHeld(i, step, found_);
   }
   result.passed = true;
   return result;
@@ -115,6 +124,12 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const UntilScen
 
 Component* ScenarioRunner::FindComponent(const std::string& type, const std::string& object, std::string& why) const {
   if (Component* c = app_.FindComponentByTypeName(type, object)) return c;
+  if (!TypeRegistry::Instance().Find(type)) {
+    std::vector<std::string> known;
+    for (const TypeInfo* t : TypeRegistry::Instance().All()) known.push_back(t->Name());
+    why = "no component type " + Quote(type) + " is registered" + DidYouMean(type, known);
+    return nullptr;
+  }
   why = "no active " + type + (object.empty() ? "" : " on an object named or tagged " + Quote(object)) + " in scene " +
         DescribeActiveScene(app_);
   return nullptr;
@@ -126,7 +141,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Call& a) 
   if (!c) return Failure{why};
   const MethodInfo* m = c->GetType().FindMethod(a.method);
   if (!m) {
-    return Failure{c->GetType().Name() + " has no operation " + Quote(a.method) + " (it has: " +
+    return Failure{c->GetType().Name() + " has no operation " + Quote(a.method) +
+                   DidYouMean(a.method, c->GetType().MethodNames()) + " (it has: " +
                    JoinUnique(c->GetType().MethodNames()) + ")"};
   }
   if (m->argument == ValueKind::NONE && a.arg)
@@ -244,6 +260,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
       [this](const auto& e) -> std::optional<Failure> {
         using E = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<E, ExpectScene>) {
+          found_ = "scene " + DescribeActiveScene(app_);
           if (SceneMatches(app_.GetActiveScene(), e.scene)) return std::nullopt;
           return Failure{"expected scene " + DescribeSceneRef(e.scene) + ", found scene " + DescribeActiveScene(app_)};
         } else if constexpr (std::is_same_v<E, ExpectPref>) {
@@ -251,6 +268,9 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
           for (const PrefEntry& entry : app_.GetPrefs().Entries())
             if (entry.key == e.key) found = entry.value;
           std::string foundText = found ? DescribePref(*found) : "no such key";
+          found_ = "pref " + Quote(e.key) + " " + foundText;
+          if (found && e.value && KindOf(*found) == PrefKind::FLOAT)
+            found_ += " ≈ " + DescribePref(*e.value) + " ± " + FormatDoubleGeneral(e.tolerance);
           if (!e.value) {
             if (e.absent == !found.has_value()) return std::nullopt;
             return Failure{"expected pref " + Quote(e.key) + (e.absent ? " to be absent" : " to be present") + ", found " +
@@ -266,6 +286,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
           if (same) return std::nullopt;
           return Failure{"expected pref " + Quote(e.key) + " " + DescribePref(*e.value) + ", found " + foundText};
         } else if constexpr (std::is_same_v<E, ExpectLog>) {
+          found_ = std::string("the log ") + (e.contains ? "contains " : "lacks ") + Quote(e.text);
           if (app_.GetLog().Contains(e.text) == e.contains) return std::nullopt;
           return Failure{std::string("expected the log ") + (e.contains ? "to contain " : "to lack ") + Quote(e.text) +
                          (e.contains ? ", not found" : ", found it")};
@@ -275,10 +296,13 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
           if (!c) return Failure{why};
           const PropertyInfo* p = c->GetType().FindProperty(e.property);
           if (!p) {
-            return Failure{c->GetType().Name() + " has no property " + Quote(e.property) + " (it has: " +
+            return Failure{c->GetType().Name() + " has no property " + Quote(e.property) +
+                           DidYouMean(e.property, c->GetType().PropertyNames()) + " (it has: " +
                            JoinUnique(c->GetType().PropertyNames()) + ")"};
           }
           Value found = p->get(*c);
+          found_ = e.component + "." + e.property + " " + (found.IsNumber() ? Rounded(found.AsFloat()) : DescribeValue(found));
+          if (e.equals.IsNumber()) found_ += " ≈ " + DescribeValue(e.equals) + " ± " + FormatDoubleGeneral(e.tolerance);
           if (ValuesEqual(found, e.equals, e.tolerance)) return std::nullopt;
           return Failure{"expected " + e.component + "." + e.property + " == " + DescribeValue(e.equals) + ", found " +
                          DescribeValue(found)};
@@ -296,6 +320,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
         } else {
           GameObject* go = FindObjectByPath(app_, e.path);
           if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};
+          found_ = Quote(e.path) + (go->IsActiveInHierarchy() ? " active" : " inactive");
           if (go->IsActiveInHierarchy() == e.active) return std::nullopt;
           return Failure{"expected " + Quote(e.path) + (e.active ? " active" : " inactive") + ", found it " +
                          (go->IsActiveInHierarchy() ? "active" : "inactive")};

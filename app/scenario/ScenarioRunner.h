@@ -35,6 +35,9 @@ class ScenarioRunner {
   // Called before each step with its index (progress output; not written to the log, so
   // log expectations see only the game's own lines).
   std::function<void(size_t index, const ScenarioStep& step)> onStep;
+  // Called after an expectation held, with what it found: "CarController.speed 49.8 ≈ 60
+  // ± 45", "pref \"VersionCode\" int 100".
+  std::function<void(size_t index, const ScenarioStep& step, const std::string& found)> onHeld;
 
   ScenarioResult Run(const Scenario& scenario);
 
@@ -66,6 +69,7 @@ class ScenarioRunner {
   Application& app_;
   InputDriver driver_;
   bool quitBeforeStep_ = false;
+  std::string found_;  // what the step's expectation found, when it held
 };
 
 // The object at "Root/Child/Leaf" (inactive objects included), or null.

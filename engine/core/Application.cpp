@@ -25,6 +25,14 @@ Routine DestroyLater(Ref<Object> target, double seconds) {
 
 std::filesystem::path Application::DefaultContentDir() {
   if (const char* env = std::getenv("TOWNDRIVE_CONTENT"); env && *env) return env;
+  // An installed executable finds the content beside it; one in the build folder, the
+  // source tree's.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = (exe.parent_path() / InstalledContentDir()).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
   return BuildContentDir();
 }
 
@@ -48,6 +56,7 @@ Application::Application(ApplicationOptions options)
       screenWidth_(options_.screenWidth),
       screenHeight_(options_.screenHeight) {
   contentDir_ = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  if (options_.prepareLog) options_.prepareLog(log_);
   input_ = std::make_unique<Input>();
   prefs_ = options_.profileDir.empty() ? PrefsStore::OpenMemory(log_) : PrefsStore::OpenProfile(options_.profileDir, log_);
   web_ = std::make_unique<WebClient>(log_);

@@ -53,6 +53,10 @@ struct ApplicationOptions {
   std::string productName = "towndrive";
   int screenWidth = 1280;
   int screenHeight = 720;
+  // Called with the application's log before anything that may write to it is made (the
+  // preference store reports an unusable profile while it opens): the place to attach
+  // the echo and the sinks, so that no line is written before they listen.
+  std::function<void(Log&)> prepareLog;
 };
 
 class Application {
@@ -96,6 +100,7 @@ class Application {
   const ApplicationOptions& GetOptions() const { return options_; }
   const std::filesystem::path& ContentDir() const { return contentDir_; }
   // The content folder of an application made without one: TOWNDRIVE_CONTENT, else the
+  // installed content beside the executable (bin/../share/towndrive/content), else the
   // build's folder. Drivers that read content before the game starts use it.
   static std::filesystem::path DefaultContentDir();
   // Per-profile folder for files the game writes (screenshots, ...).

@@ -8,5 +8,8 @@ namespace td {
 // The content folder of the source tree (settings assets, images): the fallback when
 // neither ApplicationOptions::contentDir nor TOWNDRIVE_CONTENT names one.
 const char* BuildContentDir();
+// Where an installed tree keeps the content, relative to the folder of the executable
+// ("../share/towndrive/content").
+const char* InstalledContentDir();
 
 }  // namespace td

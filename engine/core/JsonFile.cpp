@@ -1,5 +1,7 @@
 #include "engine/core/JsonFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -49,8 +51,13 @@ std::string JsonFile::Position() const {
 }
 
 JsonFile JsonFile::Read(const std::filesystem::path& file) {
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return JsonFile{};
+  if (!in) {
+    JsonFile missing;
+    missing.reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
+    return missing;
+  }
   std::stringstream buffer;
   buffer << in.rdbuf();
   return Parse(buffer.str());

@@ -18,7 +18,8 @@ struct JsonFile {
   Status status = Status::MISSING;
   nlohmann::json value;  // the document when OK
   // MALFORMED: where the parser stopped (1-based) and why ("syntax error while parsing
-  // object key - unexpected ','; expected string literal").
+  // object key - unexpected ','; expected string literal"). MISSING: the system's reason
+  // the file could not be read ("No such file or directory", "Permission denied").
   size_t line = 0;
   size_t column = 0;
   std::string reason;

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/BuildPaths.h"
+#include "engine/core/Application.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/JsonFile.h"
 
@@ -62,7 +62,7 @@ SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning
   JsonFile read = JsonFile::Read(path);
   if (read.status == JsonFile::Status::MISSING) {
     SettingsResult result;
-    result.error = "cannot read network settings " + path;
+    result.error = "cannot read network settings " + path + " (" + read.reason + ")";
     return result;
   }
   if (read.status == JsonFile::Status::MALFORMED) {
@@ -75,7 +75,7 @@ SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning
 }
 
 std::string DefaultNetworkSettingsPath() {
-  return std::string(BuildContentDir()) + "/Network/NetworkSettings.json";
+  return (Application::DefaultContentDir() / "Network" / "NetworkSettings.json").string();
 }
 
 }  // namespace td::net

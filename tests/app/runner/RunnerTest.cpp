@@ -2,11 +2,14 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/runner/Options.h"
 
@@ -39,7 +42,21 @@ TEST(RunnerOptions, CommandsAndTheirOptions) {
       {{"--seconds", "nan"}, nullptr, "--seconds needs a number of seconds"},
       {{"--seed", "x"}, nullptr, "--seed needs an integer"},
       {{"--profile", ""}, nullptr, "--profile needs a folder"},
-      {{"play"}, nullptr, "unknown option 'play'"},
+      {{"play"}, nullptr, "unexpected argument 'play'"},
+      {{"--seed=7", "--profile=memory", "--seconds=2"}, "run", ""},
+      {{"--seconds", "1", "--", "--help"}, nullptr, "unexpected argument '--help'"},  // "--" ends the options
+      {{"--seconds", "1", "--"}, "run", ""},
+      {{"-h"}, "help", ""},
+      {{"--version"}, "version", ""},
+      {{"--list-scenes"}, "list-scenes", ""},
+      {{"--describe-scene=Menu"}, "describe-scene", ""},
+      {{"--dump-prefs=yes"}, nullptr, "--dump-prefs takes no value"},
+      {{"--seed="}, nullptr, "--seed needs an integer, not ''"},
+      {{"--bogus"}, nullptr, "unknown option '--bogus'"},
+      {{"-x"}, nullptr, "unknown option '-x'"},
+      {{"--trace", "CarController.speed"}, nullptr, "--trace and --trace-file go together"},
+      {{"--trace", "speed", "--trace-file", "t.csv"}, nullptr, "--trace needs TYPE.PROPERTY"},
+      {{"prefs", "--list-scenes"}, nullptr, "the prefs command takes only --profile DIR"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -61,6 +78,13 @@ TEST(RunnerOptions, CommandsAndTheirOptions) {
   EXPECT_EQ(*o->profileDir, "/tmp/x");
   EXPECT_EQ(o->seed, 7u);
   EXPECT_DOUBLE_EQ(o->frameSeconds, 0.05);
+
+  o = ParseOptions({"--seed=7", "--trace=CarController.speed,Fuel.fuel", "--trace-file=t.csv"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->seed, 7u);
+  ASSERT_EQ(o->trace.size(), 2u);
+  EXPECT_EQ(o->trace[1].component, "Fuel");
+  EXPECT_EQ(o->trace[1].property, "fuel");
 }
 
 // ---------------------------------------------------------------- the executable
@@ -105,7 +129,7 @@ class Runner : public ::testing::Test {
 TEST_F(Runner, ScenarioThatHoldsExitsZeroAndDumpsTheProfile) {
   Outcome o = Run("--scenario " + Data("menu.json") + " --profile " + Profile() + " --dump-prefs");
   EXPECT_EQ(o.exit, 0) << o.err;
-  EXPECT_NE(o.out.find("[Info] Scene loaded: Garage (2)"), std::string::npos) << o.out;
+  EXPECT_NE(o.err.find("[Info] Scene loaded: Garage (2)"), std::string::npos) << o.err;
   EXPECT_NE(o.out.find("\"VersionCode\": {\n    \"kind\": \"int\",\n    \"value\": 100\n  }"), std::string::npos) << o.out;
 
   // The same profile, read without running the game.
@@ -113,6 +137,10 @@ TEST_F(Runner, ScenarioThatHoldsExitsZeroAndDumpsTheProfile) {
   EXPECT_EQ(p.exit, 0) << p.err;
   EXPECT_EQ(p.out.rfind("{\n  \"VersionCode\"", 0), 0u) << p.out;
   EXPECT_NE(p.out.find("\"first_launch_lowBits\""), std::string::npos);
+  // The date stored as ticks, also as ISO 8601 beside the raw halves.
+  auto dump = nlohmann::json::parse(p.out);
+  for (const char* half : {"first_launch_lowBits", "first_launch_highBits"})
+    EXPECT_EQ(dump[half]["date"].get<std::string>().substr(0, 2), "20") << p.out;
 }
 
 TEST_F(Runner, FailingStepExitsOneNamingTheStep) {
@@ -131,7 +159,10 @@ TEST_F(Runner, MalformedOrMissingScenariosExitTwoWithThePosition) {
       {"unknown-step.json", "unknown-step.json: steps[1]: unknown step \"teleport\""},
       {"wrong-type.json", "wrong-type.json: steps[0].call.method: expected a string, found a number"},
       {"not-json.json", "not-json.json: not valid JSON at line 2, column 21"},
-      {"missing.json", "missing.json: cannot read the scenario file"},
+      {"missing.json", "missing.json: cannot read the scenario file (No such file or directory)"},
+      {"misspelt-step.json", R"(misspelt-step.json: steps[1]: unknown step "run_second" (did you mean "run_seconds"?))"},
+      {"unknown-scene.json",
+       R"(unknown-scene.json: steps[1].until_scene: no scene "Garrage" in the scene table (did you mean "Garage"?))"},
   };
   for (const Case& c : cases) {
     Outcome o = Run("--scenario " + Data(c.file) + " --profile " + Profile());
@@ -163,22 +194,47 @@ TEST_F(Runner, PrefsOfAnEmptyOrUnreadableProfile) {
   std::ofstream(dir / "profile" / "prefs.sqlite3", std::ios::trunc) << "garbage again";
   o = Run("--scenario " + Data("menu.json") + " --profile " + Profile());
   EXPECT_EQ(o.exit, 0) << o.err << o.out;
+  EXPECT_NE(o.err.find("is unusable"), std::string::npos) << o.err;  // said before the run goes on
+}
+
+TEST_F(Runner, ProfileThatCannotBeOpenedIsAnErrorNotAnInMemoryRun) {
+  std::ofstream(dir / "a-file") << "not a folder";
+  for (const std::string& folder : {std::string("/proc/nope"), (dir / "a-file").string()}) {
+    Outcome o = Run("--seconds 0.1 --profile '" + folder + "'");
+    EXPECT_EQ(o.exit, 1) << folder;
+    EXPECT_NE(o.err.find("towndrive: the profile " + folder + " cannot be used"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("[Error] PrefsStore: cannot create the profile folder"), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(Runner, DumpedProfileIsTheWholeOfStdout) {
+  Outcome o = Run("--scenario " + Data("menu.json") + " --profile memory --dump-prefs");
+  ASSERT_EQ(o.exit, 0) << o.err;
+  auto parsed = nlohmann::json::parse(o.out, nullptr, false);
+  ASSERT_FALSE(parsed.is_discarded()) << o.out;
+  EXPECT_EQ(parsed["VersionCode"]["value"], 100);
 }
 
 TEST_F(Runner, PlainRunAndTheBuiltInTour) {
   Outcome o = Run("--seconds 1 --profile memory");
   EXPECT_EQ(o.exit, 0);
-  EXPECT_NE(o.out.find("[Info] Ran 60 frames"), std::string::npos) << o.out;
+  EXPECT_NE(o.err.find("[Info] Ran 60 frames"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");  // the log is on stderr
   o = Run("--profile memory --log '" + (dir / "log.txt").string() + "'");
   EXPECT_EQ(o.exit, 0) << o.err;
-  EXPECT_NE(o.out.find("[Info] Scene loaded: Level1 (3)"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("[Info] Room joined"), std::string::npos);  // the tour ends in a free ride
+  EXPECT_NE(o.err.find("[Info] Scene loaded: Level1 (3)"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("[Info] Room joined"), std::string::npos);  // the tour ends in a free ride
+  // The verdict, and what each expectation found beside what it allowed.
+  const size_t steps = nlohmann::json::parse(Read(fs::path(TOWNDRIVE_CONTENT_DIR) / TOUR_SCENARIO))["steps"].size();
+  EXPECT_NE(o.err.find("\ntour: " + std::to_string(steps) + " steps held\n"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(" held: CarController.speed "), std::string::npos);
+  EXPECT_NE(o.err.find(" ≈ 60 ± 45\n"), std::string::npos);
   EXPECT_NE(Read(dir / "log.txt").find("[Info] Scene loaded: SelectLevel (4)"), std::string::npos);
   // The tour is a file of the content folder: a folder without it is a clear refusal.
   o = Run("--profile memory", "TOWNDRIVE_CONTENT='" + dir.string() + "' ");
   EXPECT_EQ(o.exit, 2);
   EXPECT_NE(o.err.find("the tour cannot be played: " + (dir / "Scenarios" / "Tour.json").string() +
-                       ": cannot read the scenario file"),
+                       ": cannot read the scenario file (No such file or directory)"),
             std::string::npos)
       << o.err;
   // The main job runs again and again on the user's one profile.
@@ -186,6 +242,63 @@ TEST_F(Runner, PlainRunAndTheBuiltInTour) {
     o = Run("--profile " + Profile());
     EXPECT_EQ(o.exit, 0) << "run " << run << ": " << o.err;
   }
+}
+
+TEST_F(Runner, VersionHelpAndMistakes) {
+  Outcome o = Run("--version");
+  EXPECT_EQ(o.exit, 0);
+  EXPECT_EQ(o.out.rfind("towndrive 1.0.0 (build 100, ", 0), 0u) << o.out;
+  o = Run("-h");
+  EXPECT_EQ(o.exit, 0);
+  EXPECT_EQ(o.out.rfind("usage: towndrive", 0), 0u) << o.out;
+  // A mistake is one line and a pointer to --help, not the whole usage.
+  o = Run("--seconds=1 --bogus");
+  EXPECT_EQ(o.exit, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "towndrive: unknown option '--bogus'\nTry 'towndrive --help' for more information.\n");
+  o = Run("--seconds=0.5 --profile=memory --");
+  EXPECT_EQ(o.exit, 0) << o.err;
+  EXPECT_NE(o.err.find("[Info] Ran 30 frames"), std::string::npos) << o.err;
+}
+
+TEST_F(Runner, ScenesAndWhatAScenarioCanReachInThem) {
+  Outcome o = Run("--list-scenes");
+  EXPECT_EQ(o.exit, 0) << o.err;
+  EXPECT_EQ(o.out, "0 Init\n1 Menu\n2 Garage\n3 Level1\n4 SelectLevel\n5 Preview\n6 Level2\n");
+  o = Run("--describe-scene Menu");
+  EXPECT_EQ(o.exit, 0) << o.err;
+  for (const char* line : {"scene Menu (build index 1)\n", "  Canvas/MenuPanel/BtnPlay: Button, Image, RectTransform, Transform\n",
+                           "  Canvas/MenuPanel/BtnPlay [x 540, y 500, w 200, h 60]\n",
+                           "  Canvas/ExitPanel/BtnExitOk [x 380, y 200, w 240, h 60] (inactive)\n",
+                           "  MainMenuController\n    properties: enabled, fbLink, freeRideLevel, garageLevel,"})
+    EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+  EXPECT_NE(o.out.find("OnBtnPlay"), std::string::npos);
+  o = Run("--describe-scene Manu");
+  EXPECT_EQ(o.exit, 2);
+  EXPECT_NE(o.err.find(R"(no scene "Manu" in the scene table (did you mean "Menu"?))"), std::string::npos) << o.err;
+}
+
+TEST_F(Runner, TraceWritesARowPerFrame) {
+  const std::string csv = (dir / "trace.csv").string();
+  Outcome o = Run("--seconds 0.5 --profile memory --trace Time.frameCount --trace-file '" + csv + "'");
+  EXPECT_EQ(o.exit, 2);
+  EXPECT_NE(o.err.find("--trace: no component type \"Time\""), std::string::npos) << o.err;
+  o = Run("--scenario " + Data("menu.json") + " --profile memory --trace MainMenuController.playLevel,Canvas.enabled "
+          "--trace-file '" + csv + "'");
+  ASSERT_EQ(o.exit, 0) << o.err;
+  std::istringstream rows(Read(csv));
+  std::string header, row, last;
+  std::getline(rows, header);
+  EXPECT_EQ(header, "frame,time,MainMenuController.playLevel,Canvas.enabled");
+  size_t count = 0, withMenu = 0;
+  while (std::getline(rows, row)) {
+    ++count;
+    if (row.find(",true") != std::string::npos && std::count(row.begin(), row.end(), ',') == 3) ++withMenu;
+    last = row;
+  }
+  EXPECT_GT(count, 60u);
+  EXPECT_GT(withMenu, 0u);  // the menu's values while it was the scene
+  EXPECT_EQ(last.rfind(std::to_string(count) + ",", 0), 0u) << last;
 }
 
 }  // namespace

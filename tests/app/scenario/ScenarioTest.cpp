@@ -26,6 +26,7 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
   const Case cases[] = {
       {R"([{"jump": 1}])",
        R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press, place, ad_network))"},
+      {R"([{"run_frame": 1}])", R"(steps[0]: unknown step "run_frame" (did you mean "run_frames"?) (known steps: )"},
       {R"([{"run_frames": 1, "comment": 2}])", "steps[0].comment: expected a string, found a number"},
       {R"([{"run_seconds": 1e9}])", "steps[0].run_seconds: expected a number from 0 to 86400, found 1000000000"},
       {R"([{"call": "X.Y"}])", "steps[0].call: expected an object, found a string"},
@@ -120,7 +121,7 @@ TEST(ScenarioParse, MissingOrUnreadableFiles) {
   std::string missing = std::string(TOWNDRIVE_TEST_DATA) + "/no-such-scenario.json";
   ScenarioParse p = LoadScenarioFile(missing);
   EXPECT_FALSE(p.scenario);
-  EXPECT_EQ(p.error, missing + ": cannot read the scenario file");
+  EXPECT_EQ(p.error, missing + ": cannot read the scenario file (No such file or directory)");  // the system's reason
   p = LoadScenarioFile(TOWNDRIVE_CONTENT_DIR);
   EXPECT_NE(p.error.find("is a folder"), std::string::npos);
 }
@@ -215,6 +216,10 @@ TEST_F(ScenarioRun, CallsReachRegisteredOperations) {
                 R"(steps[0] (call): no active InputProbe on an object named or tagged "Elsewhere" in scene "SelectLevel" (build index 4))");
   ExpectFailure(R"([{"call": {"component": "InputProbe", "method": "Jump"}}])", 0,
                 R"(steps[0] (call): InputProbe has no operation "Jump" (it has: SetRatio, CancelInvoke, SetEnabled, StopAllRoutines))");
+  ExpectFailure(R"([{"call": {"component": "InputProbe", "method": "SetRatoi"}}])", 0,
+                R"(steps[0] (call): InputProbe has no operation "SetRatoi" (did you mean "SetRatio"?) (it has: SetRatio, CancelInvoke, SetEnabled, StopAllRoutines))");
+  ExpectFailure(R"([{"call": {"component": "InputProbee", "method": "SetRatio"}}])", 0,
+                R"(steps[0] (call): no component type "InputProbee" is registered (did you mean "InputProbe"?))");
   ExpectFailure(R"([{"call": {"component": "InputProbe", "method": "StopAllRoutines", "arg": 1}}])", 0,
                 "steps[0] (call): InputProbe.StopAllRoutines takes no argument, but the step gives 1");
   ExpectFailure(R"([{"call": {"component": "InputProbe", "method": "SetRatio", "arg": "fast"}}])", 0,
@@ -298,6 +303,8 @@ TEST_F(ScenarioRun, SceneLogPropertyAndActiveExpectations) {
                 R"(steps[0] (expect): expected InputProbe.clicks == "0", found 0)");
   ExpectFailure(R"([{"expect": {"component": "InputProbe", "property": "speed", "equals": 1}}])", 0,
                 R"(steps[0] (expect): InputProbe has no property "speed" (it has: clickX, clicks, heldFrames, name, ratio, enabled, isActiveAndEnabled, tag))");
+  ExpectFailure(R"([{"expect": {"component": "InputProbe", "property": "Ratio", "equals": 1}}])", 0,
+                R"(steps[0] (expect): InputProbe has no property "Ratio" (did you mean "ratio"?) (it has: clickX, clicks, heldFrames, name, ratio, enabled, isActiveAndEnabled, tag))");
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#include "app/runner/SceneDescription.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/scenario/Suggestions.h"
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/text/Numbers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace td::runner {
+namespace {
+
+std::string Join(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out.empty() ? "none" : out;
+}
+
+std::string Pixels(float v) { return FormatDoubleGeneral(static_cast<double>(static_cast<int>(v * 10.0f)) / 10.0); }
+
+void DescribeObject(GameObject& go, const std::string& path, std::string& objects, std::string& buttons,
+                    std::map<std::string, const TypeInfo*>& types) {
+  objects += "  " + path + (go.IsActiveInHierarchy() ? "" : " (inactive)");
+  std::vector<std::string> names;
+  for (const auto& c : go.Components()) {
+    names.push_back(c->GetType().Name());
+    types.emplace(c->GetType().Name(), &c->GetType());
+  }
+  objects += ": " + Join(names) + "\n";
+  if (go.GetComponent<Button>()) {
+    if (auto* rect = go.GetComponent<RectTransform>()) {
+      const Rect r = rect->GetScreenRect();
+      buttons += "  " + path + " [x " + Pixels(r.x) + ", y " + Pixels(r.y) + ", w " + Pixels(r.width) + ", h " +
+                 Pixels(r.height) + "]" + (go.IsActiveInHierarchy() ? "" : " (inactive)") + "\n";
+    }
+  }
+  for (Transform* child : go.transform()->Children())
+    DescribeObject(*child->gameObject(), path + "/" + child->gameObject()->GetName(), objects, buttons, types);
+}
+
+}  // namespace
+
+std::vector<std::string> SceneNames(const Application& app) {
+  std::vector<std::string> names;
+  for (const SceneEntry& e : app.SceneTable()) names.push_back(e.name);
+  return names;
+}
+
+std::string ListScenes(const Application& app) {
+  std::string out;
+  for (const SceneEntry& e : app.SceneTable()) out += std::to_string(e.buildIndex) + " " + e.name + "\n";
+  return out;
+}
+
+std::string DescribeScene(Application& app, const std::string& name, std::string& error) {
+  const SceneEntry* entry = nullptr;
+  for (const SceneEntry& e : app.SceneTable())
+    if (e.name == name) entry = &e;
+  if (!entry) {
+    error = "no scene \"" + name + "\" in the scene table" + scenario::DidYouMean(name, SceneNames(app));
+    return "";
+  }
+  app.LoadSceneNow(entry->buildIndex);
+  std::string objects, buttons;
+  std::map<std::string, const TypeInfo*> types;
+  for (const auto& go : app.Objects())
+    if (!go->transform()->GetParent() && !go->IsPendingDestroy())
+      DescribeObject(*go, go->GetName(), objects, buttons, types);
+  std::string out = "scene " + entry->name + " (build index " + std::to_string(entry->buildIndex) + ")\n";
+  out += "objects:\n" + objects;
+  out += "buttons (screen pixels, origin bottom-left):\n" + (buttons.empty() ? "  none\n" : buttons);
+  out += "components:\n";
+  for (const auto& [typeName, type] : types) {
+    out += "  " + typeName + "\n";
+    out += "    properties: " + Join(type->PropertyNames()) + "\n";
+    out += "    operations: " + Join(type->MethodNames()) + "\n";
+  }
+  return out;
+}
+
+}  // namespace td::runner

@@ -1,0 +1,31 @@
+#pragma once
+// Writes one CSV row per frame: the frame number, the game time and each traced property
+// of the first active instance of its component type (an empty cell while there is none),
+// so a run can be plotted. It is the runner's front end: the application calls it once
+// per frame, after the frame's updates.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/runner/Options.h"
+#include "engine/core/FrontEnd.h"
+
+namespace td::runner {
+
+class TraceRecorder final : public FrontEnd {
+ public:
+  // Writes the header line at once; `out` must be open.
+  TraceRecorder(std::ofstream out, std::vector<TraceColumn> columns);
+  void PresentFrame(Application& app) override;
+
+  // "" when every column names a registered type with that readable property, else the
+  // first fault with the closest known name.
+  static std::string Check(const std::vector<TraceColumn>& columns);
+
+ private:
+  std::ofstream out_;
+  std::vector<TraceColumn> columns_;
+};
+
+}  // namespace td::runner
