@@ -4,6 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
+#include "bench/SummaryReporter.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -86,4 +90,16 @@ void BM_LevelFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// Reported, not held to a goal: the frame with 50 cars against the same frame without
+// them, and what one car adds.
+int main(int argc, char** argv) {
+  td::bench::SummaryReporter reporter;
+  if (!td::bench::RunBenchmarks(argc, argv, reporter)) return 1;
+  const double empty = reporter.Micros("BM_LevelFrame/0");
+  const double full = reporter.Micros("BM_LevelFrame/50");
+  if (empty > 0 && full > 0)
+    std::printf("level_frame_50_vs_0_ratio=%.2f (reported, no goal) frame_us_0=%.1f frame_us_50=%.1f per_car_us=%.2f\n",
+                full / empty, empty, full, (full - empty) / 50);
+  benchmark::Shutdown();
+  return 0;
+}

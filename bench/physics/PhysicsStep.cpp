@@ -3,6 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
+#include "bench/SummaryReporter.h"
+
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
@@ -115,4 +119,17 @@ BENCHMARK(BM_RaycastInTown)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Reported, not held to a goal: the step's cost in the plain town and the busiest one
+// against the empty world's, and one ray.
+int main(int argc, char** argv) {
+  td::bench::SummaryReporter reporter;
+  if (!td::bench::RunBenchmarks(argc, argv, reporter)) return 1;
+  const double plain = reporter.Micros("BM_TownFixedStep/0/0/0");
+  const double busy = reporter.Micros("BM_TownFixedStep/1000/10/200");
+  const double ray = reporter.Micros("BM_RaycastInTown");
+  if (plain > 0 && busy > 0 && ray > 0)
+    std::printf("town_step_busy_vs_plain_ratio=%.2f (reported, no goal) plain_us=%.1f busy_us=%.1f raycast_ns=%.0f\n",
+                busy / plain, plain, busy, ray * 1000);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,6 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
+#include "bench/SummaryReporter.h"
+
 #include <cmath>
 #include <string>
 
@@ -66,4 +70,16 @@ BENCHMARK(BM_ComputerCarsFrame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Reported, not held to a goal: the frame with 50 cars against the same frame without
+// them, and what one car adds.
+int main(int argc, char** argv) {
+  td::bench::SummaryReporter reporter;
+  if (!td::bench::RunBenchmarks(argc, argv, reporter)) return 1;
+  const double empty = reporter.Micros("BM_ComputerCarsFrame/0");
+  const double full = reporter.Micros("BM_ComputerCarsFrame/50");
+  if (empty > 0 && full > 0)
+    std::printf("computer_cars_frame_50_vs_0_ratio=%.2f (reported, no goal) frame_us_0=%.1f frame_us_50=%.1f per_car_us=%.2f\n",
+                full / empty, empty, full, (full - empty) / 50);
+  benchmark::Shutdown();
+  return 0;
+}
