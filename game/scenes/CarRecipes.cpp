@@ -14,7 +14,13 @@
 #include "engine/ui/Text.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/Car/BehaviourEvents.h"
+#include "game/Car/BehaviourHolder.h"
+#include "game/Car/ButtonGUIObject.h"
 #include "game/Car/CarChildren.h"
+#include "game/Car/CarInteractivePart.h"
+#include "game/Car/InteractiveObject.h"
+#include "game/Car/InteractiveTransform.h"
 #include "game/Car/CarLights.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
@@ -235,6 +241,53 @@ void Hands(td::GameObject& root, const CarModelSpec& model) {
   Child(root, CarChildren::HANDS, td::Vector3(-0.35f, model.wheelRadius + 0.6f, 0.6f))->SetActive(false);
 }
 
+// A trigger box the walking player's reach and taps find the part by, with the part's HUD
+// button (ButtonGUIObject) and its tap target (InteractiveObject), both calling `method` on
+// `target`.
+void Workable(td::GameObject& part, td::Vector3 size, td::Object* target, const char* method) {
+  auto* zone = part.AddComponent<td::BoxCollider>();
+  zone->SetSize(size);
+  zone->SetIsTrigger(true);
+  part.AddComponent<InteractiveObject>()->interaction.Bind(target, method);
+}
+
+// Doors swing out over CarInteractivePart's short animation; their HUD button is locked
+// while they move.
+void Door(td::GameObject& root, const CarModelSpec& model, const char* name, float side) {
+  td::GameObject* door = Child(root, name, td::Vector3(side * model.bodySize.x * 0.5f, model.wheelRadius + model.bodySize.y * 0.5f,
+                                                        model.bodySize.z * 0.1f));
+  auto* part = door->AddComponent<CarInteractivePart>();
+  part->rotateOnInteract = true;
+  part->targetLocalRotation = td::Vector3(0, side * -CarRecipes::DOOR_OPEN_DEGREES, 0);
+  Workable(*door, td::Vector3(0.3f, model.bodySize.y * 0.6f, 1.0f), part, "SwitchOpenedState");
+  door->AddComponent<ButtonGUIObject>()->dependedPart = part;
+}
+
+// The trunk lid and the hood lift over InteractiveTransform's physics-step motion and report
+// opening and closing as behaviour events, which the car's BehaviourHolder (and the cargo
+// missions) hear.
+void Lid(td::GameObject& root, const CarModelSpec& model, const char* name, float end, BehaviourEvents::Event open,
+         BehaviourEvents::Event close) {
+  const float inset = 0.35f;
+  td::GameObject* lid = Child(root, name, td::Vector3(0, Roof(model) - 0.15f, end * (model.bodySize.z * 0.5f - inset)));
+  auto* part = lid->AddComponent<InteractiveTransform>();
+  part->targetPosition = lid->transform()->GetLocalPosition() + td::Vector3(0, 0.25f, 0);
+  part->targetRotation = td::Vector3(end * -CarRecipes::LID_OPEN_DEGREES, 0, 0);
+  auto* events = lid->AddComponent<BehaviourEventInteractiveTransform>();
+  events->onDefault = open;
+  events->onTarget = close;
+  Workable(*lid, td::Vector3(model.bodySize.x * 0.8f, 0.6f, 2 * inset + 0.1f), part, "Interact");
+  lid->AddComponent<ButtonGUIObject>()->onClick.Bind(part, "Interact");
+}
+
+void OpeningParts(td::GameObject& root, const CarModelSpec& model) {
+  root.AddComponent<BehaviourHolder>();
+  Door(root, model, CarChildren::DOOR_LEFT, -1);
+  Door(root, model, CarChildren::DOOR_RIGHT, 1);
+  Lid(root, model, CarChildren::TRUNK, -1, BehaviourEvents::Event::TRUNK_OPEN, BehaviourEvents::Event::TRUNK_CLOSE);
+  Lid(root, model, CarChildren::HOOD, 1, BehaviourEvents::Event::HOOD_OPEN, BehaviourEvents::Event::HOOD_CLOSE);
+}
+
 void OnCarLayer(td::GameObject& go) {
   go.SetLayer(CarRecipes::CAR_LAYER);
   for (td::Transform* child : go.transform()->Children()) OnCarLayer(*child->gameObject());
@@ -254,6 +307,7 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   NameCard(root, model);
   Seats(root, model);
   Hands(root, model);
+  OpeningParts(root, model);
   OnCarLayer(root);
 }
 
