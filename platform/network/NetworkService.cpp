@@ -61,7 +61,10 @@ const std::shared_ptr<LocalRoomServer>& NetworkService::Server() {
 
 NetworkClient& NetworkService::Client() {
   if (!client_) {
-    TransportEndpoint endpoint = CreateTransport(settings_.serverAddress, app_.GetService<RoomServerRegistry>());
+    UdpOptions udp;
+    udp.maxMessageBytes = settings_.limits.maxMessageBytes;
+    udp.timeoutMs = settings_.connectionTimeoutMs;
+    TransportEndpoint endpoint = CreateTransport(settings_.serverAddress, app_.GetService<RoomServerRegistry>(), udp);
     // Without settings the client refuses to connect for that reason; one line is enough.
     if (!endpoint.transport && !settings_.applicationId.empty()) {
       app_.GetLog().Error(std::string(PREFIX) + endpoint.error + "; connecting will fail");
