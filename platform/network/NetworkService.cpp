@@ -54,6 +54,15 @@ bool NetworkService::UseServer(std::shared_ptr<LocalRoomServer> server) {
   return true;
 }
 
+bool NetworkService::SetServerAddress(std::string address) {
+  if (client_) {
+    app_.GetLog().Error(std::string(PREFIX) + "the server cannot change once the client exists");
+    return false;
+  }
+  settings_.serverAddress = std::move(address);
+  return true;
+}
+
 const std::shared_ptr<LocalRoomServer>& NetworkService::Server() {
   Client();
   return server_;
