@@ -7,6 +7,7 @@
 
 #include "engine/text/Numbers.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/network/UdpTransport.h"
 
 #ifndef TOWNDRIVE_BUILD_TYPE
 #define TOWNDRIVE_BUILD_TYPE "unknown"
@@ -30,6 +31,8 @@ std::string UsageText() {
          "  --frame-seconds S     unscaled time of one frame (default 1/60)\n"
          "  --seed N              random seed (default 12345)\n"
          "  --log FILE            also write every log line to FILE\n"
+         "  --server HOST:PORT    play against towndrive-server there instead of the\n"
+         "                        network settings' server\n"
          "  --dump-prefs          print the whole profile as JSON at the end\n"
          "  --trace T.P[,T.P...]  with --trace-file FILE: one CSV row per frame (frame, game\n"
          "                        time, each property of the first active instance of T)\n"
@@ -63,6 +66,7 @@ enum OptionId : int {
   FRAME_SECONDS,
   SEED,
   LOG,
+  SERVER,
   DUMP_PREFS,
   TRACE,
   TRACE_FILE,
@@ -79,6 +83,7 @@ const option LONG_OPTIONS[] = {
     {"frame-seconds", required_argument, nullptr, FRAME_SECONDS},
     {"seed", required_argument, nullptr, SEED},
     {"log", required_argument, nullptr, LOG},
+    {"server", required_argument, nullptr, SERVER},
     {"dump-prefs", no_argument, nullptr, DUMP_PREFS},
     {"trace", required_argument, nullptr, TRACE},
     {"trace-file", required_argument, nullptr, TRACE_FILE},
@@ -192,6 +197,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         onlyForPlay.push_back(name);
         break;
       }
+      case SERVER:
+        if (!net::ParseUdpEndpoint(v)) {
+          error = "--server needs HOST:PORT, not '" + v.substr(0, 80) + "'";
+          return std::nullopt;
+        }
+        o.server = v;
+        onlyForPlay.push_back(name);
+        break;
       case LOG:
         if (v.empty()) {
           error = "--log needs a file";

@@ -24,6 +24,7 @@
 #include "game/Boot/Boot.h"
 #include "game/Profile/ContentSettings.h"
 #include "game/Profile/ProfileDump.h"
+#include "platform/network/NetworkService.h"
 #include "platform/share/Browser.h"
 
 namespace {
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
     app.GetLog().Info("Scene loaded: " + s.name + " (" + std::to_string(s.buildIndex) + ")");
   });
 
+  if (options->server) app.GetService<net::NetworkService>().SetServerAddress("udp://" + *options->server);
   game::Boot(app);
   if (app.SceneTable().empty()) {
     app.GetLog().Info("The scene table is empty: nothing to run");
