@@ -33,6 +33,11 @@ struct CarChildren {
   static constexpr const char* DASH_LAMP = "DashLamp";
   // The painted body: its mesh, paint material and the brush painter's PaintObject.
   static constexpr const char* BODY = "Body";
+  // The tinted windows, the number plate and its text, and the optional body parts.
+  static constexpr const char* GLASS = "Glass";
+  static constexpr const char* PLATE = "Plate";
+  static constexpr const char* SPOILER_PREFIX = "Spoiler";
+  static constexpr const char* HOOD_PREFIX = "Hood";
   // The passenger's seat and the driver's first-person eye point.
   static constexpr const char* GIRL_SIT_PLACE = "GirlSitPlace";
   static constexpr const char* PLAYER_FPS_PLACE = "PlayerFPSPlace";
