@@ -16,6 +16,7 @@
 #include "game/Profile/HashedKey.h"
 #include "game/Profile/PlayerInfo.h"
 #include "game/Profile/PlayerPrefs.h"
+#include "game/Profile/TuningStateText.h"
 #include "game/Profile/UnlockTime.h"
 
 namespace game {
@@ -26,17 +27,6 @@ using Self = CarTuningController;
 template <class List>
 bool InRange(const List& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size());
-}
-
-// The tint as written on any device: "." or "," as the decimal point, no grouping; a
-// non-finite value is not a tint.
-bool ParseTint(std::string_view text, float& out) {
-  std::string s(text);
-  if (s.find('.') == std::string::npos) std::ranges::replace(s, ',', '.');
-  float value = 0;
-  if (!td::ParseFloat(s, value) || !std::isfinite(value)) return false;
-  out = value;
-  return true;
 }
 
 td::Log& LogOf() { return td::Application::Current().GetLog(); }
@@ -189,7 +179,7 @@ bool Self::ApplyFields(const std::string& input, std::string& error) {
 
   float tint = 0;
   if (missing(3)) return false;
-  if (!ParseTint(pieces[3], tint)) return error = "tint is not a finite number", false;
+  if (!ParseTuningTint(pieces[3], tint)) return error = "tint is not a finite number", false;
   if (!TrySetTone(tint, error)) return false;
 
   if (missing(4)) return false;
