@@ -31,6 +31,13 @@ bool InRange(const List& list, int index) {
 
 td::Log& LogOf() { return td::Application::Current().GetLog(); }
 
+// Decals make a state megabytes long; the log gets its start and its length.
+constexpr size_t LOGGED_STATE_CHARS = 256;
+std::string Logged(const std::string& state) {
+  if (state.size() <= LOGGED_STATE_CHARS) return state;
+  return state.substr(0, LOGGED_STATE_CHARS) + "... (" + std::to_string(state.size()) + " chars)";
+}
+
 }  // namespace
 
 // ---- nested types ------------------------------------------------------------------------
@@ -197,7 +204,7 @@ bool Self::ApplyFields(const std::string& input, std::string& error) {
 
 bool Self::ApplyTuningState(const std::string& input) {
   td::Log& log = LogOf();
-  log.Info(td::Format("Applying tuning state to {0}. State {1}", ObjectName(), input));
+  log.Info(td::Format("Applying tuning state to {0}. State {1}", ObjectName(), Logged(input)));
   DecalState before = decalState;
   std::string error;
   bool ok = false;
@@ -207,7 +214,7 @@ bool Self::ApplyTuningState(const std::string& input) {
     error = e.what();
   }
   if (ok) return true;
-  log.Warning(ObjectName() + " : Cannot deserrialize tuning state " + input + " (" + error + ")");
+  log.Warning(ObjectName() + " : Cannot deserrialize tuning state " + Logged(input) + " (" + error + ")");
   try {
     decalState = std::move(before);
     Reset();
@@ -227,7 +234,7 @@ std::string Self::CreateTuningState() const {
   out += td::FormatFloatGeneral(toneValue_);
   out += FIELD_SEPARATOR;
   out += decalState.serialize();
-  LogOf().Info(ObjectName() + " : Serialized tuning state : " + out);
+  LogOf().Info(ObjectName() + " : Serialized tuning state : " + Logged(out));
   return out;
 }
 

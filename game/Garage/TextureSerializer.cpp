@@ -9,7 +9,7 @@
 namespace game {
 
 std::string TextureSerializer::Texture2DToBase64(const td::Texture2D& texture) {
-  std::vector<uint8_t> png = texture.EncodeToPNG();
+  std::vector<uint8_t> png = texture.EncodeToPNG(DECAL_PNG);
   if (png.empty()) return {};
   return td::Base64Encode(std::span<const uint8_t>(png));
 }

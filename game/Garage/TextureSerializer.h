@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/PngCodec.h"
 #include "engine/render/Texture2D.h"
 
 namespace game {
@@ -28,6 +29,11 @@ class TextureSerializer {
   static constexpr int DEFAULT_MAX_SIDE = 2048;
   // Smallest byte count that holds a PNG signature and header chunk up to the height.
   static constexpr std::size_t MIN_IMAGE_BYTES = 24;
+  // How decals are compressed. Measured on a painted 1024 x 1024 decal
+  // (bench/garage/TuningState.cpp): the "up" filter at zlib level 6 encodes in about half
+  // the time of libpng's default (adaptive filters, level 6) and writes about a third
+  // fewer bytes; level 9 costs three times the time for 13% less.
+  static constexpr td::PngEncodeOptions DECAL_PNG{6, td::PngFilter::UP};
 
   // Empty for an empty texture.
   static std::string Texture2DToBase64(const td::Texture2D& texture);
