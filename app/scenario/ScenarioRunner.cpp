@@ -10,6 +10,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Numbers.h"
 #include "platform/ads/AdColonyClient.h"
 #include "platform/ads/ChartboostClient.h"
@@ -255,6 +258,41 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const AdNetwork
   return std::nullopt;
 }
 
+std::optional<ScenarioRunner::Failure> ScenarioRunner::CheckMaterial(const ExpectMaterial& e) {
+  GameObject* go = FindObjectByPath(app_, e.path);
+  if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};
+  auto* renderer = go->GetComponent<Renderer>();
+  if (!renderer) return Failure{Quote(e.path) + " has no renderer"};
+  std::shared_ptr<Material> material = renderer->GetSharedMaterialAt(e.slot);
+  if (!material)
+    return Failure{Quote(e.path) + " has no material at slot " + std::to_string(e.slot) + " (it has " +
+                   std::to_string(renderer->GetMaterialCount()) + ")"};
+  if (!material->HasProperty(e.property))
+    return Failure{"material " + Quote(material->name) + " of " + Quote(e.path) + " has no property " + Quote(e.property)};
+  auto list = [](const std::vector<double>& v) {
+    std::string out = "[";
+    for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + FormatFloatGeneral(static_cast<float>(v[i]));
+    return out + "]";
+  };
+  std::vector<double> found;
+  if (e.equals.size() == 4) {
+    Color c = material->GetColor(e.property);
+    found = {c.r, c.g, c.b, c.a};
+  } else if (e.equals.size() == 2) {
+    std::shared_ptr<Texture> t = material->GetTexture(e.property);
+    if (!t) return Failure{"expected a texture of " + list(e.equals) + " under " + Quote(e.property) + ", found none"};
+    found = {static_cast<double>(t->Width()), static_cast<double>(t->Height())};
+  } else {
+    found = {material->GetFloat(e.property)};
+  }
+  found_ = Quote(e.path) + " " + Quote(e.property) + " " + list(found);
+  bool same = true;
+  for (size_t i = 0; i < found.size(); ++i) same = same && std::fabs(found[i] - e.equals[i]) <= e.tolerance;
+  if (same) return std::nullopt;
+  return Failure{"expected " + Quote(e.property) + " of " + Quote(e.path) + " material " + std::to_string(e.slot) + " " +
+                 list(e.equals) + ", found " + list(found)};
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a) {
   return std::visit(
       [this](const auto& e) -> std::optional<Failure> {
@@ -317,6 +355,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
           return Failure{"expected a share with a text containing " + Quote(e.textContains) +
                          " and an existing image, found " + std::to_string(shared.size()) + " share(s)" +
                          (shared.empty() ? "" : ", the last with the text " + Quote(shared.back().text))};
+        } else if constexpr (std::is_same_v<E, ExpectMaterial>) {
+          return CheckMaterial(e);
         } else {
           GameObject* go = FindObjectByPath(app_, e.path);
           if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};

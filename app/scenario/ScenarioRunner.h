@@ -46,6 +46,7 @@ class ScenarioRunner {
     std::string message;
   };
   std::optional<Failure> Execute(const actions::Action& action);
+  std::optional<Failure> CheckMaterial(const actions::ExpectMaterial& e);
   std::optional<Failure> Driven(bool allFramesRan) const;
   std::optional<Failure> RunAction(const actions::RunSeconds& a);
   std::optional<Failure> RunAction(const actions::RunFrames& a);
