@@ -376,9 +376,10 @@ TEST_F(PartButtons, ButtonFollowsItsPartOnScreenAndGoesWithIt) {
   gui->SetEnabled(true);
   EXPECT_TRUE(first->IsActiveSelf());
 
+  td::Ref<td::GameObject> firstRef(first);  // taken while it lives: the hide frees it
   gui->Hide();
   app.Step(FRAME);
-  EXPECT_EQ(td::Alive(td::Ref<td::GameObject>(first)), nullptr);
+  EXPECT_EQ(td::Alive(firstRef), nullptr);
   EXPECT_TRUE(canvas->objects().empty());
 
   // A part whose object is destroyed loses its entry and its button.
