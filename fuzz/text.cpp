@@ -17,7 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (data[0] % 3) {
     case 0: {
       std::vector<uint8_t> bytes;
-      if (td::Base64Decode(text, bytes) && td::Base64Encode(std::span<const uint8_t>(bytes)) != text) std::abort();
+      // Unused bits of the last character may be set ("aGk=" and "aGl=" both read "hi"), so
+      // the check is that the encoding of what was read reads back the same.
+      if (td::Base64Decode(text, bytes)) {
+        std::vector<uint8_t> again;
+        if (!td::Base64Decode(td::Base64Encode(std::span<const uint8_t>(bytes)), again) || again != bytes) std::abort();
+      }
       break;
     }
     case 1: {
