@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/automation/InputDriver.h"
 #include "engine/text/Numbers.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/network/UdpTransport.h"
@@ -181,8 +182,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         onlyForPlay.push_back(name);
         break;
       case FRAME_SECONDS:
-        if (!ParseDouble(v, o.frameSeconds) || !(o.frameSeconds > 0) || o.frameSeconds > 1) {
-          error = "--frame-seconds needs a number in (0, 1], not '" + v + "'";
+        if (!ParseDouble(v, o.frameSeconds) || !td::InputDriver::FrameSecondsAllowed(o.frameSeconds)) {
+          error = "--frame-seconds needs a number from " + td::FormatDoubleGeneral(td::InputDriver::MIN_FRAME_SECONDS) +
+                  " to " + td::FormatDoubleGeneral(td::InputDriver::MAX_FRAME_SECONDS) + ", not '" + v + "'";
           return std::nullopt;
         }
         onlyForPlay.push_back(name);
@@ -256,6 +258,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (optind < argc) {
     error = std::string("unexpected argument '") + argv[optind] + "'";
+    return std::nullopt;
+  }
+  if (td::InputDriver::FramesFor(o.seconds, o.frameSeconds) > td::InputDriver::MAX_OPERATION_FRAMES) {
+    error = "--seconds " + td::FormatDoubleGeneral(o.seconds) + " at --frame-seconds " +
+            td::FormatDoubleGeneral(o.frameSeconds) + " would run more than " +
+            std::to_string(td::InputDriver::MAX_OPERATION_FRAMES) + " frames";
     return std::nullopt;
   }
   if (help || version) {

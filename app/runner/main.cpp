@@ -18,6 +18,7 @@
 #include "app/runner/TraceRecorder.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "engine/automation/InputDriver.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PrefsProfile.h"
 #include "engine/prefs/PrefsStore.h"
@@ -205,8 +206,7 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
   } else {
-    long frames = static_cast<long>(options->seconds / options->frameSeconds + 0.5);
-    for (long i = 0; i < frames && !app.IsQuitRequested(); ++i) app.Step(options->frameSeconds);
+    td::InputDriver(app, options->frameSeconds).Seconds(options->seconds);
   }
   app.GetLog().Info("Ran " + std::to_string(app.GetTime().frameCount) + " frames");
   if (options->dumpPrefs) std::puts(game::ProfileToJson(app.GetPrefs(), game::ContentSettings::Instance().get()).c_str());

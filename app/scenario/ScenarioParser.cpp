@@ -15,6 +15,7 @@
 #include "app/scenario/ScenarioText.h"
 #include "app/scenario/Suggestions.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/JsonFields.h"
 #include "engine/text/Numbers.h"
 
@@ -591,6 +592,11 @@ ScenarioParse ParseScenario(std::string_view text) {
     doc = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     result.error = SyntaxError(text, e);
+    return result;
+  } catch (const Json::exception&) {
+    // A number beyond a double's range: the parser names no byte, the file reader finds it.
+    const td::JsonFile where = td::JsonFile::Parse(std::string(text));
+    result.error = "not valid JSON at " + where.Position() + ": " + where.reason;
     return result;
   }
   Scenario s;

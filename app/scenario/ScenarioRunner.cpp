@@ -104,7 +104,15 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::Driven(bool allFramesRan)
   return std::nullopt;
 }
 
+std::optional<ScenarioRunner::Failure> ScenarioRunner::OverFrameLimit(double seconds) const {
+  if (driver_.WithinFrameLimit(seconds)) return std::nullopt;
+  return Failure{FormatDoubleGeneral(seconds) + " s at " + FormatDoubleGeneral(driver_.FrameSeconds()) +
+                 " s a frame is more than the " + std::to_string(InputDriver::MAX_OPERATION_FRAMES) +
+                 " frames one step may run; no frame ran"};
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunSeconds& a) {
+  if (auto tooLong = OverFrameLimit(a.seconds)) return tooLong;
   return Driven(driver_.Seconds(a.seconds));
 }
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunFrames& a) {
@@ -112,6 +120,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunFrames
 }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const UntilScene& a) {
+  if (auto tooLong = OverFrameLimit(a.timeoutSeconds)) return tooLong;
   const int64_t limit = driver_.FramesFor(a.timeoutSeconds);
   for (int64_t frames = 0;; ++frames) {
     if (SceneMatches(app_.GetActiveScene(), a.scene)) return std::nullopt;
@@ -169,6 +178,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Send& a) 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Key& a) { return Driven(driver_.Key(a.key)); }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const HoldKey& a) {
+  if (auto tooLong = OverFrameLimit(a.seconds)) return tooLong;
   return Driven(driver_.Hold(a.key, a.seconds));
 }
 
@@ -177,10 +187,12 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Tap& a) {
 }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Drag& a) {
+  if (auto tooLong = OverFrameLimit(a.seconds)) return tooLong;
   return Driven(driver_.Drag(Vector2(a.fromX, a.fromY), Vector2(a.toX, a.toY), a.seconds));
 }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Pinch& a) {
+  if (auto tooLong = OverFrameLimit(a.seconds)) return tooLong;
   return Driven(driver_.Pinch(Vector2(a.centerX, a.centerY), a.fromDistance, a.toDistance, a.seconds));
 }
 

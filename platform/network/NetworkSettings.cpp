@@ -58,7 +58,7 @@ SettingsResult ParseNetworkSettings(std::string_view text, std::string* warning)
   JsonFile parsed = JsonFile::Parse(std::string(text));
   if (!parsed) {
     SettingsResult result;
-    result.error = "network settings are not a JSON object";
+    result.error = "network settings are not valid JSON at " + parsed.Position() + ": " + parsed.reason;
     return result;
   }
   return ReadNetworkSettings(parsed.value, warning);
@@ -73,8 +73,7 @@ SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning
   }
   if (read.status == JsonFile::Status::MALFORMED) {
     SettingsResult result;
-    result.error =
-        "network settings are not a JSON object: " + path + " is malformed at " + read.Position() + ": " + read.reason;
+    result.error = "network settings " + path + " is malformed at " + read.Position() + ": " + read.reason;
     return result;
   }
   return ReadNetworkSettings(read.value, warning);
