@@ -56,13 +56,13 @@ float Roof(const CarModelSpec& model) { return model.wheelRadius + model.bodySiz
 
 void Body(td::GameObject& root, const CarModelSpec& model, bool kinematic) {
   root.SetTag(Constants::PLAYER_CAR_TAG);
-  td::vehicle::CarSpec spec;
-  spec.bodySize = model.bodySize;
-  spec.mass = model.mass;
-  spec.wheelBase = model.wheelBase;
-  spec.track = model.track;
-  spec.parts.wheelRadius = model.wheelRadius;
-  td::vehicle::CarBuilder::BuildBody(root, spec);
+  td::vehicle::CarSpec design;
+  design.bodySize = model.bodySize;
+  design.mass = model.mass;
+  design.wheelBase = model.wheelBase;
+  design.track = model.track;
+  design.parts.wheelRadius = model.wheelRadius;
+  td::vehicle::CarBuilder::BuildBody(root, design);
   root.GetComponent<td::Rigidbody>()->SetIsKinematic(kinematic);
   root.AddComponent<CarBehaviour>();
 }
