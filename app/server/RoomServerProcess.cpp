@@ -1,5 +1,6 @@
 #include "app/server/RoomServerProcess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -62,6 +63,24 @@ int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_
   auto lastRooms = Clock::now();
   net::ServiceStats before = service.Stats();
   net::UdpTransportStats udpBefore = udp.Stats();
+  auto writeFigures = [&](Clock::time_point now) {
+    double seconds = std::max(std::chrono::duration<double>(now - lastFigures).count(), 1e-3);
+    const net::ServiceStats& s = service.Stats();
+    const net::UdpTransportStats& u = udp.Stats();
+    log.Info("Figures: peers " + std::to_string(udp.LinkCount()) + ", rooms " + std::to_string(rooms.size()) +
+             ", in " + PerSecond(s.framesIn, before.framesIn, seconds) + " msg/s " +
+             PerSecond(s.bytesIn, before.bytesIn, seconds) + " B/s, out " +
+             PerSecond(u.framesOut, udpBefore.framesOut, seconds) + " msg/s " +
+             PerSecond(u.bytesOut, udpBefore.bytesOut, seconds) + " B/s, refused: malformed " +
+             std::to_string(s.malformedFrames - before.malformedFrames) + ", oversized " +
+             std::to_string(u.oversizedDropped - udpBefore.oversizedDropped) + ", streams " +
+             std::to_string(s.streamRecordsDropped - before.streamRecordsDropped) + ", slow peers " +
+             std::to_string(u.slowLinksClosed - udpBefore.slowLinksClosed) + ", full " +
+             std::to_string(u.refusedConnections - udpBefore.refusedConnections));
+    before = s;
+    udpBefore = u;
+    lastFigures = now;
+  };
   while (!stop) {
     udp.Wait(2);
     service.Pump();
@@ -76,25 +95,10 @@ int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_
         if (!current.count(name)) log.Info("Room closed: \"" + name.substr(0, 80) + "\"");
       rooms = std::move(current);
     }
-    double seconds = std::chrono::duration<double>(now - lastFigures).count();
-    if (seconds >= config.figuresEvery) {
-      const net::ServiceStats& s = service.Stats();
-      const net::UdpTransportStats& u = udp.Stats();
-      log.Info("Figures: peers " + std::to_string(udp.LinkCount()) + ", rooms " + std::to_string(rooms.size()) +
-               ", in " + PerSecond(s.framesIn, before.framesIn, seconds) + " msg/s " +
-               PerSecond(s.bytesIn, before.bytesIn, seconds) + " B/s, out " +
-               PerSecond(u.framesOut, udpBefore.framesOut, seconds) + " msg/s " +
-               PerSecond(u.bytesOut, udpBefore.bytesOut, seconds) + " B/s, refused: malformed " +
-               std::to_string(s.malformedFrames - before.malformedFrames) + ", oversized " +
-               std::to_string(u.oversizedDropped - udpBefore.oversizedDropped) + ", streams " +
-               std::to_string(s.streamRecordsDropped - before.streamRecordsDropped) + ", slow peers " +
-               std::to_string(u.slowLinksClosed - udpBefore.slowLinksClosed) + ", full " +
-               std::to_string(u.refusedConnections - udpBefore.refusedConnections));
-      before = s;
-      udpBefore = u;
-      lastFigures = now;
-    }
+    if (now - lastFigures >= std::chrono::duration<double>(config.figuresEvery)) writeFigures(now);
   }
+  // What the last interval saw, so nothing counted since the last line goes unreported.
+  writeFigures(Clock::now());
   log.Info("Server stopping: closing " + std::to_string(udp.LinkCount()) + " links");
   udp.Shutdown(net::DisconnectCause::SERVER_CLOSED);
   // Give the closes a moment to reach the clients.

@@ -4,7 +4,7 @@
 // every `figuresEvery` seconds:
 //   "Figures: peers P, rooms R, in M msg/s B B/s, out M msg/s B B/s, refused: malformed N,
 //    oversized N, streams N, slow peers N, full N"
-// It stops when `stop` turns true (the signal handler sets it), closing every link with
+// and one more for the last, shorter interval when it stops. It stops when `stop` turns true (the signal handler sets it), closing every link with
 // SERVER_CLOSED first.
 
 #include <atomic>
