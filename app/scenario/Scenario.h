@@ -34,6 +34,9 @@ namespace actions {
 struct RunSeconds { double seconds; };
 struct RunFrames { int64_t frames; };
 struct UntilScene { SceneRef scene; double timeoutSeconds; };
+// Frames at the pace of the wall clock until a log line contains the text (another process
+// is being waited for: a room server, a second player).
+struct UntilLog { std::string text; double timeoutRealSeconds; };
 struct Call { std::string component, method, object; std::optional<Value> arg; };
 struct Send { std::string object, message; std::optional<Value> arg; };
 struct Key { KeyCode key; };
@@ -62,7 +65,7 @@ using Expectation =
     std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive, ExpectShared, ExpectMaterial>;
 struct Expect { Expectation what; };
 
-using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, Drag, Pinch,
+using Action = std::variant<RunSeconds, RunFrames, UntilScene, UntilLog, Call, Send, Key, HoldKey, Tap, Press, Drag, Pinch,
                             PlaceObject, SetClock, AdvanceClock, SetPref, AdNetwork, Expect>;
 
 }  // namespace actions

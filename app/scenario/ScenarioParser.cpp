@@ -305,6 +305,16 @@ bool ParseUntilScene(StepFields& s, ScenarioStep& out) {
   return true;
 }
 
+bool ParseUntilLog(StepFields& s, ScenarioStep& out) {
+  UntilLog a{{}, DEFAULT_UNTIL_LOG_REAL_SECONDS};
+  if (!s.step.NonEmptyString(s.key, a.text) ||
+      !s.step.NumberIn("timeout_real_seconds", 0, MAX_UNTIL_LOG_REAL_SECONDS, a.timeoutRealSeconds))
+    return false;
+  out.summary = "until the log contains " + Quote(a.text);
+  out.action = a;
+  return true;
+}
+
 bool ParseCall(StepFields& s, ScenarioStep& out) {
   Call a;
   if (!s.step.Object(s.key, [&](Fields& body) {
@@ -517,6 +527,7 @@ const StepKind STEP_KINDS[] = {
     {"run_seconds", {}, ParseRunSeconds},
     {"run_frames", {}, ParseRunFrames},
     {"until_scene", {"timeout_seconds"}, ParseUntilScene},
+    {"until_log", {"timeout_real_seconds"}, ParseUntilLog},
     {"call", {}, ParseCall},
     {"send", {}, ParseSend},
     {"key", {}, ParseKey},

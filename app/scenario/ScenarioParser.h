@@ -20,6 +20,9 @@ struct ScenarioParse {
 };
 
 inline constexpr double DEFAULT_UNTIL_TIMEOUT_SECONDS = 60.0;
+// Real seconds an until_log step waits at most, by default and at the most.
+inline constexpr double DEFAULT_UNTIL_LOG_REAL_SECONDS = 30.0;
+inline constexpr double MAX_UNTIL_LOG_REAL_SECONDS = 3600.0;
 inline constexpr double DEFAULT_TOLERANCE = 1e-4;
 // Upper bound of every duration in a scenario (seconds of frames), so a typo cannot run
 // the game for years.

@@ -1,6 +1,8 @@
 #include "app/scenario/ScenarioRunner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <filesystem>
 
@@ -131,6 +133,26 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const UntilScen
       return Failure{"expected scene " + DescribeSceneRef(a.scene) + " within " + FormatDoubleGeneral(a.timeoutSeconds) +
                      " s, found scene " + DescribeActiveScene(app_)};
     driver_.Frames(1);
+  }
+}
+
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const UntilLog& a) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto limit = std::chrono::duration<double>(a.timeoutRealSeconds);
+  const auto frame = std::chrono::duration<double>(driver_.FrameSeconds());
+  for (int64_t frames = 0;; ++frames) {
+    if (app_.GetLog().Contains(a.text)) {
+      found_ = "a log line contains " + Quote(a.text) + " after " + std::to_string(frames) + " frames";
+      return std::nullopt;
+    }
+    if (app_.IsQuitRequested()) return Failure{"expected a log line containing " + Quote(a.text) + ", but the game quit"};
+    if (Clock::now() - start >= limit)
+      return Failure{"expected a log line containing " + Quote(a.text) + " within " +
+                     FormatDoubleGeneral(a.timeoutRealSeconds) + " real seconds, not found"};
+    driver_.Frames(1);
+    // One frame per frame time of the wall clock, as a player's device would run them.
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(frame * (frames + 1)));
   }
 }
 

@@ -53,6 +53,7 @@ class ScenarioRunner {
   std::optional<Failure> RunAction(const actions::RunSeconds& a);
   std::optional<Failure> RunAction(const actions::RunFrames& a);
   std::optional<Failure> RunAction(const actions::UntilScene& a);
+  std::optional<Failure> RunAction(const actions::UntilLog& a);
   std::optional<Failure> RunAction(const actions::Call& a);
   std::optional<Failure> RunAction(const actions::Send& a);
   std::optional<Failure> RunAction(const actions::Key& a);

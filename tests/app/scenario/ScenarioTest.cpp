@@ -25,7 +25,7 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
   };
   const Case cases[] = {
       {R"([{"jump": 1}])",
-       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press, place, ad_network))"},
+       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, until_log, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press, place, ad_network))"},
       {R"([{"run_frame": 1}])", R"(steps[0]: unknown step "run_frame" (did you mean "run_frames"?) (known steps: )"},
       {R"([{"run_frames": 1, "comment": 2}])", "steps[0].comment: expected a string, found a number"},
       {R"([{"run_seconds": 1e9}])", "steps[0].run_seconds: expected a number from 0 to 86400, found 1000000000"},
@@ -45,6 +45,9 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
       {R"([{"hold_key": "W"}])", R"(steps[0]: missing field "seconds")"},
       {R"([{"until_scene": "Menu", "timeout": 3}])", R"(steps[0]: unknown field "timeout")"},
       {R"([{"until_scene": true}])", "steps[0].until_scene: expected a scene name or build index, found a boolean"},
+      {R"([{"run_frames": 1}, {"until_log": ""}])", "steps[1].until_log: expected a non-empty string"},
+      {R"([{"until_log": "Room joined", "timeout_real_seconds": -1}])", "steps[0].timeout_real_seconds: expected a number from 0 to 3600, found -1"},
+      {R"([{"until_log": "Room joined", "timeout_seconds": 5}])", R"(steps[0]: unknown field "timeout_seconds")"},
       {R"([{"tap": [1]}])", "steps[0].tap: expected [x, y] in screen pixels"},
       {R"([{"set_clock": "yesterday"}])", "steps[0].set_clock: expected a UTC time like"},
       {R"([{"set_pref": {"key": "k", "int": 1.5}}])", "steps[0].set_pref.int: expected a whole number, found a number"},
@@ -163,12 +166,25 @@ class InputProbe : public td::Behaviour {
   }
 };
 
+// Writes a log line in its fifth frame, as a message from another player would.
+class LogsOnFifthFrame : public td::Behaviour {
+  TD_TYPE(LogsOnFifthFrame, td::Behaviour)
+
+ public:
+  static void Register(td::TypeBuilder<LogsOnFifthFrame>&) {}
+  int frames = 0;
+  void Update() override {
+    if (++frames == 5) GetApplication().GetLog().Info("Player connected Bob");
+  }
+};
+
 class ScenarioRun : public FlowTest {
  protected:
   void SetUp() override {
     contentDir = TOWNDRIVE_CONTENT_DIR;
     FlowTest::SetUp();
     td::RegisterType<InputProbe>();
+    td::RegisterType<LogsOnFifthFrame>();
   }
   ScenarioResult Run(const char* text) {
     ScenarioParse p = ParseScenario(text);
@@ -211,6 +227,16 @@ TEST_F(ScenarioRun, UntilSceneWaitsAndTimesOut) {
   ASSERT_TRUE(r.passed) << r.message;
   ExpectFailure(R"([{"until_scene": "Garage", "timeout_seconds": 0.5}])", 0,
                 R"(steps[0] (until_scene): expected scene "Garage" within 0.5 s, found scene "Menu" (build index 1))");
+}
+
+TEST_F(ScenarioRun, UntilLogRunsFramesUntilTheLineAppearsOrTheRealTimeIsUp) {
+  app->CreateGameObject("Logger")->AddComponent<LogsOnFifthFrame>();
+  const uint64_t before = app->GetTime().frameCount;
+  ScenarioResult r = Run(R"([{"until_log": "Player connected", "timeout_real_seconds": 60}])");
+  ASSERT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(app->GetTime().frameCount - before, 5u);
+  ExpectFailure(R"([{"until_log": "Room joined", "timeout_real_seconds": 0.05}])", 0,
+                R"(steps[0] (until_log): expected a log line containing "Room joined" within 0.05 real seconds, not found)");
 }
 
 TEST_F(ScenarioRun, CallsReachRegisteredOperations) {
