@@ -90,6 +90,11 @@ class ServerProcess {
     const std::string settings = (dir_ / "settings.json").string(), log = LogPath().string();
     pid_ = fork();
     if (pid_ == 0) {
+      // Under the address sanitizer freed memory is held back for a while, which would read
+      // as growth in the memory figures; a small hold keeps them about live memory.
+      const char* asan = getenv("ASAN_OPTIONS");
+      std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=1";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
       execl(TOWNDRIVE_SERVER, "towndrive-server", "--port", "0", "--bind", "127.0.0.1", "--settings",
             settings.c_str(), "--log", log.c_str(), static_cast<char*>(nullptr));
       _exit(127);
