@@ -1,10 +1,12 @@
 // One frame of 10,000 behaviours with an empty Update, against a plain loop of virtual
-// calls over the same objects. Goal: the frame costs at most 1.5x the plain loop.
+// calls over the same objects. Both run interleaved, nine repetitions each. Goal: the
+// median frame costs at most 1.3x the median plain loop.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include "bench/SummaryReporter.h"
 #include "engine/core/Application.h"
 
 namespace {
@@ -46,26 +48,20 @@ void BM_EngineFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * COUNT);
 }
 
-BENCHMARK(BM_PlainVirtualLoop)->MinTime(0.5);
-BENCHMARK(BM_EngineFrame)->MinTime(0.5);
+BENCHMARK(BM_PlainVirtualLoop)->MinTime(0.2)->Repetitions(9)->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->MinTime(0.2)->Repetitions(9)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  struct Collect : benchmark::ConsoleReporter {
-    double plain = 0, frame = 0;
-    void ReportRuns(const std::vector<Run>& runs) override {
-      for (auto& r : runs) {
-        if (r.benchmark_name().find("Plain") != std::string::npos) plain = r.GetAdjustedRealTime();
-        if (r.benchmark_name().find("EngineFrame") != std::string::npos) frame = r.GetAdjustedRealTime();
-      }
-      ConsoleReporter::ReportRuns(runs);
-    }
-  } reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.plain > 0)
-    std::printf("frame_vs_plain_ratio=%.2f (goal <= 1.5) plain_us=%.1f frame_us=%.1f\n", reporter.frame / reporter.plain,
-                reporter.plain / 1000, reporter.frame / 1000);
+  td::bench::SummaryReporter reporter;
+  if (!td::bench::RunInterleaved(argc, argv, reporter)) return 1;
+  const double plain = reporter.Median("BM_PlainVirtualLoop");
+  const double frame = reporter.Median("BM_EngineFrame");
+  if (plain > 0)
+    std::printf("frame_vs_plain_ratio=%.2f (goal <= 1.3) plain_us=%.1f frame_us=%.1f [%s]\n", frame / plain, plain,
+                frame, frame / plain <= 1.3 ? "met" : "MISSED");
+  benchmark::Shutdown();
   return 0;
 }

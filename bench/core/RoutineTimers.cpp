@@ -1,62 +1,150 @@
-// Routines waiting game seconds: with 1,000 due per frame, the cost of a frame should
-// follow the due ones, not the waiting ones. Reports the per-frame time with 10,000 and
-// with 100,000 waiters (goal: within 1.2x of each other).
+// What the routine scheduler adds to a routine's resume, and what waiting routines cost
+// while they are not due.
+//
+// 1. 10,000 routines waiting game seconds, 1,000 of them due each frame (each waits ten
+//    frames again when resumed), against the same number of bare coroutine frames, made
+//    alongside them in the same heap, of which the same 1,000 a frame are resumed straight
+//    from a list. Goals: the scheduler's cost per due resume at most 1.3x the direct resume,
+//    and at most 30 ns more.
+// 2. A frame of the scheduler with 1,000 routines waiting that are not due. Goal: under 1 us.
+//
+// Cases run interleaved, nine repetitions each; the figures are the medians.
 
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <cstdio>
+#include <vector>
 
-#include "engine/core/Application.h"
+#include "bench/SummaryReporter.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/log/Log.h"
 
 namespace {
 
-class Host : public td::Behaviour {
-  TD_TYPE(Host, td::Behaviour)
+constexpr double FRAME = 1.0 / 64;  // exact in binary
+constexpr int ROUTINES = 10000;
+constexpr int DUE_PER_FRAME = 1000;
+constexpr int FRAMES_PER_CYCLE = ROUTINES / DUE_PER_FRAME;
+constexpr int NOT_DUE = 1000;
 
- public:
-  static void Register(td::TypeBuilder<Host>&) {}
-  // Waits `first` seconds, then every `period` seconds for ever.
-  td::Routine Tick(double first, double period) {
-    co_await td::Seconds(first);
-    for (;;) co_await td::Seconds(period);
+// Waits `first` seconds, then every `period` seconds for ever.
+td::Routine Tick(double first, double period) {
+  co_await td::Seconds(first);
+  for (;;) co_await td::Seconds(period);
+}
+
+// A coroutine with no scheduler: it suspends at every wait and is resumed by hand.
+struct Bare {
+  struct promise_type {
+    double due = 0;
+    Bare get_return_object() { return Bare{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() {}
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+struct BareWait {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Bare::promise_type> h) noexcept { h.promise().due += seconds; }
+  void await_resume() const noexcept {}
+};
+Bare BareTick(double first, double period) {
+  co_await BareWait{first};
+  for (;;) co_await BareWait{period};
+}
+
+// Both kinds made alternately, so their frames share the heap as they would in a game.
+struct Population {
+  td::Log log;
+  td::RoutineScheduler scheduler{log};
+  std::vector<std::coroutine_handle<Bare::promise_type>> bare;
+  double time = 0;
+  uint64_t frame = 1;
+  Population() {
+    scheduler.SetClocks(time, time, frame);
+    const double period = FRAMES_PER_CYCLE * FRAME;
+    for (int i = 0; i < ROUTINES; ++i) {
+      const double first = (i % FRAMES_PER_CYCLE + 0.5) * FRAME;
+      scheduler.Start(Tick(first, period), nullptr);
+      Bare b = BareTick(first, period);
+      b.handle.resume();  // to its first wait, as the scheduler does
+      bare.push_back(b.handle);
+    }
+  }
+  ~Population() {
+    for (auto h : bare) h.destroy();
+  }
+  void Advance() {
+    time += FRAME;
+    scheduler.SetClocks(time, time, ++frame);
   }
 };
 
-constexpr double FRAME = 1.0 / 64;  // exact in binary
-constexpr int DUE_PER_FRAME = 1000;
-
-void BM_Frame(benchmark::State& state) {
-  const int waiters = static_cast<int>(state.range(0));
-  td::Application app;
-  Host* host = app.CreateGameObject("host")->AddComponent<Host>();
-  // Spread the waiters so that DUE_PER_FRAME fall due each frame.
-  const int framesPerCycle = waiters / DUE_PER_FRAME;
-  const double period = framesPerCycle * FRAME;
-  for (int i = 0; i < waiters; ++i) {
-    int slot = i % framesPerCycle;
-    host->StartRoutine(host->Tick((slot + 0.5) * FRAME, period));
+void BM_SchedulerResume(benchmark::State& state) {
+  Population p;
+  for (auto _ : state) {
+    p.Advance();
+    p.scheduler.RunUpdate();
   }
-  app.Step(FRAME);
-  for (auto _ : state) app.Step(FRAME);
-  state.counters["waiting"] = static_cast<double>(app.GetRoutines().WaitingCount());
+  state.SetItemsProcessed(state.iterations() * DUE_PER_FRAME);
 }
 
-BENCHMARK(BM_Frame)->Arg(10000)->Arg(100000)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
+void BM_DirectResume(benchmark::State& state) {
+  Population p;
+  size_t slot = 0;
+  for (auto _ : state) {
+    p.Advance();
+    // The routines of one slot of the cycle fall due together.
+    for (size_t i = slot; i < p.bare.size(); i += FRAMES_PER_CYCLE) p.bare[i].resume();
+    slot = (slot + 1) % FRAMES_PER_CYCLE;
+  }
+  state.SetItemsProcessed(state.iterations() * DUE_PER_FRAME);
+}
+
+void BM_NotDueFrame(benchmark::State& state) {
+  td::Log log;
+  td::RoutineScheduler scheduler{log};
+  double time = 0;
+  uint64_t frame = 1;
+  scheduler.SetClocks(time, time, frame);
+  // Far ahead of any run's game time, each at its own time.
+  for (int i = 0; i < NOT_DUE; ++i) scheduler.Start(Tick(1e6 + i, 1e6), nullptr);
+  for (auto _ : state) {
+    time += FRAME;
+    scheduler.SetClocks(time, time, ++frame);
+    scheduler.RunUpdate();
+  }
+  state.counters["waiting"] = static_cast<double>(scheduler.WaitingCount());
+}
+
+constexpr int REPETITIONS = 9;
+BENCHMARK(BM_SchedulerResume)->MinTime(0.2)->Repetitions(REPETITIONS)->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectResume)->MinTime(0.2)->Repetitions(REPETITIONS)->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NotDueFrame)->MinTime(0.1)->Repetitions(REPETITIONS)->DisplayAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  struct Collect : benchmark::ConsoleReporter {
-    std::vector<double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-      for (auto& r : runs) times.push_back(r.GetAdjustedRealTime());
-      ConsoleReporter::ReportRuns(runs);
-    }
-  } reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.times.size() >= 2)
-    std::printf("routine_frame_ratio_100k_vs_10k=%.2f (goal <= 1.2) frame_us_10k=%.1f frame_us_100k=%.1f\n",
-                reporter.times[1] / reporter.times[0], reporter.times[0], reporter.times[1]);
+  td::bench::SummaryReporter reporter;
+  if (!td::bench::RunInterleaved(argc, argv, reporter)) return 1;
+  const double scheduled = reporter.Median("BM_SchedulerResume") * 1000 / DUE_PER_FRAME;
+  const double direct = reporter.Median("BM_DirectResume") * 1000 / DUE_PER_FRAME;
+  const double notDue = reporter.Median("BM_NotDueFrame") * 1000;
+  if (scheduled > 0 && direct > 0) {
+    const double ratio = scheduled / direct;
+    const double overhead = scheduled - direct;
+    std::printf("routine_resume_vs_direct=%.2f (goal <= 1.3) ns_per_resume=%.1f direct_ns=%.1f overhead_ns=%.1f "
+                "(goal <= 30) not_due_1000_frame_ns=%.0f (goal < 1000) [%s]\n",
+                ratio, scheduled, direct, overhead, notDue,
+                ratio <= 1.3 && overhead <= 30 && notDue < 1000 ? "met" : "MISSED");
+  }
+  benchmark::Shutdown();
   return 0;
 }

@@ -1,23 +1,43 @@
 // One frame of the first town in single player (the player's car, the HUD, the walking
-// player) with N computer-driven cars lapping a loop outside the houses, against the same
-// level without them (N = 0). The per-car cost is the difference divided by N.
+// player) with N computer-driven cars lapping a loop outside the houses, against its floor
+// measured in the same run: the same world's bodies and static shapes stepped by a bare
+// Bullet world (the same broadphase groups), the same number of bare rays per physics step
+// (four wheel rays per car, one look-ahead ray per computer-driven car: Bullet's broadphase
+// walk with boxes tested exactly on the spot) holding the bodies up on springs, and the
+// same transform writes (each body's pose per step, four wheel pictures per car per frame).
+//
+// Cases and floors run interleaved, nine repetitions each; the ratios are of the medians.
+// Goals at 50 cars: mean frame <= 1.3x the floor's, and the 95th percentile of the frames
+// that run a physics step <= 1.5x the floor's. The per-car cost is (frame at 100 cars -
+// frame at 50) / 50; scaling is linear when the 100-car frame costs about twice the
+// 50-car frame less the fixed part.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/SummaryReporter.h"
 #include "bench/level/FirstTown.h"
 #include "engine/core/Application.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/scenes/LevelScenes.h"
 #include "platform/vehicle/CarBuilder.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarWheel.h"
 #include "platform/vehicle/ComputerDriver.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr double FRAME = 1.0 / 60.0;
 // Corners of the traffic loop, metres, clockwise seen from above.
@@ -67,26 +87,294 @@ double TrafficSpeed(td::Application& app) {
   return n ? sum / n : 0;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
-  auto app = OpenLevel(static_cast<int>(state.range(0)));
-  for (auto _ : state) app->Step(FRAME);
-  state.counters["cars"] = static_cast<double>(state.range(0));
-  state.counters["trafficKmh"] = TrafficSpeed(*app);
+// The floor of a level frame, built from a snapshot of the level's world.
+class Floor {
+ public:
+  explicit Floor(td::Application& level) {
+    td::Application::Scope scope(level);
+    auto& source = level.GetService<td::PhysicsWorld>().Internal();
+    world_.setGravity(source.world.getGravity());
+    std::map<const btCollisionObject*, btRigidBody*> copies;
+    for (int i = 0; i < source.world.getNumCollisionObjects(); ++i) {
+      btCollisionObject* o = source.world.getCollisionObjectArray()[i];
+      btRigidBody* rb = btRigidBody::upcast(o);
+      // The same broadphase groups, so the same pairs form (no static with static, no
+      // trigger in Bullet's pairs).
+      const int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
+      const int mask = o->getBroadphaseHandle()->m_collisionFilterMask;
+      if (rb && rb->getInvMass() > 0) {
+        const float mass = 1.0f / rb->getInvMass();
+        btVector3 inertia(0, 0, 0);
+        rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        auto copy = std::make_unique<btRigidBody>(mass, nullptr, rb->getCollisionShape(), inertia);
+        copy->setWorldTransform(rb->getWorldTransform());
+        copy->setLinearVelocity(rb->getLinearVelocity());
+        copy->setAngularVelocity(rb->getAngularVelocity());
+        copy->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
+        copy->setActivationState(DISABLE_DEACTIVATION);
+        world_.addRigidBody(copy.get(), group, mask);
+        copies[o] = copy.get();
+        objects_.push_back(std::move(copy));
+      } else {
+        auto copy = std::make_unique<btCollisionObject>();
+        copy->setCollisionShape(o->getCollisionShape());
+        copy->setWorldTransform(o->getWorldTransform());
+        copy->setCollisionFlags(o->getCollisionFlags());
+        world_.addCollisionObject(copy.get(), group, mask);
+        objects_.push_back(std::move(copy));
+      }
+    }
+    // The cars: their wheel anchors and look-ahead in their body's frame.
+    std::map<const td::Rigidbody*, btRigidBody*> byBody;
+    for (auto& slot : source.bodies)
+      if (slot->body && copies.count(slot->body.get())) byBody[slot->rb] = copies[slot->body.get()];
+    for (auto* controller : level.FindObjectsOfType<td::vehicle::CarController>()) {
+      auto* rb = controller->GetComponent<td::Rigidbody>();
+      if (!rb || !byBody.count(rb)) continue;
+      Car car;
+      car.body = byBody[rb];
+      car.mass = rb->GetMass();
+      const btTransform toBody = car.body->getWorldTransform().inverse();
+      const td::Transform* root = controller->transform();
+      const float travel = std::max(0.02f, controller->suspensionDistance);
+      for (const auto& ref : controller->Wheels())
+        if (const td::vehicle::CarWheel* w = ref.Get()) {
+          car.anchors.push_back(toBody * td::physics_internal::ToBt(root->TransformPoint(
+                                             w->restPosition + td::Vector3::Up() * (travel * 0.5f))));
+          car.wheelRest.push_back(w->restPosition);
+          car.length = travel + w->radius;
+        }
+      car.travel = travel;
+      car.looks = controller->GetComponent<td::vehicle::ComputerDriver>() != nullptr;
+      td::GameObject* picture = pictures_.CreateGameObject("car");
+      car.root = picture->transform();
+      for (size_t k = 0; k < car.anchors.size(); ++k)
+        car.wheels.push_back(pictures_.CreateGameObject("wheel", car.root)->transform());
+      cars_.push_back(std::move(car));
+    }
+  }
+  ~Floor() {
+    for (auto& o : objects_) {
+      if (btRigidBody* rb = btRigidBody::upcast(o.get())) world_.removeRigidBody(rb);
+      else world_.removeCollisionObject(o.get());
+    }
+  }
+
+  // One frame; true when it ran a physics step.
+  bool Frame() {
+    accumulator_ += FRAME;
+    bool stepped = false;
+    while (accumulator_ >= STEP) {
+      accumulator_ -= STEP;
+      stepped = true;
+      for (Car& car : cars_) Suspend(car);
+      world_.stepSimulation(STEP, 0, STEP);
+      for (Car& car : cars_) {
+        const btTransform& pose = car.body->getWorldTransform();
+        car.root->SetPositionAndRotation(td::physics_internal::FromBt(pose.getOrigin()),
+                                         td::physics_internal::FromBt(pose.getRotation()));
+      }
+    }
+    for (Car& car : cars_) {
+      const td::Quaternion rotation = car.root->GetRotation();
+      car.spin = std::fmod(car.spin + 7.0f, 360.0f);
+      for (size_t k = 0; k < car.wheels.size(); ++k)
+        car.wheels[k]->SetPositionAndRotation(car.root->TransformPoint(car.wheelRest[k]),
+                                              rotation * td::Quaternion::Euler(car.spin, 0, 0));
+    }
+    return stepped;
+  }
+  int Rays() const {
+    int n = 0;
+    for (const Car& car : cars_) n += static_cast<int>(car.anchors.size()) + (car.looks ? 1 : 0);
+    return n;
+  }
+
+ private:
+  static constexpr float STEP = 0.02f;
+  struct Car {
+    btRigidBody* body = nullptr;
+    float mass = 1, length = 0.5f, travel = 0.2f, spin = 0;
+    bool looks = false;
+    std::vector<btVector3> anchors;
+    std::vector<td::Vector3> wheelRest;
+    td::Transform* root = nullptr;
+    std::vector<td::Transform*> wheels;
+  };
+  // A bare ray: Bullet's broadphase walk, boxes (alone or as parts of a body) tested
+  // exactly on the spot, any other shape by Bullet; the closest hit that is not the car's
+  // own body, solid colliders only.
+  struct NotSelf : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* self;
+    NotSelf(const btVector3& from, const btVector3& to, const btCollisionObject* own)
+        : ClosestRayResultCallback(from, to), self(own) {}
+    static bool HitBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
+                       float& fraction) {
+      const btVector3 o = pose.invXform(from), d = pose.invXform(to) - o;
+      float enter = 0, exit = 1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+          if (o[i] < -half[i] || o[i] > half[i]) return false;
+          continue;
+        }
+        float a = (-half[i] - o[i]) / d[i], b = (half[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        exit = std::min(exit, b);
+        if (enter > exit) return false;
+      }
+      if (enter <= 0) return false;  // from inside
+      fraction = enter;
+      return true;
+    }
+    void Box(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose) {
+      float f;
+      if (HitBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), m_rayFromWorld,
+                 m_rayToWorld, f) &&
+          f < m_closestHitFraction) {
+        m_closestHitFraction = f;
+        m_collisionObject = object;
+      }
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (object == self || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+      auto* me = const_cast<NotSelf*>(this);
+      const btCollisionShape* shape = object->getCollisionShape();
+      if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        me->Box(object, shape, object->getWorldTransform());
+        return false;
+      }
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+          if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+          me->Box(object, compound->getChildShape(i), object->getWorldTransform() * compound->getChildTransform(i));
+        return false;
+      }
+      return true;
+    }
+  };
+
+  void Suspend(Car& car) {
+    const btTransform& pose = car.body->getWorldTransform();
+    const btVector3 up = pose.getBasis().getColumn(1);
+    const float share = car.mass / static_cast<float>(std::max<size_t>(1, car.anchors.size()));
+    const float spring = share * 9.81f / (car.travel * 0.5f);
+    for (const btVector3& anchor : car.anchors) {
+      const btVector3 from = pose * anchor;
+      const btVector3 to = from - up * car.length;
+      NotSelf ray(from, to, car.body);
+      world_.rayTest(from, to, ray);
+      if (!ray.hasHit()) continue;
+      const float pushed = car.length * (1 - ray.m_closestHitFraction);
+      const btVector3 offset = from.lerp(to, ray.m_closestHitFraction) - car.body->getCenterOfMassPosition();
+      const float closing = -car.body->getVelocityInLocalPoint(offset).dot(up);
+      const float load = std::max(0.0f, spring * std::min(pushed, car.travel) + 0.5f * closing * share);
+      car.body->applyForce(up * load, offset);
+    }
+    if (car.looks) {
+      const btVector3 from = pose.getOrigin() + up * 0.6f;
+      const btVector3 to = from + pose.getBasis().getColumn(2) * 20.0f;
+      NotSelf ray(from, to, car.body);
+      world_.rayTest(from, to, ray);
+      benchmark::DoNotOptimize(ray.m_closestHitFraction);
+    }
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  td::Application pictures_;
+  std::vector<Car> cars_;
+  double accumulator_ = 0;
+};
+
+std::map<int, std::unique_ptr<td::Application>>& Levels() {
+  static std::map<int, std::unique_ptr<td::Application>> levels;
+  return levels;
 }
+
+td::Application& LevelOf(int cars) {
+  auto& slot = Levels()[cars];
+  if (!slot) slot = OpenLevel(cars);
+  return *slot;
+}
+
+double Percentile95(std::vector<double>& v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * 0.95))];
+}
+
+// Times each frame on its own; the run's counters carry the 95th percentile of the frames
+// that ran a physics step.
+template <class StepFn>
+void TimeFrames(benchmark::State& state, StepFn step) {
+  std::vector<double> physics;
+  physics.reserve(4096);
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const bool stepped = step();
+    if (stepped) physics.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  state.counters["p95_physics_us"] = Percentile95(physics);
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  td::Application& app = LevelOf(static_cast<int>(state.range(0)));
+  td::PhysicsWorld& physics = [&]() -> td::PhysicsWorld& {
+    td::Application::Scope scope(app);
+    return app.GetService<td::PhysicsWorld>();
+  }();
+  TimeFrames(state, [&] {
+    const uint64_t before = physics.StepCount();
+    app.Step(FRAME);
+    return physics.StepCount() != before;
+  });
+  state.counters["trafficKmh"] = TrafficSpeed(app);
+}
+
+void BM_Floor(benchmark::State& state) {
+  Floor floor(LevelOf(static_cast<int>(state.range(0))));
+  TimeFrames(state, [&] { return floor.Frame(); });
+  state.counters["rays"] = floor.Rays();
+}
+
+constexpr int REPETITIONS = 9;
+BENCHMARK(BM_LevelFrame)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(REPETITIONS)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Floor)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(REPETITIONS)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
-// Reported, not held to a goal: the frame with 50 cars against the same frame without
-// them, and what one car adds.
 int main(int argc, char** argv) {
   td::bench::SummaryReporter reporter;
-  if (!td::bench::RunBenchmarks(argc, argv, reporter)) return 1;
-  const double empty = reporter.Micros("BM_LevelFrame/0");
-  const double full = reporter.Micros("BM_LevelFrame/50");
-  if (empty > 0 && full > 0)
-    std::printf("level_frame_50_vs_0_ratio=%.2f (reported, no goal) frame_us_0=%.1f frame_us_50=%.1f per_car_us=%.2f\n",
-                full / empty, empty, full, (full - empty) / 50);
+  if (!td::bench::RunInterleaved(argc, argv, reporter)) return 1;
+  const double level50 = reporter.Median("BM_LevelFrame/50");
+  const double floor50 = reporter.Median("BM_Floor/50");
+  const double level100 = reporter.Median("BM_LevelFrame/100");
+  const double floor100 = reporter.Median("BM_Floor/100");
+  const double p95Level = reporter.MedianCounter("BM_LevelFrame/50", "p95_physics_us");
+  const double p95Floor = reporter.MedianCounter("BM_Floor/50", "p95_physics_us");
+  if (level50 > 0 && floor50 > 0) {
+    const double mean = level50 / floor50;
+    const double p95 = p95Floor > 0 ? p95Level / p95Floor : 0;
+    std::printf("level_frame_vs_floor_50_mean=%.2f (goal <= 1.3) p95_physics=%.2f (goal <= 1.5) "
+                "frame_us_50=%.1f floor_us_50=%.1f p95_us_50=%.1f floor_p95_us_50=%.1f",
+                mean, p95, level50, floor50, p95Level, p95Floor);
+    if (level100 > 0 && floor100 > 0)
+      std::printf(" frame_us_100=%.1f floor_us_100=%.1f ratio_100=%.2f per_car_us=%.2f floor_per_car_us=%.2f"
+                  " scaling_100_vs_50=%.2f (linear: about 2 less the fixed part)",
+                  level100, floor100, level100 / floor100, (level100 - level50) / 50, (floor100 - floor50) / 50,
+                  level100 / level50);
+    std::printf(" [%s]\n", mean <= 1.3 && p95 <= 1.5 ? "met" : "MISSED");
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -1,6 +1,9 @@
-// One room of 20 players, each streaming a car state record 10 times a second.
-// Compares the service's cost of one second of that traffic with the codec's raw encode
-// and decode of the same records, and measures the in-process transport's latency in
+// One room of 5, 20 or 50 players, each streaming a car state record 10 times a second.
+// Compares the service's cost of one second of that traffic (its pumps, the in-process
+// transport's delivery included) with a relay baseline: each record decoded once, its relay
+// encoded once, and one shared frame handed to each recipient's queue. Both run
+// interleaved, nine repetitions each. Goal: the service's median at most 1.5x the
+// baseline's at every room size. Also measures the in-process transport's latency in
 // frames (a frame = every client pumps once, then the service).
 
 #include <benchmark/benchmark.h>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SummaryReporter.h"
 #include "engine/log/Log.h"
 #include "platform/network/Codec.h"
 #include "platform/network/InProcessTransport.h"
@@ -23,7 +27,6 @@ namespace {
 using namespace td;
 using namespace td::net;
 
-constexpr int PLAYERS = 20;
 constexpr int STREAM_RATE = 10;
 constexpr double FRAME_SECONDS = 1.0 / STREAM_RATE;  // one record per view per frame
 
@@ -133,8 +136,10 @@ struct Process {
 };
 
 void Service_SecondOfTraffic(benchmark::State& state) {
-  Process p(PLAYERS);
+  const int players = static_cast<int>(state.range(0));
+  Process p(players);
   uint64_t relayed = p.service.Stats().streamRecordsRelayed;
+  const int reads = p.games[0]->others.reads;
   for (auto _ : state) {
     double serviceSeconds = 0;
     for (int f = 0; f < STREAM_RATE; ++f) serviceSeconds += p.Frame();
@@ -142,41 +147,61 @@ void Service_SecondOfTraffic(benchmark::State& state) {
   }
   double records = static_cast<double>(p.service.Stats().streamRecordsRelayed - relayed);
   state.counters["records/s"] = records / static_cast<double>(state.iterations());
-  state.counters["reads/player/s"] = static_cast<double>(p.games[0]->others.reads) /
-                                     static_cast<double>(state.iterations() + 1);
+  state.counters["reads/player/s"] =
+      static_cast<double>(p.games[0]->others.reads - reads) / static_cast<double>(state.iterations());
 }
-BENCHMARK(Service_SecondOfTraffic)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void Process_SecondOfTraffic(benchmark::State& state) {
-  Process p(PLAYERS);
+  Process p(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     for (int f = 0; f < STREAM_RATE; ++f) p.Frame();
   }
 }
-BENCHMARK(Process_SecondOfTraffic)->Unit(benchmark::kMicrosecond);
 
-// The same second of records, each encoded once as sent and decoded once as received.
-void Codec_SecondOfTraffic(benchmark::State& state) {
+// The same second of records as they arrive from the clients, relayed as simply as it can
+// be: decoded once, the relay encoded once, one shared frame queued for every other player.
+void Relay_SecondOfTraffic(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
   CodecLimits limits;
-  std::vector<StreamOp> records;
-  for (int player = 1; player <= PLAYERS; ++player) {
-    for (int f = 0; f < STREAM_RATE; ++f) {
-      records.push_back(StreamOp{player * VIEW_ID_RANGE + 1, static_cast<uint32_t>(f + 1),
-                                 CarRecord(static_cast<float>(f))});
+  std::vector<Bytes> arriving;
+  for (int f = 0; f < STREAM_RATE; ++f) {
+    for (int player = 1; player <= players; ++player) {
+      arriving.push_back(EncodeClientMessage(StreamOp{player * VIEW_ID_RANGE + 1, static_cast<uint32_t>(f + 1),
+                                                      CarRecord(static_cast<float>(f))},
+                                             limits)
+                             .bytes);
     }
   }
-  size_t bytes = 0;
+  std::vector<std::vector<std::shared_ptr<const Bytes>>> queues(static_cast<size_t>(players));
   for (auto _ : state) {
-    for (const StreamOp& r : records) {
-      EncodeResult e = EncodeClientMessage(r, limits);
-      auto d = DecodeClientMessage(e.bytes, limits);
-      benchmark::DoNotOptimize(d);
-      bytes = e.bytes.size();
+    for (size_t i = 0; i < arriving.size(); ++i) {
+      auto decoded = DecodeClientMessage(arriving[i], limits);
+      auto* op = decoded.message ? std::get_if<StreamOp>(&*decoded.message) : nullptr;
+      if (!op) {
+        state.SkipWithError("record did not decode");
+        return;
+      }
+      const int sender = static_cast<int>(i % static_cast<size_t>(players));
+      EncodeResult relay =
+          EncodeServerMessage(StreamRelayEvent{op->viewId, op->sequence, sender + 1, std::move(op->items)}, limits);
+      auto frame = std::make_shared<const Bytes>(std::move(relay.bytes));
+      for (int r = 0; r < players; ++r)
+        if (r != sender) queues[static_cast<size_t>(r)].push_back(frame);
+      if (i % static_cast<size_t>(players) == static_cast<size_t>(players) - 1)
+        for (auto& q : queues) {  // the frame's deliveries are taken
+          for (auto& f : q) benchmark::DoNotOptimize(f->data());
+          q.clear();
+        }
     }
   }
-  state.counters["bytes/record"] = static_cast<double>(bytes);
 }
-BENCHMARK(Codec_SecondOfTraffic)->Unit(benchmark::kMicrosecond);
+
+constexpr int REPETITIONS = 9;
+BENCHMARK(Service_SecondOfTraffic)->Arg(5)->Arg(20)->Arg(50)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2)->Repetitions(REPETITIONS)->DisplayAggregatesOnly(true);
+BENCHMARK(Relay_SecondOfTraffic)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMicrosecond)->MinTime(0.2)
+    ->Repetitions(REPETITIONS)->DisplayAggregatesOnly(true);
+BENCHMARK(Process_SecondOfTraffic)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // requestFrames: frames run after a request made between two frames until its answer has
 // been delivered (leave room -> back on the master server). streamFrames: frames after the
@@ -207,37 +232,24 @@ Latency MeasureLatency(int delayFrames) {
   return l;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? 0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double service = reporter.Time("Service_SecondOfTraffic");
-  double codec = reporter.Time("Codec_SecondOfTraffic");
-  if (service > 0 && codec > 0) {
-    std::printf("\nOne second of a %d-player room at %d records/s each: service %.1f us, "
-                "raw codec %.1f us, ratio %.2f\n",
-                PLAYERS, STREAM_RATE, service, codec, service / codec);
+  td::bench::SummaryReporter reporter;
+  if (!td::bench::RunInterleaved(argc, argv, reporter)) return 1;
+  std::printf("room_traffic_vs_relay");
+  bool met = true, any = false;
+  for (int players : {5, 20, 50}) {
+    const std::string arg = "/" + std::to_string(players);
+    const double service = reporter.Median("Service_SecondOfTraffic" + arg + "");
+    const double relay = reporter.Median("Relay_SecondOfTraffic" + arg + "");
+    if (service <= 0 || relay <= 0) continue;
+    any = true;
+    met &= service / relay <= 1.5;
+    std::printf(" %dp=%.2f (service %.1f us, relay %.1f us)", players, service / relay, service, relay);
   }
+  std::printf(" (goal <= 1.5 each, one second of traffic at %d records/s per player) [%s]\n", STREAM_RATE,
+              any && met ? "met" : "MISSED");
   for (int delay : {0, 2}) {
     Latency l = MeasureLatency(delay);
     std::printf("In-process transport, delay %d: request to answer %d frames, "

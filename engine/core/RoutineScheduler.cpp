@@ -9,7 +9,8 @@ namespace td {
 
 namespace {
 // The routine being resumed on this thread (routines nest when one starts another).
-thread_local std::shared_ptr<RoutineState>* currentRoutine = nullptr;
+// The caller of Resume holds the shared pointer for the whole resume, so no copy is made.
+thread_local const std::shared_ptr<RoutineState>* currentRoutine = nullptr;
 }  // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -155,7 +156,9 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state, uint64
     state->waiting = WaitKind::NONE;
   }
   state->predicate = nullptr;
-  std::shared_ptr<RoutineState> keep = state;  // the routine may drop its last owner while running
+  // Every caller holds `state` in a list of its own while the routine runs, so the routine
+  // may drop its other owners (its behaviour's list) without ending its state's life.
+  const std::shared_ptr<RoutineState>& keep = state;
   auto* previous = currentRoutine;
   currentRoutine = &keep;
   keep->running = true;

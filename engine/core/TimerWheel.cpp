@@ -57,9 +57,13 @@ void TimerWheel::Collect(double now, std::vector<RoutineTimer>& out) {
     }
   }
   size_ -= out.size() - first;
-  std::sort(out.begin() + static_cast<long>(first), out.end(), [](const RoutineTimer& a, const RoutineTimer& b) {
+  // Buckets come out in time order and mostly hold their timers in due order already (waits
+  // begun in the same frame for the same time); sort only what is not.
+  const auto earlier = [](const RoutineTimer& a, const RoutineTimer& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  };
+  const auto from = out.begin() + static_cast<long>(first);
+  if (!std::is_sorted(from, out.end(), earlier)) std::sort(from, out.end(), earlier);
 }
 
 std::vector<RoutineTimer> TimerWheel::Drain() {

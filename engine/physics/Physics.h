@@ -35,6 +35,16 @@ struct RaycastHit {
   Vector2 textureCoord;
 };
 
+// One ray of a group cast together (PhysicsWorld::RaycastEach): what to cast, and what it
+// hit.
+struct RayQuery {
+  Vector3 origin;
+  Vector3 direction;  // need not be unit
+  float maxDistance = 0;
+  bool hit = false;
+  RaycastHit result;  // valid when hit
+};
+
 struct Physics {
   static constexpr int IGNORE_RAYCAST_LAYER = 2;
   static constexpr int ALL_LAYERS = ~0;

@@ -138,6 +138,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
   // Boxes and spheres (also as parts of a body) are tested here exactly and Bullet is told
   // to skip them; other shapes go on to Bullet's own test and addSingleResult.
+  // A body whose colliders the ray does not see (the caster's own), or null.
+  const Rigidbody* ignore = nullptr;
+  bool Ignored(const ColliderSlot* s) const { return ignore && s->body && s->body->rb == ignore; }
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     SlotBase* owner = WorldImpl::Owner(object);
@@ -145,7 +149,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     auto* self = const_cast<RayCallback*>(this);
     if (owner->kind == SlotBase::Kind::COLLIDER) {
       auto* s = static_cast<ColliderSlot*>(owner);
-      if (!filter.Accepts(s)) return false;
+      if (!filter.Accepts(s) || Ignored(s)) return false;
       RayHitRecord hit;
       int r = ExactRay(object->getCollisionShape(), object->getWorldTransform(), from, to, hit.fraction, hit.normal);
       if (r < 0) return true;
@@ -156,7 +160,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       return false;
     }
     auto* b = static_cast<BodySlot*>(owner);
-    if (b->children.empty() || !b->compound) return false;
+    if (b->children.empty() || !b->compound || (ignore && b->rb == ignore)) return false;
     const int n = b->compound->getNumChildShapes();
     if (n != static_cast<int>(b->children.size())) return true;
     for (int i = 0; i < n; ++i) {
@@ -182,7 +186,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     int part = -1;
     if (r.m_localShapeInfo) part = r.m_localShapeInfo->m_triangleIndex;  // compound child or mesh triangle
     ColliderSlot* s = WorldImpl::SlotOf(owner, owner && owner->kind == SlotBase::Kind::BODY ? part : -1);
-    if (!s || !filter.Accepts(s)) return m_closestHitFraction;
+    if (!s || !filter.Accepts(s) || Ignored(s)) return m_closestHitFraction;
     RayHitRecord hit;
     hit.slot = s;
     hit.fraction = r.m_hitFraction;
@@ -316,6 +320,91 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     return a.collider->GetInstanceID() < b.collider->GetInstanceID();  // a stable order for ties
   });
   return out;
+}
+
+namespace {
+// Where a ray enters an axis-aligned box, as a fraction along from -> to; false when it
+// misses it within the ray.
+bool RayEntersBox(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi,
+                  float& enter) {
+  float t0 = 0, t1 = 1;
+  for (int i = 0; i < 3; ++i) {
+    const float d = to[i] - from[i];
+    if (std::fabs(d) < 1e-12f) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    float a = (lo[i] - from[i]) / d, b = (hi[i] - from[i]) / d;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  enter = t0;
+  return true;
+}
+
+struct GroupRay {
+  RayQuery* query;
+  btVector3 from, to;
+  float length;
+  RayCallback cb;
+};
+
+// Visits each broadphase leaf in the group's box once and tests it against every ray of
+// the group that can reach it before its closest hit so far.
+struct GroupWalk : btBroadphaseAabbCallback {
+  std::vector<GroupRay>* rays;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    for (GroupRay& r : *rays) {
+      float enter;
+      if (!RayEntersBox(r.from, r.to, proxy->m_aabbMin, proxy->m_aabbMax, enter) || enter > r.cb.m_closestHitFraction)
+        continue;
+      if (!r.cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), r.from),
+                                      btTransform(btQuaternion::getIdentity(), r.to), object,
+                                      object->getCollisionShape(), object->getWorldTransform(), r.cb);
+    }
+    return true;
+  }
+};
+}  // namespace
+
+int PhysicsWorld::RaycastEach(std::span<RayQuery> rays, int layerMask, QueryTriggerInteraction triggers,
+                              const Rigidbody* ignore) {
+  const bool hitTriggers = triggers == QueryTriggerInteraction::USE_GLOBAL ? queriesHitTriggers
+                                                                            : triggers == QueryTriggerInteraction::COLLIDE;
+  // Kept between calls: a car casts its group every step.
+  thread_local std::vector<GroupRay> group;
+  group.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (RayQuery& q : rays) {
+    q.hit = false;
+    btVector3 from, to;
+    float length;
+    if (!MakeRay(q.origin, q.direction, q.maxDistance, from, to, length)) continue;
+    group.push_back({&q, from, to, length, RayCallback(QueryFilter{layerMask, hitTriggers}, false, from, to)});
+    group.back().cb.ignore = ignore;
+    lo.setMin(from);
+    lo.setMin(to);
+    hi.setMax(from);
+    hi.setMax(to);
+  }
+  if (group.empty()) return 0;
+  SyncForQuery(*impl_);
+  GroupWalk walk;
+  walk.rays = &group;
+  impl_->broadphase.aabbTest(lo, hi, walk);
+  int hits = 0;
+  for (GroupRay& r : group) {
+    if (!r.cb.closest.slot) continue;
+    r.query->hit = true;
+    r.query->result = MakeHit(r.cb.closest, r.from, r.to, r.length);
+    ++hits;
+  }
+  group.clear();
+  return hits;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,

@@ -40,6 +40,7 @@
 // contacts that begin afterwards.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Service.h"
@@ -78,6 +79,12 @@ class PhysicsWorld final : public Service {
                QueryTriggerInteraction triggers);
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                      int layerMask, QueryTriggerInteraction triggers);
+  // A group of rays cast as one query (a car's wheel rays): one sync, one walk of the
+  // broadphase over the box that holds every ray, and exact tests against the colliders
+  // found there. Each ray gets the closest hit Raycast would give it among the colliders
+  // that are not part of `ignore` (null: none is ignored). Returns how many rays hit.
+  int RaycastEach(std::span<RayQuery> rays, int layerMask, QueryTriggerInteraction triggers,
+                  const Rigidbody* ignore = nullptr);
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
                                        QueryTriggerInteraction triggers);
   void SyncTransforms();

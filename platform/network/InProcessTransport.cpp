@@ -15,6 +15,7 @@ struct QueuedFrame {
   Channel channel = Channel::RELIABLE;
   Bytes bytes;
   DisconnectCause cause = DisconnectCause::NONE;
+  std::shared_ptr<const Bytes> shared;  // a frame sent to many, instead of bytes
 };
 
 struct LinkState {
@@ -111,6 +112,16 @@ void InProcessHub::Send(LinkId link, Channel channel, std::span<const uint8_t> f
                               DisconnectCause::NONE});
 }
 
+void InProcessHub::SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) {
+  HubState& s = *state_;
+  auto it = s.links.find(link);
+  if (!frame || it == s.links.end() || it->second.serviceClosed || it->second.clientClosed || it->second.severed) {
+    return;
+  }
+  if (s.Lose(channel)) return;
+  s.PushToClient(it->second, {0, link, Kind::MESSAGE, channel, {}, DisconnectCause::NONE, frame});
+}
+
 void InProcessHub::CloseLink(LinkId link, DisconnectCause cause) {
   HubState& s = *state_;
   auto it = s.links.find(link);
@@ -177,7 +188,7 @@ void InProcessTransport::Poll(std::vector<TransportEvent>& out) {
       return;
     }
     out.push_back({TransportEvent::Kind::MESSAGE, frame.channel, std::move(frame.bytes),
-                   DisconnectCause::NONE});
+                   DisconnectCause::NONE, std::move(frame.shared)});
   }
 }
 

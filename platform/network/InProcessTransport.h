@@ -43,6 +43,8 @@ class InProcessHub : public ServerTransport {
 
   void Poll(std::vector<ServerTransportEvent>& out) override;
   void Send(LinkId link, Channel channel, std::span<const uint8_t> frame) override;
+  // Queues the one frame for the link; the client's poll hands it on shared.
+  void SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) override;
   void CloseLink(LinkId link, DisconnectCause cause) override;
 
  private:

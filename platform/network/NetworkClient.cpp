@@ -575,7 +575,7 @@ void NetworkClient::Pump(double realDeltaSeconds) {
         HandleLinkClosed(event.cause);
         break;
       }
-      DecodeResult<ServerMessage> decoded = DecodeServerMessage(event.bytes, settings_.limits);
+      DecodeResult<ServerMessage> decoded = DecodeServerMessage(event.Frame(), settings_.limits);
       if (!decoded.Ok()) {
         log_.Error(std::string(PREFIX) + "malformed message from the service dropped: " + decoded.error);
         continue;

@@ -598,22 +598,38 @@ void RoomService::SendEncoded(Peer& peer, const ServerMessage& message, const By
   transport_.Send(peer.link, channel, bytes);
 }
 
+void RoomService::SendShared(Peer& peer, const ServerMessage& message, const std::shared_ptr<const Bytes>& frame,
+                             Channel channel) {
+  if (peer.scripted) {
+    peer.scripted->inbox_.push_back(message);
+    return;
+  }
+  ++stats_.framesOut;
+  stats_.bytesOut += frame->size();
+  transport_.SendShared(peer.link, channel, frame);
+}
+
+// Encoded once; every member is handed the same immutable frame.
 void RoomService::Broadcast(RoomRecord& room, const ServerMessage& message, uint64_t except,
                             Channel channel) {
-  std::optional<Bytes> bytes;
+  std::shared_ptr<const Bytes> frame;
   for (const auto& [actor, memberId] : room.actors) {
     if (memberId == except) continue;
     Peer& member = peers_.at(memberId);
-    if (!member.scripted && !bytes) {
+    if (!member.scripted && !frame) {
       EncodeResult encoded = EncodeServerMessage(message, settings_.limits);
       if (!encoded.Ok()) {
         log_.Error(std::string(PREFIX) + MessageName(message) + " to room " + room.name +
                    " could not be encoded: " + encoded.error);
         return;
       }
-      bytes = std::move(encoded.bytes);
+      frame = std::make_shared<const Bytes>(std::move(encoded.bytes));
     }
-    SendEncoded(member, message, bytes ? *bytes : Bytes{}, channel);
+    if (member.scripted) {
+      member.scripted->inbox_.push_back(message);
+      continue;
+    }
+    SendShared(member, message, frame, channel);
   }
 }
 

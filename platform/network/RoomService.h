@@ -199,6 +199,8 @@ class RoomService {
 
   void SendTo(Peer& peer, const ServerMessage& message, Channel channel = Channel::RELIABLE);
   void SendEncoded(Peer& peer, const ServerMessage& message, const Bytes& bytes, Channel channel);
+  void SendShared(Peer& peer, const ServerMessage& message, const std::shared_ptr<const Bytes>& frame,
+                  Channel channel);
   // To everyone in the room but `except` (0: nobody excepted); encoded once.
   void Broadcast(RoomRecord& room, const ServerMessage& message, uint64_t except,
                  Channel channel = Channel::RELIABLE);

@@ -28,8 +28,13 @@ struct TransportEvent {
   enum class Kind : uint8_t { MESSAGE, CLOSED };
   Kind kind = Kind::MESSAGE;
   Channel channel = Channel::RELIABLE;
-  Bytes bytes;                                     // MESSAGE: one frame
+  Bytes bytes;                                     // MESSAGE: one frame (unless shared)
   DisconnectCause cause = DisconnectCause::NONE;  // CLOSED: why the link ended
+  // MESSAGE: the frame when the service sent one frame to many (ServerTransport::SendShared)
+  // and the transport hands it on without a copy; `bytes` is empty then.
+  std::shared_ptr<const Bytes> shared;
+  // The frame, whichever way it came.
+  std::span<const uint8_t> Frame() const { return shared ? std::span<const uint8_t>(*shared) : bytes; }
 };
 
 // The client end of a link. Not thread-safe: everything runs on the engine's main thread.
@@ -65,6 +70,11 @@ class ServerTransport {
   virtual void Poll(std::vector<ServerTransportEvent>& out) = 0;
   // Sending on a closed or unknown link does nothing.
   virtual void Send(LinkId link, Channel channel, std::span<const uint8_t> frame) = 0;
+  // The same frame for many links (a relay to a room): a transport that can hand one
+  // immutable frame to every recipient overrides this; the others send a copy each.
+  virtual void SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) {
+    if (frame) Send(link, channel, *frame);
+  }
   // Closes a link after the frames already sent on it; the client sees CLOSED(cause).
   // No OPENED/CLOSED event is reported back to the service for a link it closed.
   virtual void CloseLink(LinkId link, DisconnectCause cause) = 0;

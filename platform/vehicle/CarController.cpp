@@ -9,7 +9,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "platform/vehicle/CarWheel.h"
 #include "platform/vehicle/DriverInput.h"
@@ -21,6 +23,13 @@ namespace {
 constexpr float RPM_PER_RAD_S = 60.0f / (2.0f * Mathf::PI);
 constexpr float AIR_DENSITY = 1.2f;  // kg/m³
 constexpr float DEFAULT_WHEEL_RADIUS = 0.34f;
+// Wheel pictures: changes smaller than these are not drawn again (degrees, metres), and
+// cars further than this from the main camera show their wheels every few frames only.
+constexpr float VISIBLE_SPIN = 0.5f;
+constexpr float VISIBLE_STEER = 0.05f;
+constexpr float VISIBLE_DROP = 0.0005f;
+constexpr float PICTURE_NEAR = 40.0f;
+constexpr int PICTURE_MAX_INTERVAL = 8;
 
 float Sane(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
 
@@ -168,6 +177,7 @@ Rigidbody* CarController::GetRigidbody() const { return body_ ? body_.Get() : Ge
 void CarController::RefreshWheels() {
   wheelsCollected_ = true;
   wheels_.clear();
+  pictures_.clear();
   for (CarWheel* w : GetComponentsInChildren<CarWheel>(true)) {
     if (!w->restKnown) {
       w->restPosition = transform()->InverseTransformPoint(w->transform()->GetPosition());
@@ -175,6 +185,7 @@ void CarController::RefreshWheels() {
     }
     wheels_.emplace_back(w);
   }
+  pictures_.resize(wheels_.size());
 }
 
 float CarController::WheelRadius() const {
@@ -209,8 +220,12 @@ float CarController::GearTopSpeed(int gear) const {
   return maxEngineRPM / RPM_PER_RAD_S / ratio * WheelRadius() * KMH_PER_MPS;
 }
 
+PhysicsWorld& CarController::World() const {
+  return world_ ? *world_ : GetApplication().GetService<PhysicsWorld>();
+}
+
 CarController::Handling CarController::EffectiveHandling() const {
-  const VehicleSettings& settings = GetApplication().GetService<VehicleSettings>();
+  const VehicleSettings& settings = settings_ ? *settings_ : GetApplication().GetService<VehicleSettings>();
   if (settings.behaviourPreset == BehaviourPreset::CUSTOM)
     return {steerAngle, highspeedsteerAngle, steeringSpeed, tireGrip, lateralStiffness, handbrakeGrip};
   const HandlingValues& d = VehicleSettings::DefaultHandling();
@@ -219,7 +234,11 @@ CarController::Handling CarController::EffectiveHandling() const {
 
 // ---- Lifecycle.
 
-void CarController::Awake() { body_ = GetComponent<Rigidbody>(); }
+void CarController::Awake() {
+  body_ = GetComponent<Rigidbody>();
+  world_ = &GetApplication().GetService<PhysicsWorld>();
+  settings_ = &GetApplication().GetService<VehicleSettings>();
+}
 
 void CarController::Start() {
   if (gearRatios.empty()) {
@@ -267,7 +286,8 @@ void CarController::FixedUpdate() {
   speed = std::isfinite(forwardSpeed) ? forwardSpeed * KMH_PER_MPS : 0;
 
   // Automatic reverse answers a driver's pedals; a released car's brake stays a brake.
-  const bool autoReverse = canControl && GetApplication().GetService<VehicleSettings>().automaticReverse;
+  const VehicleSettings& settings = settings_ ? *settings_ : GetApplication().GetService<VehicleSettings>();
+  const bool autoReverse = canControl && settings.automaticReverse;
   if (autoReverse && std::fabs(speed) < STANDSTILL_KMH) {
     if (currentGear >= 0 && brakeInput > 0.1f && gasInput < 0.1f) ChangeGear(REVERSE_GEAR);
     else if (currentGear == REVERSE_GEAR && gasInput > 0.1f && brakeInput < 0.1f) ChangeGear(0);
@@ -311,18 +331,11 @@ void CarController::RunGearbox(float dt, float throttle) {
 
 bool CarController::CastIgnoringSelf(const Vector3& origin, const Vector3& direction, float length, int layers,
                                      RaycastHit& hit) const {
-  const Rigidbody* own = GetRigidbody();
-  // Rays from inside the body's own box do not see it; other layouts may, so a hit on
-  // the car itself falls back to the full list.
-  if (!Physics::Raycast(origin, direction, hit, length, layers, QueryTriggerInteraction::IGNORE)) return false;
-  if (!own || hit.rigidbody != own) return true;
-  for (const RaycastHit& h : Physics::RaycastAll(origin, direction, length, layers, QueryTriggerInteraction::IGNORE)) {
-    if (h.rigidbody != own) {
-      hit = h;
-      return true;
-    }
-  }
-  return false;
+  RayQuery ray{origin, direction, length};
+  if (World().RaycastEach(std::span<RayQuery>(&ray, 1), layers, QueryTriggerInteraction::IGNORE, GetRigidbody()) == 0)
+    return false;
+  hit = ray.result;
+  return true;
 }
 
 void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float brake) {
@@ -330,7 +343,8 @@ void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float
   const Vector3 up = root->GetUp();
   const Quaternion rotation = root->GetRotation();
   const float mass = body.GetMass();
-  const float gravity = std::max(0.1f, Physics::GetGravity().Magnitude());
+  PhysicsWorld& world = World();
+  const float gravity = std::max(0.1f, world.GetGravity().Magnitude());
   const Handling handling = EffectiveHandling();
 
   int wheelCount = 0, drivenCount = 0, handbrakeCount = 0;
@@ -371,16 +385,27 @@ void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float
   const float damper = 2.0f * Mathf::Clamp(suspensionDamping, 0.0f, 2.0f) * std::sqrt(spring * share);
   const Vector3 centre = body.GetWorldCenterOfMass();
 
+  // Every wheel's suspension ray in one query.
+  rays_.resize(wheels_.size());
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    const CarWheel* w = wheels_[i].Get();
+    RayQuery& ray = rays_[i];
+    ray.maxDistance = w ? travel + std::max(0.01f, w->radius) : -1;  // a gone wheel casts nothing
+    if (!w) continue;
+    ray.origin = root->TransformPoint(w->restPosition + Vector3::Up() * (travel * 0.5f));
+    ray.direction = -up;
+  }
+  world.RaycastEach(rays_, wheelLayers, QueryTriggerInteraction::IGNORE, &body);
+
   isGrounded = false;
-  for (auto& ref : wheels_) {
-    CarWheel* w = ref.Get();
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    CarWheel* w = wheels_[i].Get();
     if (!w) continue;
     w->steerAngle = w->steer ? steerNow_ : 0;
     const float radius = std::max(0.01f, w->radius);
-    const Vector3 anchor = root->TransformPoint(w->restPosition + Vector3::Up() * (travel * 0.5f));
     const float length = travel + radius;
-    RaycastHit hit;
-    if (!CastIgnoringSelf(anchor, -up, length, wheelLayers, hit)) {
+    const RaycastHit& hit = rays_[i].result;
+    if (!rays_[i].hit) {
       w->isGrounded = false;
       w->compression = 0;
       w->suspensionForce = 0;
@@ -445,17 +470,50 @@ void CarController::Update() {
   const float dt = GetApplication().GetTime().deltaTime;
   indicatorTimer_ = indicatorsOn == IndicatorsOn::OFF ? 0 : std::fmod(indicatorTimer_ + dt, 1000.0f);
 
-  // Wheel pictures: suspension, steering and spin.
+  ShowWheels(dt);
+}
+
+// Wheel pictures: suspension, steering and spin. The spin always advances; a picture is
+// written when it changed visibly, and for a car far from the main camera only every few
+// frames (staggered between cars).
+void CarController::ShowWheels(float dt) {
   Transform* root = transform();
+  int interval = 1;
+  if (const Camera* camera = Camera::Main(GetApplication())) {
+    const float distance = Vector3::Distance(camera->transform()->GetPosition(), root->GetPosition());
+    if (distance > PICTURE_NEAR && std::isfinite(distance))
+      interval = std::min(PICTURE_MAX_INTERVAL, 1 + static_cast<int>(distance / PICTURE_NEAR));
+  }
+  const bool draw = interval == 1 || (GetApplication().GetTime().frameCount + GetInstanceID()) %
+                                             static_cast<uint64_t>(interval) ==
+                                         0;
   const float travel = std::max(0.02f, suspensionDistance);
-  for (auto& ref : wheels_) {
-    CarWheel* w = ref.Get();
+  if (pictures_.size() != wheels_.size()) pictures_.resize(wheels_.size());
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    CarWheel* w = wheels_[i].Get();
     if (!w || w->transform() == root) continue;
     w->spinAngle = std::fmod(w->spinAngle + w->rpm / 60.0f * 360.0f * dt, 360.0f);
     if (!std::isfinite(w->spinAngle)) w->spinAngle = 0;
+    if (!draw) continue;
     const float drop = w->isGrounded ? travel * 0.5f - w->compression : -travel * 0.5f;
-    w->transform()->SetPositionAndRotation(root->TransformPoint(w->restPosition + Vector3::Up() * drop),
-                                           root->GetRotation() * Quaternion::Euler(w->spinAngle, w->steerAngle, 0));
+    Picture& shown = pictures_[i];
+    float turned = std::fabs(w->spinAngle - shown.spin);
+    turned = std::min(turned, 360.0f - turned);
+    if (shown.shown && turned < VISIBLE_SPIN && std::fabs(w->steerAngle - shown.steer) < VISIBLE_STEER &&
+        std::fabs(drop - shown.drop) < VISIBLE_DROP)
+      continue;
+    shown = {w->spinAngle, w->steerAngle, drop, true};
+    Transform* wheel = w->transform();
+    const Vector3 position = w->restPosition + Vector3::Up() * drop;
+    const Quaternion turn = Quaternion::Euler(w->spinAngle, w->steerAngle, 0);
+    if (wheel->GetParent() == root) {
+      // The usual layout: the wheel hangs straight off the root, whose frame its rest
+      // position is in.
+      wheel->SetLocalPosition(position);
+      wheel->SetLocalRotation(turn);
+    } else {
+      wheel->SetPositionAndRotation(root->TransformPoint(position), root->GetRotation() * turn);
+    }
   }
 }
 

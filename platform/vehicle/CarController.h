@@ -49,6 +49,7 @@
 
 namespace td {
 class MeshFilter;
+class PhysicsWorld;
 class Rigidbody;
 struct Collision;
 }  // namespace td
@@ -56,6 +57,7 @@ struct Collision;
 namespace td::vehicle {
 
 class CarWheel;
+class VehicleSettings;
 
 enum class IndicatorsOn : int32_t { OFF = 0, LEFT = 1, RIGHT = 2, ALL = 3 };
 const char* IndicatorsOnName(IndicatorsOn mode);
@@ -218,8 +220,22 @@ class CarController final : public Behaviour {
   void ApplyDent(DeformMesh& mesh, const Dent& dent) const;
   void Reshape(DeformMesh& mesh) const;
 
+  PhysicsWorld& World() const;
+  void ShowWheels(float dt);
+
   Ref<Rigidbody> body_;
   std::vector<Ref<CarWheel>> wheels_;
+  // Held from Awake: services outlive every object of their application.
+  PhysicsWorld* world_ = nullptr;
+  const VehicleSettings* settings_ = nullptr;
+  std::vector<RayQuery> rays_;  // the wheel rays of a step, one per wheel
+  // What each wheel's picture shows now (aligned with wheels_), so an unchanged picture
+  // is not written again.
+  struct Picture {
+    float spin = 0, steer = 0, drop = 0;
+    bool shown = false;
+  };
+  std::vector<Picture> pictures_;
   float shiftTimer_ = 0;
   float steerNow_ = 0;  // degrees the steering wheels point now
   float indicatorTimer_ = 0;

@@ -14,6 +14,8 @@ namespace {
 
 // Height above the car's origin of the look-ahead ray, metres: above a flat road.
 constexpr float LOOK_HEIGHT = 0.6f;
+// Physics steps between two look-ahead rays.
+constexpr int LOOK_EVERY = 3;
 
 }  // namespace
 
@@ -67,6 +69,8 @@ void ComputerDriver::Awake() {
 }
 
 void ComputerDriver::OnEnable() {
+  // Drivers look ahead in different steps, so a street of cars spreads its rays.
+  stepsToLook_ = static_cast<int>(GetInstanceID() % LOOK_EVERY);
   if (CarController* car = car_.Get()) car->externalController = true;
 }
 
@@ -77,14 +81,26 @@ void ComputerDriver::OnDisable() {
   car->gasInput = car->brakeInput = car->steerInput = car->handbrakeInput = 0;
 }
 
-float ComputerDriver::LookAhead(const CarController& car, float reach) {
-  const Transform* self = car.transform();
+float ComputerDriver::FrontExtent(const CarController& car) {
+  if (front_ >= 0) return front_;
   float front = 0;
   for (const auto& ref : car.Wheels())
     if (const CarWheel* w = ref.Get()) front = std::max(front, w->restPosition.z + w->radius);
   for (const BoxCollider* box : car.GetComponents<BoxCollider>())
     front = std::max(front, box->GetCenter().z + box->GetSize().z * 0.5f);
-  front = front > 0 ? front + 0.1f : 2.5f;
+  front_ = front > 0 ? front + 0.1f : 2.5f;
+  return front_;
+}
+
+float ComputerDriver::LookAhead(const CarController& car, float reach) {
+  const float dt = GetApplication().GetTime().fixedDeltaTime;
+  if (--stepsToLook_ > 0) {
+    if (obstacleDistance < 0) return -1;
+    return std::max(0.0f, obstacleDistance - std::max(0.0f, car.speed / CarController::KMH_PER_MPS) * dt);
+  }
+  stepsToLook_ = LOOK_EVERY;
+  const Transform* self = car.transform();
+  const float front = FrontExtent(car);
   const Vector3 origin = self->GetPosition() + self->GetUp() * LOOK_HEIGHT;
   RaycastHit hit;
   if (!car.CastIgnoringSelf(origin, self->GetForward(), reach + front, obstacleLayers, hit)) return -1;

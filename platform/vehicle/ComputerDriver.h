@@ -13,6 +13,8 @@
 // Speed: maximumSpeed (km/h) on straights, less before sharp turns, stopping distance
 // kept before the end of an open route and before an obstacle straight ahead (any
 // collider of obstacleLayers but the car's own, within a distance that grows with speed).
+// The look-ahead ray is cast every few steps (drivers are staggered); in between, the
+// obstacle seen last is taken to come nearer by the car's own travel.
 
 #include <vector>
 
@@ -64,7 +66,13 @@ class ComputerDriver final : public Behaviour {
  private:
   void CollectRoute();
   float LookAhead(const CarController& car, float reach);
+  float FrontExtent(const CarController& car);
   Ref<CarController> car_;
+  // The car's front beyond its origin, metres; measured once, on the first look ahead.
+  float front_ = -1;
+  // The look-ahead ray is cast every LOOK_EVERY steps; in between, an obstacle seen comes
+  // nearer by the distance the car travels.
+  int stepsToLook_ = 0;
   std::vector<Ref<Transform>> route_;
 };
 

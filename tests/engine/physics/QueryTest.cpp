@@ -313,5 +313,59 @@ TEST_F(PhysicsTest, QueriesFilterEachPartOfARigidbody) {
   EXPECT_TRUE(Physics::OverlapSphere({0, 20, 0}, 1).empty());
 }
 
+TEST_F(PhysicsTest, RayGroupGivesEachRayTheHitOfARaycastAndSkipsTheIgnoredBody) {
+  Box("floor", {0, -0.5f, 0}, {100, 1, 100});
+  Box("zone", {0, 1, 0}, {100, 0.5f, 100}, true);
+  GameObject* road = MeshObject(app, "road", UnitQuad());
+  road->transform()->SetPosition({10, 0.5f, 0});
+  GameObject* pill = app.CreateGameObject("pill");
+  pill->transform()->SetPosition({-10, 1, 0});
+  pill->AddComponent<CapsuleCollider>()->SetRadius(0.5f);
+  GameObject* car = app.CreateGameObject("car");
+  car->transform()->SetPosition({0, 2, 0});
+  Rigidbody* own = Body(car, false, false);
+  Box("chassis", {0, 2, 0}, {2, 1, 4}, false, 0, car->transform());
+  GameObject* other = app.CreateGameObject("other");
+  other->transform()->SetPosition({0, 2, 10});
+  Body(other, false, false);
+  Box("bumper", {0, 2, 10}, {2, 1, 1}, false, 0, other->transform());
+
+  const Vector3 down = Vector3::Down();
+  std::vector<RayQuery> rays = {
+      {{0, 5, 0}, down, 10},        // through the ignored chassis to the floor
+      {{10.5f, 3, 0.5f}, down, 10},  // the road mesh
+      {{-10, 5, 0}, down, 10},      // the capsule
+      {{0, 2, 5}, {0, 0, 1}, 20},   // along to the other car's bumper
+      {{50, 5, 50}, down, 1},       // too short
+      {{0, 5, 0}, Vector3::Zero(), 10},  // no direction: no hit
+  };
+  const char* expected[] = {"floor", "road", "pill", "bumper", nullptr, nullptr};
+  PhysicsWorld& world = app.GetService<PhysicsWorld>();
+  EXPECT_EQ(world.RaycastEach(rays, Physics::DEFAULT_RAYCAST_LAYERS, QueryTriggerInteraction::IGNORE, own), 4);
+  for (size_t i = 0; i < rays.size(); ++i) {
+    SCOPED_TRACE("ray " + std::to_string(i));
+    ASSERT_EQ(rays[i].hit, expected[i] != nullptr);
+    if (!expected[i]) continue;
+    EXPECT_EQ(rays[i].result.collider->GetName(), expected[i]);
+    if (i == 0) continue;  // a plain raycast sees the chassis
+    RaycastHit single;
+    ASSERT_TRUE(Physics::Raycast(rays[i].origin, rays[i].direction, single, rays[i].maxDistance,
+                                 Physics::DEFAULT_RAYCAST_LAYERS, QueryTriggerInteraction::IGNORE));
+    EXPECT_EQ(single.collider, rays[i].result.collider);
+    EXPECT_NEAR(single.distance, rays[i].result.distance, 1e-4f);
+    EXPECT_TRUE(Approximately(single.normal, rays[i].result.normal, 1e-4f));
+    EXPECT_EQ(single.triangleIndex, rays[i].result.triangleIndex);
+  }
+  EXPECT_GE(rays[1].result.triangleIndex, 0);
+  // Without an ignored body the first ray stops on the chassis; with triggers, on the zone.
+  EXPECT_EQ(world.RaycastEach(std::span<RayQuery>(rays.data(), 1), Physics::DEFAULT_RAYCAST_LAYERS,
+                              QueryTriggerInteraction::IGNORE),
+            1);
+  EXPECT_EQ(rays[0].result.collider->GetName(), "chassis");
+  world.RaycastEach(std::span<RayQuery>(rays.data(), 1), Physics::DEFAULT_RAYCAST_LAYERS,
+                    QueryTriggerInteraction::COLLIDE, own);
+  EXPECT_EQ(rays[0].result.collider->GetName(), "zone");
+}
+
 }  // namespace
 }  // namespace td::test

@@ -44,6 +44,37 @@ TEST(InProcessTransport, DeliversInOrderAfterTheConfiguredDelay) {
   }
 }
 
+TEST(InProcessTransport, OneSharedFrameReachesEveryRecipientInOrderWithCopiedOnes) {
+  InProcessHub hub;
+  std::vector<std::unique_ptr<InProcessTransport>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(hub.CreateClientTransport());
+    ASSERT_TRUE(clients.back()->Open(hub.Address()));
+  }
+  std::vector<ServerTransportEvent> opened;
+  hub.Poll(opened);
+  ASSERT_EQ(opened.size(), 3u);
+  auto frame = std::make_shared<const Bytes>(Bytes{9, 9, 9});
+  for (const auto& e : opened) {
+    hub.Send(e.link, Channel::RELIABLE, B(1));
+    hub.SendShared(e.link, Channel::UNRELIABLE_SEQUENCED, frame);
+    hub.Send(e.link, Channel::RELIABLE, B(2));
+  }
+  hub.SendShared(opened[0].link, Channel::RELIABLE, nullptr);  // nothing to send: nothing sent
+  hub.CloseLink(opened[2].link, DisconnectCause::NONE);
+  hub.SendShared(opened[2].link, Channel::RELIABLE, frame);  // closed: dropped
+  for (auto& client : clients) {
+    std::vector<TransportEvent> got;
+    client->Poll(got);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(Bytes(got[0].Frame().begin(), got[0].Frame().end()), B(1));
+    EXPECT_EQ(got[1].shared, frame) << "handed on, not copied";
+    EXPECT_EQ(Bytes(got[1].Frame().begin(), got[1].Frame().end()), *frame);
+    EXPECT_EQ(got[1].channel, Channel::UNRELIABLE_SEQUENCED);
+    EXPECT_EQ(Bytes(got[2].Frame().begin(), got[2].Frame().end()), B(2));
+  }
+}
+
 TEST(InProcessTransport, LossTakesOnlyStreamFrames) {
   InProcessHub hub;
   hub.SetStreamLoss(1.0);
