@@ -109,7 +109,7 @@ void InProcessHub::Send(LinkId link, Channel channel, std::span<const uint8_t> f
   }
   if (s.Lose(channel)) return;
   s.PushToClient(it->second, {0, link, Kind::MESSAGE, channel, Bytes(frame.begin(), frame.end()),
-                              DisconnectCause::NONE});
+                              DisconnectCause::NONE, nullptr});
 }
 
 void InProcessHub::SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) {
@@ -132,7 +132,7 @@ void InProcessHub::CloseLink(LinkId link, DisconnectCause cause) {
     s.links.erase(it);
     return;
   }
-  s.PushToClient(it->second, {0, link, Kind::CLOSED, Channel::RELIABLE, {}, cause});
+  s.PushToClient(it->second, {0, link, Kind::CLOSED, Channel::RELIABLE, {}, cause, nullptr});
 }
 
 InProcessTransport::InProcessTransport(std::shared_ptr<HubState> state)
@@ -147,7 +147,7 @@ bool InProcessTransport::Open(std::string_view address) {
   if (!s.alive || address != s.address) return false;
   link_ = s.nextLink++;
   s.links[link_];
-  s.PushToService({0, link_, Kind::OPENED, Channel::RELIABLE, {}, DisconnectCause::NONE});
+  s.PushToService({0, link_, Kind::OPENED, Channel::RELIABLE, {}, DisconnectCause::NONE, nullptr});
   return true;
 }
 
@@ -160,7 +160,7 @@ void InProcessTransport::Send(Channel channel, std::span<const uint8_t> frame) {
   }
   if (s.Lose(channel)) return;
   s.PushToService({0, link_, Kind::MESSAGE, channel, Bytes(frame.begin(), frame.end()),
-                   DisconnectCause::NONE});
+                   DisconnectCause::NONE, nullptr});
 }
 
 void InProcessTransport::Poll(std::vector<TransportEvent>& out) {
@@ -173,7 +173,7 @@ void InProcessTransport::Poll(std::vector<TransportEvent>& out) {
     link.clientClosed = true;
     link.toClient.clear();
     out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {},
-                   DisconnectCause::SERVER_CLOSED});
+                   DisconnectCause::SERVER_CLOSED, nullptr});
     return;
   }
   ++link.clientPolls;
@@ -183,7 +183,7 @@ void InProcessTransport::Poll(std::vector<TransportEvent>& out) {
     if (frame.kind == Kind::CLOSED) {
       link.clientClosed = true;
       link.toClient.clear();
-      out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {}, frame.cause});
+      out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {}, frame.cause, nullptr});
       if (link.serviceClosed) s.links.erase(it);
       return;
     }
@@ -202,7 +202,7 @@ void InProcessTransport::Close() {
     s.links.erase(it);
     return;
   }
-  s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::NONE});
+  s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::NONE, nullptr});
 }
 
 void InProcessTransport::Sever(DisconnectCause cause) {
@@ -214,10 +214,10 @@ void InProcessTransport::Sever(DisconnectCause cause) {
   // Lose what is in flight in both directions, then report the loss to both ends.
   link.toClient.clear();
   std::erase_if(s.toService, [&](const QueuedFrame& f) { return f.link == link_; });
-  link.toClient.push_back({link.clientPolls + 1, link_, Kind::CLOSED, Channel::RELIABLE, {}, cause});
+  link.toClient.push_back({link.clientPolls + 1, link_, Kind::CLOSED, Channel::RELIABLE, {}, cause, nullptr});
   link.lastReadyToClient = link.clientPolls + 1;
   if (!link.serviceClosed) {
-    s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::TIMEOUT});
+    s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::TIMEOUT, nullptr});
   }
 }
 

@@ -331,7 +331,7 @@ void CarController::RunGearbox(float dt, float throttle) {
 
 bool CarController::CastIgnoringSelf(const Vector3& origin, const Vector3& direction, float length, int layers,
                                      RaycastHit& hit) const {
-  RayQuery ray{origin, direction, length};
+  RayQuery ray{origin, direction, length, false, {}};
   if (World().RaycastEach(std::span<RayQuery>(&ray, 1), layers, QueryTriggerInteraction::IGNORE, GetRigidbody()) == 0)
     return false;
   hit = ray.result;
