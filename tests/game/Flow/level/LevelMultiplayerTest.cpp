@@ -180,6 +180,7 @@ TEST_F(LevelMultiplayer, PauseShowsThePanelWhileTheGameRunsOn) {
   EXPECT_FLOAT_EQ(td::Time::GetTimeScale(), 1.0f);
   EXPECT_FALSE(td::AudioListener::IsPaused());
   g.Key(td::KeyCode::Escape);
+  g.Seconds(0.2);  // the panel fades out
   EXPECT_FALSE(Shown(g, "PausePanel"));
 }
 
