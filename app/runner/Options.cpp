@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/automation/InputDriver.h"
 #include "engine/text/Numbers.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/network/UdpTransport.h"
 
 #ifndef TOWNDRIVE_BUILD_TYPE
 #define TOWNDRIVE_BUILD_TYPE "unknown"
@@ -30,6 +32,8 @@ std::string UsageText() {
          "  --frame-seconds S     unscaled time of one frame (default 1/60)\n"
          "  --seed N              random seed (default 12345)\n"
          "  --log FILE            also write every log line to FILE\n"
+         "  --server HOST:PORT    play against towndrive-server there instead of the\n"
+         "                        network settings' server\n"
          "  --dump-prefs          print the whole profile as JSON at the end\n"
          "  --trace T.P[,T.P...]  with --trace-file FILE: one CSV row per frame (frame, game\n"
          "                        time, each property of the first active instance of T)\n"
@@ -63,6 +67,7 @@ enum OptionId : int {
   FRAME_SECONDS,
   SEED,
   LOG,
+  SERVER,
   DUMP_PREFS,
   TRACE,
   TRACE_FILE,
@@ -79,6 +84,7 @@ const option LONG_OPTIONS[] = {
     {"frame-seconds", required_argument, nullptr, FRAME_SECONDS},
     {"seed", required_argument, nullptr, SEED},
     {"log", required_argument, nullptr, LOG},
+    {"server", required_argument, nullptr, SERVER},
     {"dump-prefs", no_argument, nullptr, DUMP_PREFS},
     {"trace", required_argument, nullptr, TRACE},
     {"trace-file", required_argument, nullptr, TRACE_FILE},
@@ -176,8 +182,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         onlyForPlay.push_back(name);
         break;
       case FRAME_SECONDS:
-        if (!ParseDouble(v, o.frameSeconds) || !(o.frameSeconds > 0) || o.frameSeconds > 1) {
-          error = "--frame-seconds needs a number in (0, 1], not '" + v + "'";
+        if (!ParseDouble(v, o.frameSeconds) || !td::InputDriver::FrameSecondsAllowed(o.frameSeconds)) {
+          error = "--frame-seconds needs a number from " + td::FormatDoubleGeneral(td::InputDriver::MIN_FRAME_SECONDS) +
+                  " to " + td::FormatDoubleGeneral(td::InputDriver::MAX_FRAME_SECONDS) + ", not '" + v + "'";
           return std::nullopt;
         }
         onlyForPlay.push_back(name);
@@ -192,6 +199,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         onlyForPlay.push_back(name);
         break;
       }
+      case SERVER:
+        if (!net::ParseUdpEndpoint(v)) {
+          error = "--server needs HOST:PORT, not '" + v.substr(0, 80) + "'";
+          return std::nullopt;
+        }
+        o.server = v;
+        onlyForPlay.push_back(name);
+        break;
       case LOG:
         if (v.empty()) {
           error = "--log needs a file";
@@ -243,6 +258,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (optind < argc) {
     error = std::string("unexpected argument '") + argv[optind] + "'";
+    return std::nullopt;
+  }
+  if (td::InputDriver::FramesFor(o.seconds, o.frameSeconds) > td::InputDriver::MAX_OPERATION_FRAMES) {
+    error = "--seconds " + td::FormatDoubleGeneral(o.seconds) + " at --frame-seconds " +
+            td::FormatDoubleGeneral(o.frameSeconds) + " would run more than " +
+            std::to_string(td::InputDriver::MAX_OPERATION_FRAMES) + " frames";
     return std::nullopt;
   }
   if (help || version) {

@@ -2,7 +2,7 @@
 // Command line of the headless runner.
 //
 //   towndrive [--scenario FILE] [--seconds N] [--profile DIR|memory] [--seed N]
-//             [--frame-seconds S] [--log FILE] [--dump-prefs]
+//             [--frame-seconds S] [--log FILE] [--server HOST:PORT] [--dump-prefs]
 //             [--trace TYPE.PROPERTY[,...] --trace-file FILE]
 //   towndrive --list-scenes | --describe-scene NAME
 //   towndrive prefs [--profile DIR]
@@ -38,6 +38,7 @@ struct Options {
   double frameSeconds = 1.0 / 60.0;
   uint64_t seed = 12345;
   std::optional<std::filesystem::path> logFile;
+  std::optional<std::string> server;  // HOST:PORT of a towndrive-server
   std::optional<std::filesystem::path> scenarioFile;
   bool dumpPrefs = false;
   std::string describeScene;  // for "describe-scene"

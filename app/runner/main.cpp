@@ -18,12 +18,14 @@
 #include "app/runner/TraceRecorder.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "engine/automation/InputDriver.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PrefsProfile.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/Boot/Boot.h"
 #include "game/Profile/ContentSettings.h"
 #include "game/Profile/ProfileDump.h"
+#include "platform/network/NetworkService.h"
 #include "platform/share/Browser.h"
 
 namespace {
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
     app.GetLog().Info("Scene loaded: " + s.name + " (" + std::to_string(s.buildIndex) + ")");
   });
 
+  if (options->server) app.GetService<net::NetworkService>().SetServerAddress("udp://" + *options->server);
   game::Boot(app);
   if (app.SceneTable().empty()) {
     app.GetLog().Info("The scene table is empty: nothing to run");
@@ -203,8 +206,7 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
   } else {
-    long frames = static_cast<long>(options->seconds / options->frameSeconds + 0.5);
-    for (long i = 0; i < frames && !app.IsQuitRequested(); ++i) app.Step(options->frameSeconds);
+    td::InputDriver(app, options->frameSeconds).Seconds(options->seconds);
   }
   app.GetLog().Info("Ran " + std::to_string(app.GetTime().frameCount) + " frames");
   if (options->dumpPrefs) std::puts(game::ProfileToJson(app.GetPrefs(), game::ContentSettings::Instance().get()).c_str());

@@ -55,7 +55,11 @@ struct ExpectLog { std::string text; bool contains; };
 struct ExpectProperty { std::string component, property, object; Value equals; double tolerance; };
 struct ExpectActive { std::string path; bool active; };
 struct ExpectShared { std::string textContains; };
-using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive, ExpectShared>;
+// A property of the material a renderer draws at a slot: a colour (4 numbers), a texture's
+// size (2 numbers) or a float (1 number).
+struct ExpectMaterial { std::string path; int slot; std::string property; std::vector<double> equals; double tolerance; };
+using Expectation =
+    std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive, ExpectShared, ExpectMaterial>;
 struct Expect { Expectation what; };
 
 using Action = std::variant<RunSeconds, RunFrames, UntilScene, Call, Send, Key, HoldKey, Tap, Press, Drag, Pinch,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "app/scenario/ScenarioText.h"
 #include "app/scenario/Suggestions.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/JsonFields.h"
 #include "engine/text/Numbers.h"
 
@@ -221,10 +223,36 @@ bool ParseExpectShared(Fields& body, Expectation& out, std::string& summary) {
   return true;
 }
 
+bool ParseExpectMaterial(Fields& body, Expectation& out, std::string& summary) {
+  ExpectMaterial e;
+  e.slot = 0;
+  if (!body.OnlyFields({"material", "slot", "property", "equals", "tolerance"}) ||
+      !body.NonEmptyString("material", e.path) || !body.RequiredString("property", e.property) ||
+      !body.WholeNumberIn("slot", 0, 1 << 20, e.slot) || !body.Tolerance(e.tolerance))
+    return false;
+  const Json* equals = body.Require("equals");
+  if (!equals) return false;
+  const char* shape = "a number (a float), [w, h] (a texture's size) or [r, g, b, a] (a colour)";
+  if (equals->is_number()) {
+    e.equals.push_back(equals->get<double>());
+  } else if (equals->is_array() && (equals->size() == 2 || equals->size() == 4)) {
+    for (const Json& n : *equals) {
+      if (!n.is_number() || !std::isfinite(n.get<double>())) return body.Fail("equals", shape);
+      e.equals.push_back(n.get<double>());
+    }
+  } else {
+    return body.Fail("equals", shape);
+  }
+  if (!std::isfinite(e.equals[0])) return body.Fail("equals", shape);
+  summary = Quote(e.path) + " material " + std::to_string(e.slot) + " " + Quote(e.property);
+  out = e;
+  return true;
+}
+
 const ExpectKind EXPECT_KINDS[] = {
     {"scene", ParseExpectScene},         {"pref", ParseExpectPref},         {"log_contains", ParseExpectLog<true>},
     {"log_lacks", ParseExpectLog<false>}, {"component", ParseExpectProperty}, {"active", ParseExpectActive},
-    {"shared", ParseExpectShared},
+    {"shared", ParseExpectShared},       {"material", ParseExpectMaterial},
 };
 
 // "\"a\", \"b\" or \"c\"" of a table's keys.
@@ -564,6 +592,11 @@ ScenarioParse ParseScenario(std::string_view text) {
     doc = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     result.error = SyntaxError(text, e);
+    return result;
+  } catch (const Json::exception&) {
+    // A number beyond a double's range: the parser names no byte, the file reader finds it.
+    const td::JsonFile where = td::JsonFile::Parse(std::string(text));
+    result.error = "not valid JSON at " + where.Position() + ": " + where.reason;
     return result;
   }
   Scenario s;

@@ -10,6 +10,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Numbers.h"
 #include "platform/ads/AdColonyClient.h"
 #include "platform/ads/ChartboostClient.h"
@@ -101,7 +104,15 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::Driven(bool allFramesRan)
   return std::nullopt;
 }
 
+std::optional<ScenarioRunner::Failure> ScenarioRunner::OverFrameLimit(double seconds) const {
+  if (driver_.WithinFrameLimit(seconds)) return std::nullopt;
+  return Failure{FormatDoubleGeneral(seconds) + " s at " + FormatDoubleGeneral(driver_.FrameSeconds()) +
+                 " s a frame is more than the " + std::to_string(InputDriver::MAX_OPERATION_FRAMES) +
+                 " frames one step may run; no frame ran"};
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunSeconds& a) {
+  if (auto tooLong = OverFrameLimit(a.seconds)) return tooLong;
   return Driven(driver_.Seconds(a.seconds));
 }
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunFrames& a) {
@@ -109,6 +120,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const RunFrames
 }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const UntilScene& a) {
+  if (auto tooLong = OverFrameLimit(a.timeoutSeconds)) return tooLong;
   const int64_t limit = driver_.FramesFor(a.timeoutSeconds);
   for (int64_t frames = 0;; ++frames) {
     if (SceneMatches(app_.GetActiveScene(), a.scene)) return std::nullopt;
@@ -166,6 +178,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Send& a) 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Key& a) { return Driven(driver_.Key(a.key)); }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const HoldKey& a) {
+  if (auto tooLong = OverFrameLimit(a.seconds)) return tooLong;
   return Driven(driver_.Hold(a.key, a.seconds));
 }
 
@@ -174,10 +187,12 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Tap& a) {
 }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Drag& a) {
+  if (auto tooLong = OverFrameLimit(a.seconds)) return tooLong;
   return Driven(driver_.Drag(Vector2(a.fromX, a.fromY), Vector2(a.toX, a.toY), a.seconds));
 }
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Pinch& a) {
+  if (auto tooLong = OverFrameLimit(a.seconds)) return tooLong;
   return Driven(driver_.Pinch(Vector2(a.centerX, a.centerY), a.fromDistance, a.toDistance, a.seconds));
 }
 
@@ -255,6 +270,41 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const AdNetwork
   return std::nullopt;
 }
 
+std::optional<ScenarioRunner::Failure> ScenarioRunner::CheckMaterial(const ExpectMaterial& e) {
+  GameObject* go = FindObjectByPath(app_, e.path);
+  if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};
+  auto* renderer = go->GetComponent<Renderer>();
+  if (!renderer) return Failure{Quote(e.path) + " has no renderer"};
+  std::shared_ptr<Material> material = renderer->GetSharedMaterialAt(e.slot);
+  if (!material)
+    return Failure{Quote(e.path) + " has no material at slot " + std::to_string(e.slot) + " (it has " +
+                   std::to_string(renderer->GetMaterialCount()) + ")"};
+  if (!material->HasProperty(e.property))
+    return Failure{"material " + Quote(material->name) + " of " + Quote(e.path) + " has no property " + Quote(e.property)};
+  auto list = [](const std::vector<double>& v) {
+    std::string out = "[";
+    for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + FormatFloatGeneral(static_cast<float>(v[i]));
+    return out + "]";
+  };
+  std::vector<double> found;
+  if (e.equals.size() == 4) {
+    Color c = material->GetColor(e.property);
+    found = {c.r, c.g, c.b, c.a};
+  } else if (e.equals.size() == 2) {
+    std::shared_ptr<Texture> t = material->GetTexture(e.property);
+    if (!t) return Failure{"expected a texture of " + list(e.equals) + " under " + Quote(e.property) + ", found none"};
+    found = {static_cast<double>(t->Width()), static_cast<double>(t->Height())};
+  } else {
+    found = {material->GetFloat(e.property)};
+  }
+  found_ = Quote(e.path) + " " + Quote(e.property) + " " + list(found);
+  bool same = true;
+  for (size_t i = 0; i < found.size(); ++i) same = same && std::fabs(found[i] - e.equals[i]) <= e.tolerance;
+  if (same) return std::nullopt;
+  return Failure{"expected " + Quote(e.property) + " of " + Quote(e.path) + " material " + std::to_string(e.slot) + " " +
+                 list(e.equals) + ", found " + list(found)};
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a) {
   return std::visit(
       [this](const auto& e) -> std::optional<Failure> {
@@ -317,6 +367,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
           return Failure{"expected a share with a text containing " + Quote(e.textContains) +
                          " and an existing image, found " + std::to_string(shared.size()) + " share(s)" +
                          (shared.empty() ? "" : ", the last with the text " + Quote(shared.back().text))};
+        } else if constexpr (std::is_same_v<E, ExpectMaterial>) {
+          return CheckMaterial(e);
         } else {
           GameObject* go = FindObjectByPath(app_, e.path);
           if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};

@@ -46,7 +46,10 @@ class ScenarioRunner {
     std::string message;
   };
   std::optional<Failure> Execute(const actions::Action& action);
+  std::optional<Failure> CheckMaterial(const actions::ExpectMaterial& e);
   std::optional<Failure> Driven(bool allFramesRan) const;
+  // A failure when `seconds` would take more frames than one step may run at this frame time.
+  std::optional<Failure> OverFrameLimit(double seconds) const;
   std::optional<Failure> RunAction(const actions::RunSeconds& a);
   std::optional<Failure> RunAction(const actions::RunFrames& a);
   std::optional<Failure> RunAction(const actions::UntilScene& a);

@@ -10,18 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/level/FirstTown.h"
 #include "engine/core/Application.h"
-#include "engine/core/BuildPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/Boot/Boot.h"
 #include "game/Environment/EmitRenderer.h"
 #include "game/Environment/EnvironmentController.h"
-#include "game/Flow/GameType.h"
-#include "game/Flow/SceneTransaction.h"
-#include "game/Flow/TarnScene.h"
-#include "platform/share/Browser.h"
 
 namespace {
 
@@ -29,14 +24,8 @@ constexpr double FRAME = 1.0 / 60.0;
 constexpr int GLOWS = 200;
 
 std::unique_ptr<td::Application> OpenLevel(bool withController) {
-  td::ApplicationOptions options;
-  options.contentDir = td::BuildContentDir();
-  auto app = std::make_unique<td::Application>(options);
+  auto app = td::bench::OpenFirstTown();
   td::Application::Scope scope(*app);
-  app->GetService<td::share::Browser>().SetOpener(std::make_unique<td::share::RecordingUrlOpener>());
-  game::Boot(*app);
-  game::SceneTransaction::Instance().Put(game::SceneTransaction::GAME_TYPE_TAG, game::GameType::FREE_RIDE);
-  app->LoadSceneNow(game::Tarn::BuildIndex(game::TarnScene::LEVEL_1));
   game::EnvironmentController* controller = game::EnvironmentController::Instance();
   for (int i = 0; i < GLOWS; ++i) {
     td::GameObject* glass = app->CreateGameObject("Glow" + std::to_string(i));

@@ -4,22 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
-#include "bench/SummaryReporter.h"
-
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "engine/core/BuildPaths.h"
+#include "bench/SummaryReporter.h"
+#include "bench/level/FirstTown.h"
 #include "engine/core/Application.h"
-#include "game/Boot/Boot.h"
-#include "game/Flow/GameType.h"
-#include "game/Flow/SceneTransaction.h"
-#include "game/Flow/TarnScene.h"
 #include "game/scenes/LevelScenes.h"
-#include "platform/share/Browser.h"
 #include "platform/vehicle/CarBuilder.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/ComputerDriver.h"
@@ -31,14 +24,8 @@ constexpr double FRAME = 1.0 / 60.0;
 const td::Vector3 LOOP[] = {{120, 0, -140}, {120, 0, 140}, {-120, 0, 140}, {-120, 0, -140}};
 
 std::unique_ptr<td::Application> OpenLevel(int cars) {
-  td::ApplicationOptions options;
-  options.contentDir = td::BuildContentDir();
-  auto app = std::make_unique<td::Application>(options);
+  auto app = td::bench::OpenFirstTown();
   td::Application::Scope scope(*app);
-  app->GetService<td::share::Browser>().SetOpener(std::make_unique<td::share::RecordingUrlOpener>());
-  game::Boot(*app);
-  game::SceneTransaction::Instance().Put(game::SceneTransaction::GAME_TYPE_TAG, game::GameType::FREE_RIDE);
-  app->LoadSceneNow(game::Tarn::BuildIndex(game::TarnScene::LEVEL_1));
 
   td::GameObject* route = app->CreateGameObject("TrafficLoop");
   for (int i = 0; i < 4; ++i)

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "bench/SummaryReporter.h"
-
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"

@@ -5,12 +5,13 @@
 //    same table and statement): the ratio of their medians. Goal: at most 1.3.
 // 2. 100,000 SetInt calls timed one by one with the background checkpointer running: the
 //    slowest 0.1% (p99.9) and the maximum. Goal: p99.9 under 1 ms. Run twice: back to back
-//    (the log cannot restart, it only grows) and in bursts of 500 with 5 ms pauses, as a game
+//    (the log restarts only when it passes its limit and the checkpointer catches up) and in bursts of 500 with 5 ms pauses, as a game
 //    writes, where the checkpointer catches up and restarts the log between bursts, and a
 //    write that comes during a restart waits for it. The summary shows the worse of the two.
 //
 // Everything lives in a fresh folder under the temporary directory, removed at the end.
-// The last line is a summary: prefs_setint_ratio_median=... p999_ms=... max_ms=...
+// The last line is a summary: prefs_setint_ratio_median=... p999_ms=... max_ms=... wal_peak_mb=...
+// (the log's largest size in either run; bounded by the store's log limit, 16 MB by default).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -121,6 +122,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
 };
 
 struct Tail {
+  double logPeakMb = 0;  // the write-ahead log's largest size seen, sampled every 1000 writes
   double medianMs = 0;
   double p999Ms = 0;
   double maxMs = 0;
@@ -142,6 +144,11 @@ Tail MeasureTail(int pauseEvery) {
       const auto start = Clock::now();
       tail.ok &= store->SetInt(keys[static_cast<size_t>(i) % keys.size()], i + 1);
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      if (i % 1000 == 0) {
+        std::error_code ec;
+        const auto bytes = fs::file_size(dir / "prefs.sqlite3-wal", ec);
+        if (!ec) tail.logPeakMb = std::max(tail.logPeakMb, static_cast<double>(bytes) / (1024.0 * 1024.0));
+      }
       if (pauseEvery > 0 && (i + 1) % pauseEvery == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
@@ -182,12 +189,12 @@ int main(int argc, char** argv) {
   const double ratio = bare > 0 ? store / bare : 0;
   std::printf("SetInt median %.2f us, bare upsert median %.2f us\n", store / 1000, bare / 1000);
   for (const auto& [name, tail] : {std::pair{"back to back", steady}, {"in bursts", bursts}}) {
-    std::printf("%d timed SetInt %s: median %.4f ms, p99.9 %.3f ms, max %.3f ms\n", LATENCY_WRITES, name, tail.medianMs,
-                tail.p999Ms, tail.maxMs);
+    std::printf("%d timed SetInt %s: median %.4f ms, p99.9 %.3f ms, max %.3f ms, log peak %.1f MB\n", LATENCY_WRITES,
+                name, tail.medianMs, tail.p999Ms, tail.maxMs, tail.logPeakMb);
   }
   const bool ok = steady.ok && bursts.ok;
-  std::printf("prefs_setint_ratio_median=%.2f p999_ms=%.3f max_ms=%.3f%s\n", ratio,
+  std::printf("prefs_setint_ratio_median=%.2f p999_ms=%.3f max_ms=%.3f wal_peak_mb=%.1f%s\n", ratio,
               std::max(steady.p999Ms, bursts.p999Ms), std::max(steady.maxMs, bursts.maxMs),
-              ok ? "" : " (some writes FAILED)");
+              std::max(steady.logPeakMb, bursts.logPeakMb), ok ? "" : " (some writes FAILED)");
   return ok ? 0 : 1;
 }

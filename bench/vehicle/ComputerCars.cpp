@@ -4,13 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
-#include "bench/SummaryReporter.h"
-
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "bench/SummaryReporter.h"
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "platform/vehicle/CarBuilder.h"

@@ -8,13 +8,19 @@
 
 namespace td {
 
-InputDriver::InputDriver(Application& app, double frameSeconds) : app_(app), frameSeconds_(frameSeconds) {}
+InputDriver::InputDriver(Application& app, double frameSeconds)
+    : app_(app),
+      frameSeconds_(std::isnan(frameSeconds) ? 1.0 / 60.0 : std::clamp(frameSeconds, MIN_FRAME_SECONDS, MAX_FRAME_SECONDS)) {}
 
-int64_t InputDriver::FramesFor(double seconds) const {
-  return static_cast<int64_t>(std::llround(seconds / frameSeconds_));
+int64_t InputDriver::FramesFor(double seconds, double frameSeconds) {
+  const double frames = seconds / frameSeconds;
+  // Checked as a double first: converting a count beyond the integer's range is undefined.
+  if (!(frames < static_cast<double>(MAX_OPERATION_FRAMES) + 0.5)) return MAX_OPERATION_FRAMES + 1;
+  return frames <= 0 ? 0 : static_cast<int64_t>(std::llround(frames));
 }
 
 bool InputDriver::Frames(int64_t count) {
+  if (count > MAX_OPERATION_FRAMES) return false;
   for (int64_t i = 0; i < count; ++i) {
     if (app_.IsQuitRequested()) return false;
     app_.Step(frameSeconds_);
@@ -30,6 +36,7 @@ bool InputDriver::Key(KeyCode key) {
 }
 
 bool InputDriver::HoldFrames(KeyCode key, int64_t frames) {
+  if (frames > MAX_OPERATION_FRAMES) return false;
   app_.GetInput().PressKey(key);
   bool ran = Frames(std::max<int64_t>(1, frames));
   app_.GetInput().ReleaseKey(key);
@@ -46,6 +53,7 @@ bool InputDriver::Tap(Vector2 screenPoint) {
 }
 
 bool InputDriver::Drag(Vector2 from, Vector2 to, double seconds) {
+  if (!WithinFrameLimit(seconds)) return false;
   Input& input = app_.GetInput();
   input.SetPointerPosition(from);
   input.PressPointer(0);
@@ -61,6 +69,7 @@ bool InputDriver::Drag(Vector2 from, Vector2 to, double seconds) {
 }
 
 bool InputDriver::Pinch(Vector2 center, float fromDistance, float toDistance, double seconds) {
+  if (!WithinFrameLimit(seconds)) return false;
   Input& input = app_.GetInput();
   auto place = [&](float distance, bool begin) {
     const Vector2 first = center - Vector2(distance / 2, 0), second = center + Vector2(distance / 2, 0);

@@ -3,7 +3,8 @@
 // scenarios, tests and any later replay share it, so a tap means the same frames
 // everywhere.
 //
-// Every operation runs its frames at the driver's fixed unscaled frame time. Once the
+// Every operation runs its frames at the driver's fixed unscaled frame time, at most
+// MAX_OPERATION_FRAMES of them (a longer one runs none and returns false). Once the
 // game has asked to quit no further frame runs: an operation returns false when it
 // stopped short for that reason (true when all its frames ran, or it needed none).
 //
@@ -36,13 +37,29 @@ class Application;
 
 class InputDriver {
  public:
-  // frameSeconds: unscaled seconds of every frame the driver runs (> 0).
+  // The frame times a driver accepts, and the most frames one operation may run: a frame
+  // time from outside (a command line) is checked against these before a driver is made.
+  static constexpr double MIN_FRAME_SECONDS = 1e-4;
+  static constexpr double MAX_FRAME_SECONDS = 1.0;
+  static constexpr int64_t MAX_OPERATION_FRAMES = 10'000'000;
+
+  static bool FrameSecondsAllowed(double frameSeconds) {
+    return frameSeconds >= MIN_FRAME_SECONDS && frameSeconds <= MAX_FRAME_SECONDS;
+  }
+  // Frames that make up `seconds` at frameSeconds a frame, rounded to the nearest; a count
+  // over MAX_OPERATION_FRAMES (or a time that is not a number) reads as MAX_OPERATION_FRAMES + 1.
+  static int64_t FramesFor(double seconds, double frameSeconds);
+
+  // frameSeconds: unscaled seconds of every frame the driver runs; a time outside
+  // [MIN_FRAME_SECONDS, MAX_FRAME_SECONDS] is held to that range.
   InputDriver(Application& app, double frameSeconds);
 
   Application& App() const { return app_; }
   double FrameSeconds() const { return frameSeconds_; }
-  // Frames that make up `seconds` of time at this frame time, rounded to the nearest.
-  int64_t FramesFor(double seconds) const;
+  int64_t FramesFor(double seconds) const { return FramesFor(seconds, frameSeconds_); }
+  // False when `seconds` at this frame time would run more than MAX_OPERATION_FRAMES frames;
+  // the operations then run none of them.
+  bool WithinFrameLimit(double seconds) const { return FramesFor(seconds) <= MAX_OPERATION_FRAMES; }
 
   bool Frames(int64_t count);
   bool Seconds(double seconds) { return Frames(FramesFor(seconds)); }

@@ -124,8 +124,9 @@ std::optional<int64_t> ParseIso8601(std::string_view s) {
   if (p != s.size()) return std::nullopt;
   auto ticks = TicksFromCivil(t);
   if (!ticks) return std::nullopt;
-  int64_t utc = *ticks - offsetTicks;
-  if (utc < 0) return std::nullopt;
+  // Either end of the calendar, reached through an offset, is a moment no form can hold.
+  const int64_t utc = *ticks - offsetTicks;
+  if (utc < 0 || utc > MAX_CALENDAR_TICKS) return std::nullopt;
   return utc;
 }
 

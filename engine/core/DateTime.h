@@ -17,7 +17,11 @@ struct CivilTime {
 std::optional<int64_t> TicksFromCivil(const CivilTime& t);
 CivilTime CivilFromTicks(int64_t ticks);
 
-// "2026-01-01T00:00:00Z", also with fractions ("...:00.5Z") and offsets ("+02:00").
+// The last moment of the calendar, 9999-12-31T23:59:59.9999999Z.
+inline constexpr int64_t MAX_CALENDAR_TICKS = 3155378975999999999;
+
+// "2026-01-01T00:00:00Z", also with fractions ("...:00.5Z") and offsets ("+02:00"); nullopt
+// for a moment before 0001-01-01 or after MAX_CALENDAR_TICKS once the offset is applied.
 std::optional<int64_t> ParseIso8601(std::string_view text);
 std::string FormatIso8601(int64_t ticks);  // "2026-01-01T00:00:00.0000000Z"
 

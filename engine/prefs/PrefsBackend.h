@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace td {
 
@@ -18,6 +20,8 @@ class PrefsBackend {
   virtual bool PutInt(std::string_view key, std::int32_t value, std::string& error) = 0;
   virtual bool PutFloat(std::string_view key, float value, std::string& error) = 0;
   virtual bool PutString(std::string_view key, std::string_view value, std::string& error) = 0;
+  // Stores every pair in one transaction: all of them are durable, or (on false) none changed.
+  virtual bool PutInts(const std::vector<std::pair<std::string_view, std::int32_t>>& values, std::string& error) = 0;
   virtual bool Erase(std::string_view key, std::string& error) = 0;
   virtual bool EraseAll(std::string& error) = 0;
   // A hint that now is a good time for housekeeping; never blocks.

@@ -17,6 +17,7 @@ class MemoryPrefsBackend final : public PrefsBackend {
   bool PutInt(std::string_view, std::int32_t, std::string&) override { return true; }
   bool PutFloat(std::string_view, float, std::string&) override { return true; }
   bool PutString(std::string_view, std::string_view, std::string&) override { return true; }
+  bool PutInts(const std::vector<std::pair<std::string_view, std::int32_t>>&, std::string&) override { return true; }
   bool Erase(std::string_view, std::string&) override { return true; }
   bool EraseAll(std::string&) override { return true; }
   void Flush() override {}
@@ -144,6 +145,24 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
     return false;
   }
   Remember(key, std::string(value));
+  return true;
+}
+
+bool PrefsStore::SetIntsTogether(const std::vector<std::pair<std::string_view, std::int32_t>>& values) {
+  std::vector<std::pair<std::string_view, std::int32_t>> changed;
+  for (const auto& [key, value] : values) {
+    const PrefValue* held = Find(key);
+    if (!held || !SameStored(*held, PrefValue(value))) changed.emplace_back(key, value);
+  }
+  if (changed.empty()) return true;
+  std::string error;
+  if (!backend_->PutInts(changed, error)) {
+    std::string keys;
+    for (const auto& entry : changed) keys += (keys.empty() ? "" : ", ") + QuoteForLog(entry.first);
+    log_.Error("PrefsStore: could not store " + keys + " together: " + error);
+    return false;
+  }
+  for (const auto& [key, value] : changed) Remember(key, value);
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -47,8 +48,16 @@ struct PrefsProfileOptions {
   // holds checkpointPages pages (4 KiB each) and starts the log over in the next pause between
   // writes, so the log stays bounded without the writer ever checkpointing itself (see
   // WalCheckpointer.h). Off: the log grows until the store closes (tests, benchmarks).
+  //
+  // Under writes without pauses the log could never start over; once it holds logLimitPages
+  // pages the checkpointer catches up anyway: after copying the bulk alongside the writes, it
+  // takes the write lock for the last few pages and restarts the log, so the log stays near
+  // that size and a write waits at most for that short pass. Should the checkpointer still fall
+  // behind (a slow disk), the write that finds the log at twice the limit catches up itself,
+  // so the log never grows past that.
   bool backgroundCheckpoints = true;
   int checkpointPages = 1000;
+  int logLimitPages = 4000;
   // UTC wall clock used to name a profile file that is moved aside; the system clock when empty.
   std::function<std::chrono::system_clock::time_point()> utcNow;
 };
@@ -78,6 +87,10 @@ class PrefsStore {
   bool SetInt(std::string_view key, std::int32_t value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
+
+  // Stores every pair in one transaction, so a crash or kill leaves either all of the new
+  // values or all of the old ones. False when it could not be stored (nothing changed then).
+  bool SetIntsTogether(const std::vector<std::pair<std::string_view, std::int32_t>>& values);
 
   // The stored value, or def when the key is absent or holds another kind.
   std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cfloat>
@@ -234,11 +235,20 @@ class SqlitePrefsBackend final : public PrefsBackend {
 
   // Opens or creates the database and reads every row. On false the object must be destroyed;
   // that never writes to an existing file's log (no checkpoint on close).
-  bool Open(LoadedPrefs& loaded, std::vector<std::string>& warnings, Failure& failure) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // readOnly: reads an existing file that this process may not write; every write then
+  // fails and nothing is ever written to the file or its log.
+  bool Open(LoadedPrefs& loaded, std::vector<std::string>& warnings, Failure& failure, bool readOnly = false) {
+    readOnly_ = readOnly;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, failure);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_handler(db_, &WaitInShortSteps, nullptr);
+    if (readOnly) return Load(loaded, warnings, failure);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      failure = {SQLITE_READONLY, "the file cannot be written"};
+      return false;
+    }
 
     std::string mode;
     rc = ForEachRow(db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) { mode = ColumnText(row, 0); });
@@ -259,7 +269,15 @@ class SqlitePrefsBackend final : public PrefsBackend {
       if (rc != SQLITE_OK) return Fail(rc, failure);
     }
 
-    rc = ForEachRow(db_, LOAD_SQL, [&](sqlite3_stmt* row) {
+    if (!Load(loaded, warnings, failure)) return false;
+    opened_ = true;
+    return true;
+  }
+
+  bool Load(LoadedPrefs& loaded, std::vector<std::string>& warnings, Failure& failure) {
+    // A read-only file that was never written holds no table yet: it reads as empty.
+    if (readOnly_ && !HasPrefsTable()) return true;
+    const int rc = ForEachRow(db_, LOAD_SQL, [&](sqlite3_stmt* row) {
       if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
         warnings.push_back("PrefsStore: skipped a stored preference in " + path_.string() + ": its key is " +
                            TypeName(sqlite3_column_type(row, 0)) + ", not text; the row is left in the file");
@@ -277,33 +295,64 @@ class SqlitePrefsBackend final : public PrefsBackend {
       loaded.values.emplace_back(std::move(key), std::move(value));
     });
     if (rc != SQLITE_OK) return Fail(rc, failure);
-    opened_ = true;
     return true;
   }
 
+  bool HasPrefsTable() {
+    bool found = false;
+    ForEachRow(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+               [&](sqlite3_stmt*) { found = true; });
+    return found;
+  }
+
   void StartCheckpointer(const PrefsProfileOptions& options) {
-    if (!options.backgroundCheckpoints) return;
-    checkpointer_ = WalCheckpointer::Start(path_, options.checkpointPages, log_);
-    if (checkpointer_) sqlite3_wal_hook(db_, &SqlitePrefsBackend::OnCommit, checkpointer_.get());
+    if (!options.backgroundCheckpoints || readOnly_) return;
+    checkpointer_ = WalCheckpointer::Start(path_, options.checkpointPages, options.logLimitPages, log_);
+    if (!checkpointer_) return;
+    writerLimitPages_ = 2 * std::max({options.logLimitPages, options.checkpointPages, 1});
+    sqlite3_wal_hook(db_, &SqlitePrefsBackend::OnCommit, this);
   }
 
   bool PutInt(std::string_view key, std::int32_t value, std::string& error) override {
+    if (RefuseReadOnly(error)) return false;
     return Upsert(key, KIND_INT, [&] { return sqlite3_bind_int(upsert_, 3, value); }, error);
   }
   bool PutFloat(std::string_view key, float value, std::string& error) override {
+    if (RefuseReadOnly(error)) return false;
     const auto bits = static_cast<sqlite3_int64>(std::bit_cast<std::uint32_t>(value));
     return Upsert(key, KIND_FLOAT, [&] { return sqlite3_bind_int64(upsert_, 3, bits); }, error);
   }
   bool PutString(std::string_view key, std::string_view value, std::string& error) override {
+    if (RefuseReadOnly(error)) return false;
     return Upsert(key, KIND_STRING, [&] {
       return sqlite3_bind_text64(upsert_, 3, NonNull(value), value.size(), SQLITE_STATIC, SQLITE_UTF8);
     }, error);
   }
+  bool PutInts(const std::vector<std::pair<std::string_view, std::int32_t>>& values, std::string& error) override {
+    if (RefuseReadOnly(error)) return false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      error = sqlite3_errmsg(db_);
+      return false;
+    }
+    for (const auto& [key, value] : values) {
+      if (!PutInt(key, value, error)) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+      }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      error = sqlite3_errmsg(db_);
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    return true;
+  }
   bool Erase(std::string_view key, std::string& error) override {
+    if (RefuseReadOnly(error)) return false;
     const int rc = sqlite3_bind_text64(erase_, 1, NonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     return Execute(erase_, rc, error);
   }
-  bool EraseAll(std::string& error) override { return Execute(eraseAll_, SQLITE_OK, error); }
+  bool EraseAll(std::string& error) override { return !RefuseReadOnly(error) && Execute(eraseAll_, SQLITE_OK, error); }
 
   void Flush() override {
     if (checkpointer_) checkpointer_->Request();
@@ -313,13 +362,31 @@ class SqlitePrefsBackend final : public PrefsBackend {
   fs::path Path() const override { return path_; }
 
   bool SetReadOnlyForTesting(bool readOnly) override {
+    if (readOnly_) return readOnly;
     return sqlite3_exec(db_, readOnly ? "PRAGMA query_only=1" : "PRAGMA query_only=0", nullptr, nullptr, nullptr) ==
            SQLITE_OK;
   }
 
  private:
-  static int OnCommit(void* checkpointer, sqlite3*, const char*, int pages) {
-    static_cast<WalCheckpointer*>(checkpointer)->NoteLogPages(pages);
+  bool RefuseReadOnly(std::string& error) const {
+    if (readOnly_) error = "the profile database is read-only";
+    return readOnly_;
+  }
+
+  // After each commit, outside the write lock. When the log is twice its limit the
+  // checkpointer has fallen behind the writes (a slow disk); the writer then catches up
+  // itself, waiting for a pass of the checkpointer that is under way, so the log never grows
+  // past that. The write that does it pays for one checkpoint.
+  static int OnCommit(void* self, sqlite3* db, const char*, int pages) {
+    auto* backend = static_cast<SqlitePrefsBackend*>(self);
+    backend->checkpointer_->NoteLogPages(pages);
+    if (pages >= backend->writerLimitPages_) {
+      // A checkpoint under way in the checkpointer is not waited for by SQLite; wait here.
+      for (int attempt = 0; IsBusy(sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr)) &&
+                            WaitInShortSteps(nullptr, attempt);
+           ++attempt) {
+      }
+    }
     return SQLITE_OK;
   }
 
@@ -353,6 +420,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
   Log& log_;
   sqlite3* db_ = nullptr;
   bool opened_ = false;
+  bool readOnly_ = false;
+  int writerLimitPages_ = 0;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
@@ -366,10 +435,10 @@ struct Attempt {
   Failure failure;
 };
 
-Attempt TryOpen(const fs::path& database, Log& log) {
+Attempt TryOpen(const fs::path& database, Log& log, bool readOnly = false) {
   Attempt attempt;
   attempt.backend = std::make_unique<SqlitePrefsBackend>(database, log);
-  if (!attempt.backend->Open(attempt.loaded, attempt.warnings, attempt.failure)) {
+  if (!attempt.backend->Open(attempt.loaded, attempt.warnings, attempt.failure, readOnly)) {
     attempt.backend.reset();
     attempt.loaded = {};
     attempt.warnings.clear();
@@ -420,6 +489,19 @@ LoadedPrefs OpenSqlitePrefs(const fs::path& profileDir, Log& log, const PrefsPro
   }
 
   Attempt attempt = TryOpen(database, log);
+  const int primary = attempt.failure.code & 0xff;
+  if (!attempt.backend && state != FileState::MISSING && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)) {
+    // A sound file this process may not write (its permissions, a read-only folder or
+    // medium): read it as it is rather than move it aside.
+    Attempt readOnly = TryOpen(database, log, true);
+    if (readOnly.backend) {
+      log.Warning("PrefsStore: profile database " + database.string() + " is read-only (" + attempt.failure.message +
+                  "); its preferences are read, and no change to them is stored");
+      for (const std::string& warning : readOnly.warnings) log.Warning(warning);
+      readOnly.loaded.backend = std::move(readOnly.backend);
+      return std::move(readOnly.loaded);
+    }
+  }
   if (!attempt.backend && state != FileState::MISSING) {
     if (IsBusy(attempt.failure.code)) {
       log.Error("PrefsStore: profile database " + database.string() + " is in use (" + attempt.failure.message +

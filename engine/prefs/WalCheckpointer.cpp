@@ -17,16 +17,27 @@ using namespace std::chrono_literals;
 // The writer counts as quiet after this long without a commit: the gap between two frames'
 // writes, in which a short checkpoint pass can finish.
 constexpr auto QUIET = 2ms;
+// How long a pass waits for such a gap before it copies on regardless.
+constexpr auto MAX_QUIET_WAIT = 20ms;
 constexpr int BUSY_TIMEOUT_MS = 1000;
+
+int WaitInShortSteps(void*, int count) {
+  constexpr auto STEP = std::chrono::microseconds(50);
+  if (count >= BUSY_TIMEOUT_MS * 1000 / STEP.count()) return 0;
+  std::this_thread::sleep_for(STEP);
+  return 1;
+}
 
 }  // namespace
 
 std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::path& database, int thresholdPages,
-                                                        Log& log) {
+                                                        int limitPages, Log& log) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // Short steps, as the writer's: under steady writes the write lock is free only in the
+    // gaps between commits, and SQLite's own handler sleeps far past them.
+    sqlite3_busy_handler(db, &WaitInShortSteps, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The checkpoint's fsyncs, and the log header's at a restart, follow this connection's mode.
     rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
@@ -44,7 +55,9 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
     sqlite3_close(db);
     return nullptr;
   }
-  std::unique_ptr<WalCheckpointer> checkpointer(new WalCheckpointer(db, thresholdPages < 1 ? 1 : thresholdPages, log));
+  thresholdPages = thresholdPages < 1 ? 1 : thresholdPages;
+  limitPages = limitPages < thresholdPages ? thresholdPages : limitPages;
+  std::unique_ptr<WalCheckpointer> checkpointer(new WalCheckpointer(db, thresholdPages, limitPages, log));
   checkpointer->restartSql_ = "PRAGMA user_version=" + std::to_string(userVersion);
   try {
     checkpointer->thread_ = std::thread([raw = checkpointer.get()] { raw->Run(); });
@@ -56,8 +69,8 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
   return checkpointer;
 }
 
-WalCheckpointer::WalCheckpointer(sqlite3* db, int thresholdPages, Log& log)
-    : db_(db), thresholdPages_(thresholdPages), log_(log) {}
+WalCheckpointer::WalCheckpointer(sqlite3* db, int thresholdPages, int limitPages, Log& log)
+    : db_(db), thresholdPages_(thresholdPages), limitPages_(limitPages), log_(log) {}
 
 WalCheckpointer::~WalCheckpointer() {
   {
@@ -123,7 +136,14 @@ void WalCheckpointer::Run() {
       }
       previousLog = logFrames;
       previousCopied = copied;
-      if (!finished && !WaitForQuiet()) break;
+      if (finished) break;
+      // The log is past its limit: this pass copied the bulk, so what came during it is
+      // short enough to copy under the write lock, without waiting for a pause.
+      if (logFrames >= limitPages_) {
+        CatchUp();
+        break;
+      }
+      if (WaitForQuiet() == Wait::STOPPING) break;
     }
     lock.lock();
   }
@@ -139,13 +159,34 @@ void WalCheckpointer::RestartLog() {
   }
 }
 
-bool WalCheckpointer::WaitForQuiet() {
+WalCheckpointer::Wait WalCheckpointer::WaitForQuiet() {
   std::unique_lock lock(mutex_);
+  const auto giveUp = std::chrono::steady_clock::now() + MAX_QUIET_WAIT;
   for (;;) {
     const long before = commits_.load(std::memory_order_relaxed);
-    if (wake_.wait_for(lock, QUIET, [this] { return stop_; })) return false;
-    if (commits_.load(std::memory_order_relaxed) == before) return true;
+    if (wake_.wait_for(lock, QUIET, [this] { return stop_; })) return Wait::STOPPING;
+    if (commits_.load(std::memory_order_relaxed) == before) return Wait::QUIET;
+    if (std::chrono::steady_clock::now() >= giveUp) return Wait::BUSY;
   }
+}
+
+bool WalCheckpointer::CatchUp() {
+  int logFrames = 0;
+  int copied = 0;
+  // FULL waits for a gap between the writer's commits, then holds it off while it copies the
+  // rest; the log is then wholly in the database and starts over at the next write (ours,
+  // when it comes before the writer's). RESTART would also wait for the writer's read lock,
+  // which the writer holds while it waits for ours.
+  const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
+  if (rc == SQLITE_OK) {
+    RestartLog();
+    return true;
+  }
+  if ((rc & 0xff) != SQLITE_BUSY && !catchUpFailed_) {
+    log_.Warning(std::string("PrefsStore: catching up with a long log failed: ") + sqlite3_errmsg(db_));
+    catchUpFailed_ = true;
+  }
+  return false;
 }
 
 }  // namespace td

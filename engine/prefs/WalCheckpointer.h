@@ -11,7 +11,10 @@
 // write, which then pays an fsync of the new log header (rarely 0.2 ms, at times 20-40 ms). So
 // right after a complete pass this thread makes a one-page write of its own, which restarts
 // the log here; the writer pays only if it writes in that instant (it then waits for the lock).
-// Under writes without pauses the log cannot restart and grows until they pause.
+// Under writes without pauses the log cannot restart that way. Once it holds limitPages pages,
+// a pass that finds no pause ends with a FULL checkpoint: it waits for the write lock
+// between two of the writer's commits, copies what the last passive pass left (a few pages),
+// and so leaves the log to start over at the next commit. The writer waits for that pass only.
 
 #include <atomic>
 #include <condition_variable>
@@ -32,7 +35,8 @@ class WalCheckpointer {
   // Opens its connection to an existing WAL database and starts the thread. Returns null, with
   // a Warning line, when the connection cannot be opened (the writer then works on, and the
   // log grows until the store closes).
-  static std::unique_ptr<WalCheckpointer> Start(const std::filesystem::path& database, int thresholdPages, Log& log);
+  static std::unique_ptr<WalCheckpointer> Start(const std::filesystem::path& database, int thresholdPages,
+                                                int limitPages, Log& log);
 
   // Stops the thread (an ongoing checkpoint finishes first) and closes the connection.
   ~WalCheckpointer();
@@ -46,15 +50,21 @@ class WalCheckpointer {
   void Request();
 
  private:
-  WalCheckpointer(sqlite3* db, int thresholdPages, Log& log);
+  enum class Wait { QUIET, BUSY, STOPPING };
+
+  WalCheckpointer(sqlite3* db, int thresholdPages, int limitPages, Log& log);
   void Run();
   void Wake();
-  // Waits until no commit has come for a short while; false when stopping.
-  bool WaitForQuiet();
+  // Waits until no commit has come for a short while (QUIET), or gives up after a longer
+  // while of steady commits (BUSY).
+  Wait WaitForQuiet();
   void RestartLog();
+  // The FULL checkpoint for a log past its limit; false when it could not finish.
+  bool CatchUp();
 
   sqlite3* db_;
   const int thresholdPages_;
+  const int limitPages_;
   Log& log_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -63,6 +73,7 @@ class WalCheckpointer {
   std::atomic<long> commits_{0};
   std::string restartSql_;
   bool restartFailed_ = false;
+  bool catchUpFailed_ = false;
   std::thread thread_;
 };
 

@@ -107,8 +107,23 @@ bool ReadRows(png_structp png, png_bytepp rows) {
   return true;
 }
 
-bool WriteAll(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
+int FilterFlags(PngFilter filter) {
+  switch (filter) {
+    case PngFilter::NONE: return PNG_FILTER_NONE;
+    case PngFilter::SUB: return PNG_FILTER_SUB;
+    case PngFilter::UP: return PNG_FILTER_UP;
+    case PngFilter::AVERAGE: return PNG_FILTER_AVG;
+    case PngFilter::PAETH: return PNG_FILTER_PAETH;
+    case PngFilter::ADAPTIVE: break;
+  }
+  return PNG_ALL_FILTERS;
+}
+
+bool WriteAll(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows,
+              const PngEncodeOptions& options) {
   if (setjmp(png_jmpbuf(png))) return false;
+  png_set_compression_level(png, options.zlibLevel < 0 ? 0 : options.zlibLevel > 9 ? 9 : options.zlibLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, FilterFlags(options.filter));
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -195,7 +210,8 @@ PngDecodeResult DecodePng(std::span<const uint8_t> data, int maxWidth, int maxHe
   return result;
 }
 
-std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels) {
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels,
+                               const PngEncodeOptions& options) {
   std::vector<uint8_t> out;
   if (width <= 0 || height <= 0 || width > PNG_USER_WIDTH_MAX || height > PNG_USER_HEIGHT_MAX) return out;
   if (pixels.size() != size_t(width) * size_t(height)) return out;
@@ -225,7 +241,7 @@ std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> p
         const_cast<Color32*>(pixels.data() + size_t(height - 1 - i) * size_t(width)));
   }
   png_set_write_fn(png, &writer, WriteBytes, FlushBytes);
-  if (!WriteAll(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data())) {
+  if (!WriteAll(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data(), options)) {
     out.clear();
   }
   return out;

@@ -39,9 +39,18 @@ PngDecodeResult DecodePng(std::span<const uint8_t> data, int maxWidth, int maxHe
 // not start with a PNG signature and header chunk.
 bool ReadPngSize(std::span<const uint8_t> data, uint32_t& width, uint32_t& height);
 
+// How a PNG is compressed: the zlib level (0 none .. 9 smallest; libpng's default 6) and
+// the row filter (ADAPTIVE lets libpng choose per row). Every choice decodes the same.
+enum class PngFilter { NONE, SUB, UP, AVERAGE, PAETH, ADAPTIVE };
+struct PngEncodeOptions {
+  int zlibLevel = 6;
+  PngFilter filter = PngFilter::ADAPTIVE;
+};
+
 // Encodes 8-bit RGBA pixels (bottom row first, width * height of them). Returns the
 // file bytes, or an empty vector when the size is not positive, the pixel count does not
 // match, or encoding fails.
-std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels);
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const Color32> pixels,
+                               const PngEncodeOptions& options = {});
 
 }  // namespace td

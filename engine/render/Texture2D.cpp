@@ -148,7 +148,9 @@ void Texture2D::Apply(bool updateMipmaps) {
   lastApplyUpdatedMipmaps_ = updateMipmaps;
 }
 
-std::vector<uint8_t> Texture2D::EncodeToPNG() const { return EncodePng(width_, height_, pixels_); }
+std::vector<uint8_t> Texture2D::EncodeToPNG(const PngEncodeOptions& options) const {
+  return EncodePng(width_, height_, pixels_, options);
+}
 
 ImageLoadResult Texture2D::TryLoadImage(std::span<const uint8_t> data) {
   ImageSize limit = GetMaxImageSize();

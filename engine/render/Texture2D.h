@@ -21,6 +21,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/render/PngCodec.h"
 #include "engine/render/Texture.h"
 
 namespace td {
@@ -88,7 +89,7 @@ class Texture2D : public Texture {
   bool LastApplyUpdatedMipmaps() const { return lastApplyUpdatedMipmaps_; }
 
   // The texture as a PNG file (8-bit RGBA). Empty for an empty texture.
-  std::vector<uint8_t> EncodeToPNG() const;
+  std::vector<uint8_t> EncodeToPNG(const PngEncodeOptions& options = {}) const;
   // Replaces size and pixels with a decoded PNG. The format becomes RGBA32 (ARGB32
   // stays ARGB32); name, sampling settings, flags and the mip chain flag stay. On any
   // failure (not a PNG, damaged, larger than the size limit) the texture is unchanged and

@@ -30,8 +30,8 @@ double FloatingValue(const FormatArg& a) {
   return a.kind() == FormatArg::Kind::FLOAT ? a.floatValue() : a.doubleValue();
 }
 
-// The decimal text a numeric pattern rounds from: exact for integers, shortest round-trip
-// for floats, 15 significant digits for doubles.
+// The decimal text a numeric pattern rounds from: exact for integers, 7 significant
+// digits for floats (their general text), 15 for doubles.
 DecimalDigits DigitsOf(const FormatArg& a) {
   switch (a.kind()) {
     case FormatArg::Kind::SIGNED:
@@ -39,7 +39,7 @@ DecimalDigits DigitsOf(const FormatArg& a) {
     case FormatArg::Kind::UNSIGNED:
       return text_detail::FromUnsigned(a.unsignedValue());
     case FormatArg::Kind::FLOAT:
-      return text_detail::FromFloatShortest(a.floatValue());
+      return text_detail::FromDouble(a.floatValue(), 7);
     case FormatArg::Kind::DOUBLE:
       return text_detail::FromDouble(a.doubleValue(), 15);
     default:
@@ -160,7 +160,7 @@ bool FormatStandard(const FormatArg& a, char letter, int precision, std::string&
       char expChar = letter == 'g' || letter == 'r' ? 'e' : 'E';
       if (kind == 'R' || precision <= 0) {
         if (a.kind() == FormatArg::Kind::FLOAT) {
-          out += FormatFloatGeneral(a.floatValue());
+          out += kind == 'R' ? FormatFloatRoundTrip(a.floatValue()) : FormatFloatGeneral(a.floatValue());
         } else if (a.kind() == FormatArg::Kind::DOUBLE) {
           out += FormatDoubleGeneral(a.doubleValue());
         } else {
@@ -175,6 +175,8 @@ bool FormatStandard(const FormatArg& a, char letter, int precision, std::string&
       DecimalDigits n;
       if (a.kind() == FormatArg::Kind::DOUBLE)
         n = text_detail::FromDouble(a.doubleValue(), precision <= 15 ? 15 : precision);
+      else if (a.kind() == FormatArg::Kind::FLOAT && precision > 7)
+        n = text_detail::FromDouble(a.floatValue(), precision);
       else
         n = DigitsOf(a);
       bool negativeZero = a.kind() == FormatArg::Kind::FLOAT || a.kind() == FormatArg::Kind::DOUBLE;

@@ -12,6 +12,13 @@ namespace td {
 std::string FormatFloatGeneral(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  text_detail::DecimalDigits n = text_detail::FromDouble(value, 7);
+  return text_detail::GeneralText(n, 7, 'E', false);
+}
+
+std::string FormatFloatRoundTrip(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   text_detail::DecimalDigits n = text_detail::FromFloatShortest(value);
   int precision = static_cast<int>(n.digits.size()) > 7 ? static_cast<int>(n.digits.size()) : 7;
   return text_detail::GeneralText(n, precision, 'E', true);

@@ -59,6 +59,17 @@ void UiInput::ClearFocused(InputField* field) {
   if (focused_.Get() == field) focused_.Reset();
 }
 
+std::vector<Canvas*> UiInput::RootCanvasesInDrawOrder() const {
+  std::vector<Canvas*> roots;
+  for (auto& r : canvases_)
+    if (Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  return roots;
+}
+
 std::vector<RaycastResult> UiInput::RaycastAll(Vector2 point) {
   std::vector<RaycastResult> out;
   if (!Finite(point)) return out;

@@ -91,6 +91,10 @@ class UiInput final : public Service {
   // centre, whatever covers it. Any result but PRESSED is logged as a Warning.
   PressResult PressControl(std::string_view nameOrPath);
 
+  // The active root canvases, bottom first (sortingOrder, then creation): the order a
+  // front end draws them in. Pointers valid until the end of the frame.
+  std::vector<Canvas*> RootCanvasesInDrawOrder() const;
+
   // The input field being edited, or null.
   InputField* GetFocusedInputField() const;
 

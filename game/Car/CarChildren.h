@@ -33,6 +33,16 @@ struct CarChildren {
   static constexpr const char* DASH_LAMP = "DashLamp";
   // The painted body: its mesh, paint material and the brush painter's PaintObject.
   static constexpr const char* BODY = "Body";
+  // The parts that open: the doors, the trunk lid and the hood.
+  static constexpr const char* DOOR_LEFT = "DoorLeft";
+  static constexpr const char* DOOR_RIGHT = "DoorRight";
+  static constexpr const char* TRUNK = "Trunk";
+  static constexpr const char* HOOD = "Hood";
+  // The tinted windows, the number plate and its text, and the optional body parts.
+  static constexpr const char* GLASS = "Glass";
+  static constexpr const char* PLATE = "Plate";
+  static constexpr const char* SPOILER_PREFIX = "Spoiler";
+  static constexpr const char* HOOD_PREFIX = "Hood";
   // The passenger's seat and the driver's first-person eye point.
   static constexpr const char* GIRL_SIT_PLACE = "GirlSitPlace";
   static constexpr const char* PLAYER_FPS_PLACE = "PlayerFPSPlace";

@@ -1,12 +1,20 @@
 #include "game/Car/CarRegistration.h"
 
 #include "engine/core/TypeInfo.h"
+#include "game/Car/BehaviourEvents.h"
+#include "game/Car/BehaviourHolder.h"
+#include "game/Car/ButtonGUIObject.h"
+#include "game/Car/CarInteractivePart.h"
 #include "game/Car/CarLights.h"
 #include "game/Car/GasStation.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
 #include "game/Car/InteractiveCarObject.h"
 #include "game/Car/Indicators.h"
+#include "game/Car/InteractiveCanvas.h"
+#include "game/Car/InteractiveObject.h"
+#include "game/Car/InteractiveTransform.h"
+#include "game/Car/ObjectEvents.h"
 #include "game/Car/Siren.h"
 #include "game/Car/SirenPickup.h"
 
@@ -27,6 +35,19 @@ void RegisterCar(td::Application&) {
   td::RegisterType<SirenSpherePlace>();
   td::RegisterType<SirenSphere>();
   td::RegisterType<InteractiveCarObject>();
+  td::RegisterType<ButtonGUIObject>();
+  td::RegisterType<CarInteractivePart>();
+  td::RegisterType<InteractiveCanvas>();
+  td::RegisterType<BehaviourEvents>();
+  td::RegisterType<BehaviourHolder>();
+  td::RegisterType<InteractiveTransform>();
+  td::RegisterType<InteractiveTransformHolder>();
+  td::RegisterType<InteractiveHolder>();
+  td::RegisterType<BehaviourEventInteractiveTransform>();
+  td::RegisterType<InteractiveObject>();
+  td::RegisterType<InteractiveObjectsActivator>();
+  td::RegisterType<ObjectEvents>();
+  td::RegisterType<TriggeredObject>();
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/Flow/PlayerCarBinding.h"
 #include "game/Flow/PlayerController.h"
 #include "game/Flow/SpawnPointController.h"
+#include "game/Garage/CarTuningController.h"
 #include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/ProfileHolder.h"
@@ -32,6 +33,7 @@
 #include "game/Profile/HashedKey.h"
 #include "game/Profile/PlayerInfo.h"
 #include "game/Profile/PlayerPrefs.h"
+#include "game/UI/ScreenKit.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarEnterExit.h"
@@ -44,13 +46,6 @@ using td::vehicle::CarController;
 using td::vehicle::IndicatorsOn;
 
 using td::Show;
-
-// The stored tuning state of a catalogue car: the string under the hashed key of
-// "{id}_tuningstate", empty when absent. The garage's tuning controller owns the format;
-// the level only passes the text on to the other players.
-std::string TuningStateOf(const ContentSettings::CarState& entry) {
-  return PlayerPrefs::GetString(HashedKey(entry.id + "_tuningstate"), "");
-}
 
 std::string MultiplayerVersion() {
   auto settings = MultiplayerSettings::Instance();
@@ -464,7 +459,7 @@ void GameController3::OnNicknameEntered() {
   std::string carId = PlayerInfo::CurrentCar();
   holder.SetCar(carId);
   if (contentSettings)
-    if (auto entry = contentSettings->FindCarById(carId)) holder.SetTuningState(TuningStateOf(*entry));
+    if (auto entry = contentSettings->FindCarById(carId)) holder.SetTuningState(CarTuningController::TuningStateOf(*entry));
   holder.Save();
 
   JoinRace(RoomType::FREE_RIDE, GetApplication().GetActiveScene().name, MaxPlayersInRoom());

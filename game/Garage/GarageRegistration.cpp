@@ -3,10 +3,13 @@
 #include "engine/core/TypeInfo.h"
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarColorChanger.h"
+#include "game/Garage/CarNumber.h"
 #include "game/Garage/CarPainter.h"
 #include "game/Garage/CarPainterV2.h"
+#include "game/Garage/CarTuningController.h"
 #include "game/Garage/PaintButton.h"
 #include "game/Garage/PaintObject.h"
+#include "game/Garage/RendererHolder.h"
 
 namespace game {
 
@@ -20,6 +23,12 @@ void RegisterGarage(td::Application&) {
   td::RegisterType<PaintButton>();
   td::RegisterType<PaintObject>();
   td::RegisterType<BrushPaint>();
+  td::RegisterType<RendererHolder>();
+  td::RegisterType<CustomizableToneRenderer>();
+  td::RegisterType<CustomizableWheelRenderer>();
+  td::RegisterType<CarNumber>();
+  td::RegisterType<CarNumberController>();
+  td::RegisterType<CarTuningController>();
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #include "game/Profile/ExtendedPrefs.h"
 
-#include <optional>
 
+#include "engine/core/Application.h"
+#include "engine/prefs/PrefsStore.h"
 #include "game/Profile/PlayerPrefs.h"
 
 namespace game {
@@ -27,14 +28,8 @@ bool ExtendedPrefs::SetLong(std::string_view key, int64_t value) {
   SplitLong(value, low, high);
   const std::string lowKey = std::string(key) + LOW_BITS_SUFFIX;
   const std::string highKey = std::string(key) + HIGH_BITS_SUFFIX;
-  std::optional<int32_t> previousLow;
-  if (PlayerPrefs::HasKey(lowKey)) previousLow = PlayerPrefs::GetInt(lowKey);
-  if (!PlayerPrefs::SetInt(lowKey, low)) return false;
-  if (PlayerPrefs::SetInt(highKey, high)) return true;
-  // Best effort: the store refused the second half, so undo the first.
-  if (previousLow) PlayerPrefs::SetInt(lowKey, *previousLow);
-  else PlayerPrefs::DeleteKey(lowKey);
-  return false;
+  // One transaction: a kill between the halves must never leave a value that was not written.
+  return td::Application::Current().GetPrefs().SetIntsTogether({{lowKey, low}, {highKey, high}});
 }
 
 int64_t ExtendedPrefs::GetLong(std::string_view key, int64_t defaultValue) {

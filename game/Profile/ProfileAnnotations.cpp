@@ -6,6 +6,7 @@
 #include "game/Profile/ContentSettings.h"
 #include "game/Profile/HashedKey.h"
 #include "game/Profile/PlayerMoney.h"
+#include "game/Profile/TuningStateText.h"
 
 namespace game {
 namespace {
@@ -31,6 +32,7 @@ std::vector<ProfileAnnotation> ProfileAnnotations(const std::vector<td::PrefEntr
   struct Source {
     std::string text;
     const ContentSettings::CarState* availabilityOf = nullptr;
+    bool tuningState = false;
   };
   std::map<std::string, Source, std::less<>> known;
   known.emplace(PlayerMoney::PREFS_TAG(), Source{PlayerMoney::PREFS_SOURCE_TEXT});
@@ -40,7 +42,7 @@ std::vector<ProfileAnnotation> ProfileAnnotations(const std::vector<td::PrefEntr
       std::string availability = td::Format(ContentSettings::CarState::AVAILABLE_TAG_FORMAT, car->id);
       known.emplace(HashedKey(availability), Source{availability, car.get()});
       std::string tuning = td::Format(TUNING_STATE_FORMAT, car->id);
-      known.emplace(HashedKey(tuning), Source{tuning});
+      known.emplace(HashedKey(tuning), Source{tuning, nullptr, true});
     }
   }
 
@@ -52,6 +54,9 @@ std::vector<ProfileAnnotation> ProfileAnnotations(const std::vector<td::PrefEntr
     std::string note;
     if (source.availabilityOf) {
       note = AvailabilityNote(source.text, *source.availabilityOf, entry.value);
+    } else if (source.tuningState) {
+      const std::string* text = std::get_if<std::string>(&entry.value);
+      note = source.text + " = " + (text ? DescribeTuningState(*text) : std::string("not a string (unreadable)"));
     } else if (source.text == PlayerMoney::PREFS_SOURCE_TEXT) {
       const std::string* text = std::get_if<std::string>(&entry.value);
       auto money = text ? PlayerMoney::DecodeBalance(*text) : std::nullopt;

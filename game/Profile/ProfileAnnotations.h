@@ -4,7 +4,7 @@
 // catalogue, it annotates
 //   the balance key          "player_money = 1500"  (or "player_money = unreadable")
 //   each car's availability  "car_available_car_02 (Courier Van) = available"
-//   each car's tuning state  "car_02_tuningstate"
+//   each car's tuning state  "car_02_tuningstate = colour 2, plate \"A1\", wheel colour 0, tint 0.35, no decals"
 // An entry the catalogue does not explain gets no note. The catalogue may be null.
 
 #include <string>

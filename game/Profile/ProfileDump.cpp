@@ -46,8 +46,8 @@ std::string ProfileToJson(const td::PrefsStore& store, const ContentSettings* ca
         float f = std::get<float>(e.value);
         double shortest = 0;
         // The float's shortest text read as a double, so 0.1f prints as 0.1.
-        if (std::isfinite(f) && td::ParseDouble(td::FormatFloatGeneral(f), shortest)) entry["value"] = shortest;
-        else entry["value"] = td::FormatFloatGeneral(f);
+        if (std::isfinite(f) && td::ParseDouble(td::FormatFloatRoundTrip(f), shortest)) entry["value"] = shortest;
+        else entry["value"] = td::FormatFloatRoundTrip(f);
         break;
       }
       case td::PrefKind::STRING: entry["value"] = std::get<std::string>(e.value); break;

@@ -33,6 +33,9 @@ struct CarModelSpec {
   float wheelBase = 2.5f;    // front to rear axle, metres
   float track = 1.5f;        // left to right wheel centres, metres
   std::string paintShader;   // shader of the body's paint material (its colour family)
+  int spoilers = 0;          // tuning options of the model: spoilers, hoods, wheel sets
+  int hoods = 0;
+  int wheelSets = 0;
 
   std::string PrefabName(CarModelKind kind) const;
 };

@@ -14,7 +14,13 @@
 #include "engine/ui/Text.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/Car/BehaviourEvents.h"
+#include "game/Car/BehaviourHolder.h"
+#include "game/Car/ButtonGUIObject.h"
 #include "game/Car/CarChildren.h"
+#include "game/Car/CarInteractivePart.h"
+#include "game/Car/InteractiveObject.h"
+#include "game/Car/InteractiveTransform.h"
 #include "game/Car/CarLights.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
@@ -25,6 +31,9 @@
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarColorRule.h"
 #include "game/Garage/CarPainterV2.h"
+#include "game/Garage/CarNumber.h"
+#include "game/Garage/CarTuningController.h"
+#include "game/Garage/RendererHolder.h"
 #include "game/Garage/PaintObject.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/Constants.h"
@@ -47,13 +56,13 @@ float Roof(const CarModelSpec& model) { return model.wheelRadius + model.bodySiz
 
 void Body(td::GameObject& root, const CarModelSpec& model, bool kinematic) {
   root.SetTag(Constants::PLAYER_CAR_TAG);
-  td::vehicle::CarSpec spec;
-  spec.bodySize = model.bodySize;
-  spec.mass = model.mass;
-  spec.wheelBase = model.wheelBase;
-  spec.track = model.track;
-  spec.parts.wheelRadius = model.wheelRadius;
-  td::vehicle::CarBuilder::BuildBody(root, spec);
+  td::vehicle::CarSpec design;
+  design.bodySize = model.bodySize;
+  design.mass = model.mass;
+  design.wheelBase = model.wheelBase;
+  design.track = model.track;
+  design.parts.wheelRadius = model.wheelRadius;
+  td::vehicle::CarBuilder::BuildBody(root, design);
   root.GetComponent<td::Rigidbody>()->SetIsKinematic(kinematic);
   root.AddComponent<CarBehaviour>();
 }
@@ -88,6 +97,92 @@ void Paint(td::GameObject& root, const CarModelSpec& model) {
     if (!wheel) continue;
     wheel->gameObject()->AddComponent<td::MeshRenderer>()->SetSharedMaterial(wheelPaint);
     wheel->gameObject()->AddComponent<CarPainterRenderer>()->painter = wheelPainter;
+  }
+}
+
+CarTuningController::ColorState ColourEntry(std::shared_ptr<td::Material> paint, td::Color color,
+                                           CarTuningController::LockType lock) {
+  CarTuningController::ColorState entry;
+  entry.material = std::move(paint);
+  entry.color = entry.spriteColor = color;
+  entry.lockType = lock;
+  entry.lockHours = 24;
+  entry.unlockedMinutes = 10;
+  return entry;
+}
+
+// The car's cosmetic tuning: glass with a tint, a number plate, wheel markers, body and
+// wheel colours (between them every kind of lock), the brush's decal property, and on
+// models that have them, spoilers and hoods. The colour templates are the body's and the
+// wheels' own paint, so painting a colour keeps the decal texture.
+void Tuning(td::GameObject& root, const CarModelSpec& model) {
+  using Lock = CarTuningController::LockType;
+  td::Application& app = root.GetApplication();
+  auto painters = root.GetComponents<CarPainterV2>();
+  td::Transform* bodyT = root.transform()->Find(CarChildren::BODY);
+  std::shared_ptr<td::Material> bodyPaint = bodyT->gameObject()->GetComponent<td::MeshRenderer>()->GetSharedMaterial();
+  std::shared_ptr<td::Material> wheelPaint;
+
+  td::GameObject* glass = Child(root, CarChildren::GLASS, td::Vector3(0, Roof(model) - 0.1f, model.bodySize.z * 0.2f));
+  auto glassMaterial = std::make_shared<td::Material>(app.GetService<td::ShaderService>().Get("Standard"),
+                                                      model.modelPrefix + "_Glass");
+  glassMaterial->SetMainColor(td::Color(0.1f, 0.12f, 0.15f, 0.5f));
+  glass->AddComponent<td::MeshRenderer>()->SetSharedMaterial(std::make_shared<td::Material>(*glassMaterial));
+  glass->AddComponent<CustomizableToneRenderer>();
+
+  for (const char* name : CarChildren::WHEELS)
+    if (td::Transform* wheel = root.transform()->Find(name)) {
+      wheel->gameObject()->AddComponent<CustomizableWheelRenderer>();
+      if (!wheelPaint) wheelPaint = wheel->gameObject()->GetComponent<td::MeshRenderer>()->GetSharedMaterial();
+    }
+
+  td::GameObject* plate = Child(root, CarChildren::PLATE, td::Vector3(0, model.wheelRadius, -model.bodySize.z * 0.5f));
+  auto* number = plate->AddComponent<CarNumber>();
+  number->numberText = plate->AddComponent<td::Text>();
+  root.AddComponent<CarNumberController>()->carNumbers.emplace_back(number);
+
+  auto* tuning = root.AddComponent<CarTuningController>();
+  tuning->carStateId = model.carId;
+  tuning->customizeColor = tuning->customizeWheelColor = tuning->customizeTone = true;
+  tuning->customizeNumber = tuning->customizeDecals = true;
+  tuning->colors = {ColourEntry(bodyPaint, td::Color(1, 1, 1, 1), Lock::None),
+                    ColourEntry(bodyPaint, td::Color(0.8f, 0.1f, 0.1f, 1), Lock::Money),
+                    ColourEntry(bodyPaint, td::Color(0.1f, 0.3f, 0.9f, 1), Lock::ByAd),
+                    ColourEntry(bodyPaint, td::Color(0.1f, 0.7f, 0.2f, 1), Lock::ByTime),
+                    ColourEntry(bodyPaint, td::Color(0.95f, 0.8f, 0.1f, 1), Lock::Timed)};
+  tuning->wheelsPainter = painters.size() > 1 ? painters[1] : nullptr;
+  tuning->wheelColors = {ColourEntry(wheelPaint, td::Color(0.2f, 0.2f, 0.2f, 1), Lock::None),
+                         ColourEntry(wheelPaint, td::Color(0.75f, 0.75f, 0.8f, 1), Lock::ByAd)};
+  tuning->toner.useClose = true;
+  tuning->toner.material = glassMaterial;
+  tuning->decalTextureNames = {BrushPaint::DEFAULT_TEXTURE_NAME};
+
+  if (model.spoilers > 0 || model.hoods > 0) tuning->customizeSpoiler = tuning->customizeHood = true;
+  for (int i = 0; i < model.spoilers; ++i) {
+    td::GameObject* part = Child(root, (CarChildren::SPOILER_PREFIX + std::to_string(i)).c_str(),
+                                 td::Vector3(0, Roof(model), -model.bodySize.z * 0.45f));
+    part->SetActive(i == 0);
+    tuning->customSpoilers.push_back({part->transform(), 300 * (i + 1)});
+  }
+  for (int i = 0; i < model.hoods; ++i) {
+    td::GameObject* part = Child(root, (CarChildren::HOOD_PREFIX + std::to_string(i)).c_str(),
+                                 td::Vector3(0, Roof(model) - 0.2f, model.bodySize.z * 0.35f));
+    part->SetActive(i == 0);
+    tuning->customHoods.push_back({part->transform(), 400 * (i + 1)});
+  }
+  if (model.wheelSets > 0) {
+    tuning->customizeWheels = true;
+    for (int i = 0; i < model.wheelSets; ++i) {
+      CarTuningController::CustomWheel set;
+      set.cost = 250 * i;
+      for (const char* name : CarChildren::WHEELS)
+        if (td::Transform* wheel = root.transform()->Find(name)) {
+          td::GameObject* rim = Child(*wheel->gameObject(), ("Rim" + std::to_string(i)).c_str(), td::Vector3(0, 0, 0));
+          rim->SetActive(i == 0);
+          set.wheels.emplace_back(rim->transform());
+        }
+      tuning->customWheels.push_back(std::move(set));
+    }
   }
 }
 
@@ -235,6 +330,53 @@ void Hands(td::GameObject& root, const CarModelSpec& model) {
   Child(root, CarChildren::HANDS, td::Vector3(-0.35f, model.wheelRadius + 0.6f, 0.6f))->SetActive(false);
 }
 
+// A trigger box the walking player's reach and taps find the part by, with the part's HUD
+// button (ButtonGUIObject) and its tap target (InteractiveObject), both calling `method` on
+// `target`.
+void Workable(td::GameObject& part, td::Vector3 size, td::Object* target, const char* method) {
+  auto* zone = part.AddComponent<td::BoxCollider>();
+  zone->SetSize(size);
+  zone->SetIsTrigger(true);
+  part.AddComponent<InteractiveObject>()->interaction.Bind(target, method);
+}
+
+// Doors swing out over CarInteractivePart's short animation; their HUD button is locked
+// while they move.
+void Door(td::GameObject& root, const CarModelSpec& model, const char* name, float side) {
+  td::GameObject* door = Child(root, name, td::Vector3(side * model.bodySize.x * 0.5f, model.wheelRadius + model.bodySize.y * 0.5f,
+                                                        model.bodySize.z * 0.1f));
+  auto* part = door->AddComponent<CarInteractivePart>();
+  part->rotateOnInteract = true;
+  part->targetLocalRotation = td::Vector3(0, side * -CarRecipes::DOOR_OPEN_DEGREES, 0);
+  Workable(*door, td::Vector3(0.3f, model.bodySize.y * 0.6f, 1.0f), part, "SwitchOpenedState");
+  door->AddComponent<ButtonGUIObject>()->dependedPart = part;
+}
+
+// The trunk lid and the hood lift over InteractiveTransform's physics-step motion and report
+// opening and closing as behaviour events, which the car's BehaviourHolder (and the cargo
+// missions) hear.
+void Lid(td::GameObject& root, const CarModelSpec& model, const char* name, float end, BehaviourEvents::Event open,
+         BehaviourEvents::Event close) {
+  const float inset = 0.35f;
+  td::GameObject* lid = Child(root, name, td::Vector3(0, Roof(model) - 0.15f, end * (model.bodySize.z * 0.5f - inset)));
+  auto* part = lid->AddComponent<InteractiveTransform>();
+  part->targetPosition = lid->transform()->GetLocalPosition() + td::Vector3(0, 0.25f, 0);
+  part->targetRotation = td::Vector3(end * -CarRecipes::LID_OPEN_DEGREES, 0, 0);
+  auto* events = lid->AddComponent<BehaviourEventInteractiveTransform>();
+  events->onDefault = open;
+  events->onTarget = close;
+  Workable(*lid, td::Vector3(model.bodySize.x * 0.8f, 0.6f, 2 * inset + 0.1f), part, "Interact");
+  lid->AddComponent<ButtonGUIObject>()->onClick.Bind(part, "Interact");
+}
+
+void OpeningParts(td::GameObject& root, const CarModelSpec& model) {
+  root.AddComponent<BehaviourHolder>();
+  Door(root, model, CarChildren::DOOR_LEFT, -1);
+  Door(root, model, CarChildren::DOOR_RIGHT, 1);
+  Lid(root, model, CarChildren::TRUNK, -1, BehaviourEvents::Event::TRUNK_OPEN, BehaviourEvents::Event::TRUNK_CLOSE);
+  Lid(root, model, CarChildren::HOOD, 1, BehaviourEvents::Event::HOOD_OPEN, BehaviourEvents::Event::HOOD_CLOSE);
+}
+
 void OnCarLayer(td::GameObject& go) {
   go.SetLayer(CarRecipes::CAR_LAYER);
   for (td::Transform* child : go.transform()->Children()) OnCarLayer(*child->gameObject());
@@ -244,6 +386,7 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   Body(root, model, false);
   Paint(root, model);
   VehiclePackage(root, model, networked);
+  Tuning(root, model);
   EnterZone(root, model);
   Fuel(root);
   CarHorn(root);
@@ -254,6 +397,7 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   NameCard(root, model);
   Seats(root, model);
   Hands(root, model);
+  OpeningParts(root, model);
   OnCarLayer(root);
 }
 
@@ -266,6 +410,7 @@ void CarRecipes::NetworkCar(td::GameObject& root, const CarModelSpec& model) { D
 void CarRecipes::GarageCar(td::GameObject& root, const CarModelSpec& model) {
   Body(root, model, true);
   Paint(root, model);
+  Tuning(root, model);
 }
 
 void CarRecipes::Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind) {

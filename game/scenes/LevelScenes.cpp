@@ -19,6 +19,8 @@
 #include "engine/ui/Text.h"
 #include "game/Ads/NativeShare.h"
 #include "game/Car/GasStation.h"
+#include "game/Car/InteractiveCanvas.h"
+#include "game/Car/InteractiveObject.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Indicators.h"
 #include "game/Car/SirenPickup.h"
@@ -458,6 +460,20 @@ void BuildMultiplayerScreens(Application& app, GameController3& game, Hud& hud) 
   game.preloader = wait;
 }
 
+// Below the HUD: a full-screen touch surface whose taps the walking player's eyes cast into
+// the world, and the buttons over the car parts within reach (children after the surface,
+// so above it).
+void BuildInteraction(Application& app, InteractiveObjectsActivator& activator) {
+  ScreenKit ui(app);
+  GameObject* canvas = ui.Canvas("InteractionCanvas", LevelScenes::INTERACTION_CANVAS_ORDER);
+  GameObject* surface = ui.Panel(canvas, "TouchSurface", FULL_SCREEN, td::Color(0, 0, 0, 0));
+  td::Ref<InteractiveObjectsActivator> eyes(&activator);
+  surface->AddComponent<td::EventTrigger>()->AddListener(td::EventTriggerType::POINTER_UP, [eyes](td::PointerEventData& data) {
+    if (InteractiveObjectsActivator* a = td::Alive(eyes)) a->OnPointerUp(data);
+  });
+  canvas->AddComponent<InteractiveCanvas>()->defaultPrefab = LevelScenes::PART_BUTTON_PREFAB;
+}
+
 void BuildLevel(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
   BuildTown(app, plan, cycle);
   BuildTownSystems(app, plan);
@@ -495,6 +511,7 @@ void BuildLevel(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
   GameObject* eyes = Object(app, "FPSCamera", player);
   eyes->transform()->SetLocalPosition(Vector3(0, 1.7f, 0));
   Ambience::AddViewDistances(*eyes->AddComponent<td::Camera>());
+  BuildInteraction(app, *eyes->AddComponent<InteractiveObjectsActivator>());
 
   GameObject* cameraObject = Object(app, "CarCamera");
   cameraObject->SetTag(std::string(td::Camera::MAIN_CAMERA_TAG));
@@ -528,6 +545,11 @@ void BuildLevel1(Application& app) { BuildLevel(app, CrossTown(), Ambience::Cycl
 void BuildLevel2(Application& app) { BuildLevel(app, RingTown(), Ambience::Cycle::SIMPLE); }
 
 void AddLevelScenes(Application& app) {
+  app.GetPrefabs().Register(LevelScenes::PART_BUTTON_PREFAB, [&app](GameObject& root) {
+    constexpr float S = LevelScenes::PART_BUTTON_SIZE;
+    root.AddComponent<td::RectTransform>()->SetSizeDelta(td::Vector2(S, S));
+    ScreenKit(app).Button(&root, "Button", {0, 0, LevelScenes::PART_BUTTON_SIZE, LevelScenes::PART_BUTTON_SIZE}, "");
+  });
   app.AddScene(Tarn::BuildIndex(TarnScene::LEVEL_1), GameScenes::LEVEL_1, BuildLevel1);
   app.AddScene(Tarn::BuildIndex(TarnScene::LEVEL_2), GameScenes::LEVEL_2, BuildLevel2);
 }

@@ -63,6 +63,10 @@ struct LevelHud {
 struct LevelScenes {
   static constexpr int PLAYER_LAYER = 9;
   static constexpr int SPAWN_POINT_COUNT = 5;
+  // The touch surface for taps in the world and the buttons over car parts sit below the HUD.
+  static constexpr int INTERACTION_CANVAS_ORDER = -1;
+  static constexpr const char* PART_BUTTON_PREFAB = "InteractiveButton";
+  static constexpr float PART_BUTTON_SIZE = 90;
   // The GPS map covers the ground from -this to +this metres on x and z.
   static constexpr float MAP_WORLD_HALF_SIZE = 200;
   // Gas stations "GasStation0", ...: the outer zone's side in metres, and the names of the

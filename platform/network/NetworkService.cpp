@@ -54,6 +54,15 @@ bool NetworkService::UseServer(std::shared_ptr<LocalRoomServer> server) {
   return true;
 }
 
+bool NetworkService::SetServerAddress(std::string address) {
+  if (client_) {
+    app_.GetLog().Error(std::string(PREFIX) + "the server cannot change once the client exists");
+    return false;
+  }
+  settings_.serverAddress = std::move(address);
+  return true;
+}
+
 const std::shared_ptr<LocalRoomServer>& NetworkService::Server() {
   Client();
   return server_;
@@ -61,7 +70,10 @@ const std::shared_ptr<LocalRoomServer>& NetworkService::Server() {
 
 NetworkClient& NetworkService::Client() {
   if (!client_) {
-    TransportEndpoint endpoint = CreateTransport(settings_.serverAddress, app_.GetService<RoomServerRegistry>());
+    UdpOptions udp;
+    udp.maxMessageBytes = settings_.limits.maxMessageBytes;
+    udp.timeoutMs = settings_.connectionTimeoutMs;
+    TransportEndpoint endpoint = CreateTransport(settings_.serverAddress, app_.GetService<RoomServerRegistry>(), udp);
     // Without settings the client refuses to connect for that reason; one line is enough.
     if (!endpoint.transport && !settings_.applicationId.empty()) {
       app_.GetLog().Error(std::string(PREFIX) + endpoint.error + "; connecting will fail");

@@ -61,6 +61,10 @@ class NetworkService final : public td::Service,
   // address picked another transport or none.
   const std::shared_ptr<LocalRoomServer>& Server();
 
+  // Replaces the settings' server address (the runner's --server); refused, and logged,
+  // once the client exists.
+  bool SetServerAddress(std::string address);
+
   // The client, created on first use.
   NetworkClient& Client();
   bool HasClient() const { return client_ != nullptr; }

@@ -1,5 +1,6 @@
 #include "platform/network/NetworkSettings.h"
 
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 
@@ -29,7 +30,7 @@ SettingsResult ReadNetworkSettings(const Json& doc, std::string* warning) {
     return r.Int<T>(key, 1, std::numeric_limits<T>::max(), out, "a positive integer");
   };
   if (!r.RequiredString("applicationId", s.applicationId) || !r.RequiredString("serverAddress", s.serverAddress) ||
-      !count("streamRate", s.streamRate) || !count("maxMessageBytes", s.limits.maxMessageBytes) ||
+      !count("streamRate", s.streamRate) || !count("connectionTimeoutMs", s.connectionTimeoutMs) || !count("maxMessageBytes", s.limits.maxMessageBytes) ||
       !count("maxPlayerPropertyBytes", s.limits.maxPlayerPropertyBytes) ||
       !count("maxRoomPropertyBytes", s.limits.maxRoomPropertyBytes)) {
     result.error = "network settings: " + error;
@@ -40,6 +41,11 @@ SettingsResult ReadNetworkSettings(const Json& doc, std::string* warning) {
     s.streamRate = 60;
     changed += changed.empty() ? "" : ", ";
     changed += "streamRate lowered to 60";
+  }
+  if (s.connectionTimeoutMs < 500 || s.connectionTimeoutMs > 60000) {
+    s.connectionTimeoutMs = std::clamp<uint32_t>(s.connectionTimeoutMs, 500, 60000);
+    changed += changed.empty() ? "" : ", ";
+    changed += "connectionTimeoutMs clamped to " + std::to_string(s.connectionTimeoutMs);
   }
   if (warning) *warning = changed;
   result.settings = std::move(s);
@@ -52,7 +58,7 @@ SettingsResult ParseNetworkSettings(std::string_view text, std::string* warning)
   JsonFile parsed = JsonFile::Parse(std::string(text));
   if (!parsed) {
     SettingsResult result;
-    result.error = "network settings are not a JSON object";
+    result.error = "network settings are not valid JSON at " + parsed.Position() + ": " + parsed.reason;
     return result;
   }
   return ReadNetworkSettings(parsed.value, warning);
@@ -67,8 +73,7 @@ SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning
   }
   if (read.status == JsonFile::Status::MALFORMED) {
     SettingsResult result;
-    result.error =
-        "network settings are not a JSON object: " + path + " is malformed at " + read.Position() + ": " + read.reason;
+    result.error = "network settings " + path + " is malformed at " + read.Position() + ": " + read.reason;
     return result;
   }
   return ReadNetworkSettings(read.value, warning);

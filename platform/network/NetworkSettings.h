@@ -16,6 +16,8 @@ struct NetworkSettings {
   std::string serverAddress;  // "scheme://name"; the scheme picks the transport (TransportFactory.h)
   // Stream records each owned view sends per second; clamped to 1..60.
   int streamRate = 10;
+  // A link silent this long is lost (transports that reach another process); 500..60000.
+  uint32_t connectionTimeoutMs = 5000;
   CodecLimits limits;
 };
 
@@ -25,7 +27,7 @@ struct SettingsResult {
 };
 
 // Fields: "applicationId" and "serverAddress" (non-empty strings, required), "streamRate",
-// "maxMessageBytes", "maxPlayerPropertyBytes", "maxRoomPropertyBytes" (positive integers,
+// "connectionTimeoutMs", "maxMessageBytes", "maxPlayerPropertyBytes", "maxRoomPropertyBytes" (positive integers,
 // optional; out-of-range values are clamped and the clamp is reported in `warning`).
 // Unknown fields are ignored. Never throws.
 SettingsResult ParseNetworkSettings(std::string_view json, std::string* warning = nullptr);

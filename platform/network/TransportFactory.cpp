@@ -56,7 +56,8 @@ AddressResult ParseServerAddress(std::string_view text) {
   return result;
 }
 
-TransportEndpoint CreateTransport(std::string_view address, RoomServerRegistry& servers) {
+TransportEndpoint CreateTransport(std::string_view address, RoomServerRegistry& servers,
+                                  const UdpOptions& options) {
   TransportEndpoint endpoint;
   AddressResult parsed = ParseServerAddress(address);
   if (!parsed.address) {
@@ -69,6 +70,14 @@ TransportEndpoint CreateTransport(std::string_view address, RoomServerRegistry& 
     std::unique_ptr<InProcessTransport> transport = endpoint.localServer->Hub().CreateClientTransport();
     endpoint.inProcessLink = transport.get();
     endpoint.transport = std::move(transport);
+    return endpoint;
+  }
+  if (a.scheme == UDP_SCHEME) {
+    if (!ParseUdpEndpoint(a.name)) {
+      endpoint.error = "the server address " + Quoted(address) + " is not udp://HOST:PORT";
+      return endpoint;
+    }
+    endpoint.transport = std::make_unique<UdpTransport>(options);
     return endpoint;
   }
   // Transports for other schemes go here.

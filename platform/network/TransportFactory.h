@@ -3,6 +3,7 @@
 //
 //   inproc://NAME   the in-process transport of the LocalRoomServer registered under NAME in
 //                   the application's RoomServerRegistry (one of its own when none was)
+//   udp://HOST:PORT a UDP link to a room server in another process (UdpTransport.h)
 //
 // An address is "scheme://name": a scheme of lower-case letters, digits, '+', '-' or '.'
 // starting with a letter, and a non-empty name without spaces or control characters.
@@ -18,6 +19,7 @@
 #include "platform/network/InProcessTransport.h"
 #include "platform/network/LocalRoomServer.h"
 #include "platform/network/Transport.h"
+#include "platform/network/UdpTransport.h"
 
 namespace td::net {
 
@@ -47,6 +49,8 @@ struct TransportEndpoint {
   std::string error;                            // why no transport was made
 };
 
-TransportEndpoint CreateTransport(std::string_view address, RoomServerRegistry& servers);
+// options apply to transports that reach a server outside the process.
+TransportEndpoint CreateTransport(std::string_view address, RoomServerRegistry& servers,
+                                  const UdpOptions& options = {});
 
 }  // namespace td::net

@@ -1,6 +1,9 @@
 // Ads and sharing as a player meets them, by scenario: the refuel button's video through
 // the ad networks, and the pause panel's share button.
 
+#include <chrono>
+#include <thread>
+
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "game/Car/Gasoline.h"
@@ -51,11 +54,25 @@ TEST(AdsScenario, RefuelVideoFillsTheTankOrTheNoVideoDialogShows) {
     std::string dialog = c.refuelled ? "false" : "true";
     ScenarioResult r = RunInLevel(g, std::string(c.networks) + R"json(
       {"press": "CommonCanvas/CarUI/BtnRefuel"},
-      {"run_seconds": 2},
+      {"run_seconds": 2}
+    )json");
+    ASSERT_TRUE(r.passed) << r.message;
+    // Without a video the level asks the connection check, a real request to the local
+    // server: frames run far faster than it answers, so wait for it in real time.
+    if (!c.refuelled) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!g.app.FindObjectByName("NoVideoDialog", false) && std::chrono::steady_clock::now() < deadline) {
+        g.app.Step(FRAME);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    ScenarioParse check = ParseScenario(R"json([
       {"expect": {"active": "CommonCanvas/NoVideoDialog", "equals": )json" + dialog + R"json(}},
       {"expect": {"component": "Gasoline", "property": "gasoline", "equals": )json" +
-                              (c.refuelled ? "50" : "30") + R"json(, "tolerance": 0.5}}
-    )json");
+                                        (c.refuelled ? "50" : "30") + R"json(, "tolerance": 0.5}}
+    ])json");
+    ASSERT_TRUE(check.scenario) << check.error;
+    r = ScenarioRunner(g.app, FRAME).Run(*check.scenario);
     EXPECT_TRUE(r.passed) << r.message;
   }
 }

@@ -56,6 +56,13 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
       {R"([{"expect": {"active": "A"}}])", R"(steps[0].expect: missing field "equals")"},
       {R"([{"expect": {"component": "A", "property": "p", "equals": null}}])",
        "steps[0].expect.equals: expected a number, a string or a boolean, found null"},
+      {R"([{"expect": {"material": "Car/Body", "property": "_Color", "equals": [1, 0, 0]}}])",
+       "steps[0].expect.equals: expected a number (a float), [w, h] (a texture's size) or [r, g, b, a] (a colour), found a list"},
+      {R"([{"expect": {"material": "Car/Body", "property": "_Color", "equals": [1, "red"]}}])",
+       "steps[0].expect.equals: expected a number (a float)"},
+      {R"([{"expect": {"material": "Car/Body", "slot": -1, "property": "_Color", "equals": 1}}])",
+       "steps[0].expect.slot: expected a whole number from 0"},
+      {R"([{"expect": {"material": "Car/Body", "equals": 1}}])", R"(steps[0].expect: missing field "property")"},
       {R"([{"place": {"object": "Car", "position": [1, 2]}}])", "steps[0].place.position: expected [x, y, z] in metres"},
       {R"([{"place": {"object": "Car", "position": [1, "up", 3]}}])",
        "steps[0].place.position[1]: expected a number, found a string"},
@@ -69,6 +76,7 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
       {"42", "steps: expected a list of steps, found a number"},
       {"[\n  {\"run_frames\": 1},\n  {\"run_frames\": }\n]", "not valid JSON at line 3, column 18"},
       {"", "not valid JSON at line 1, column 1"},
+      {"[\n  {\"run_seconds\": 1e400}\n]", "not valid JSON at line 2, column 23: a number too large to hold"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -184,6 +192,17 @@ TEST_F(ScenarioRun, FramesTimeAndClock) {
   ASSERT_TRUE(r.passed) << r.message;
   EXPECT_EQ(app->GetTime().frameCount, 33u);
   EXPECT_EQ(app->GetClock().UtcNowTicks(), *td::ParseIso8601("2026-01-01T01:00:00Z"));
+}
+
+TEST_F(ScenarioRun, StepsOverTheFrameLimitFailBeforeRunningAFrame) {
+  // At the smallest frame time a day of scenario time is more frames than a step may run.
+  ScenarioParse p = ParseScenario(R"([{"run_frames": 2}, {"run_seconds": 86400}])");
+  ASSERT_TRUE(p.scenario) << p.error;
+  ScenarioResult r = ScenarioRunner(*app, td::InputDriver::MIN_FRAME_SECONDS).Run(*p.scenario);
+  EXPECT_FALSE(r.passed);
+  EXPECT_EQ(r.failedStep, 1u);
+  EXPECT_EQ(r.message, "steps[1] (run_seconds): 86400 s at 0.0001 s a frame is more than the 10000000 frames one step may run; no frame ran");
+  EXPECT_EQ(app->GetTime().frameCount, 2u);
 }
 
 TEST_F(ScenarioRun, UntilSceneWaitsAndTimesOut) {

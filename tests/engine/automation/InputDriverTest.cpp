@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,37 @@ TEST(InputDriver, NoFrameRunsOnceTheGameHasQuit) {
   EXPECT_EQ(app.GetTime().frameCount, 0u);
   EXPECT_FALSE(app.GetInput().GetKey(KeyCode::W));  // nothing is left held down
   EXPECT_TRUE(driver.Frames(0));                    // a step of no frames has nothing to miss
+}
+
+TEST(InputDriver, FrameCountsFromSecondsAreBoundedAndNeverOverflow) {
+  struct Case {
+    double seconds, frameSeconds;
+    int64_t frames;
+  };
+  constexpr int64_t OVER = InputDriver::MAX_OPERATION_FRAMES + 1;
+  const Case cases[] = {
+      {1, 0.01, 100}, {0, 0.01, 0}, {-5, 0.01, 0}, {0.004, 0.01, 0},
+      {1e5, 0.01, InputDriver::MAX_OPERATION_FRAMES}, {1e5 + 0.01, 0.01, OVER},
+      {86400, 1e-300, OVER}, {1e300, 1e-300, OVER}, {std::numeric_limits<double>::infinity(), 0.01, OVER},
+      {std::numeric_limits<double>::quiet_NaN(), 0.01, OVER},
+  };
+  for (const Case& c : cases) EXPECT_EQ(InputDriver::FramesFor(c.seconds, c.frameSeconds), c.frames) << c.seconds;
+  for (double bad : {0.0, 5e-5, 1.5, std::numeric_limits<double>::quiet_NaN()}) EXPECT_FALSE(InputDriver::FrameSecondsAllowed(bad));
+
+  // A driver made with a frame time out of range holds it to the range; an operation over the
+  // limit runs no frame and leaves no key or pointer down.
+  Application app;
+  InputDriver tiny(app, 1e-300);
+  EXPECT_EQ(tiny.FrameSeconds(), InputDriver::MIN_FRAME_SECONDS);
+  InputDriver driver(app, 0.01);
+  for (auto drive : std::vector<std::function<bool()>>{[&] { return driver.Seconds(1e6); },
+                                                       [&] { return driver.Hold(KeyCode::W, 1e6); },
+                                                       [&] { return driver.Drag(Vector2(1, 1), Vector2(2, 2), 1e6); },
+                                                       [&] { return driver.Pinch(Vector2(5, 5), 1, 2, 1e6); }})
+    EXPECT_FALSE(drive());
+  EXPECT_EQ(app.GetTime().frameCount, 0u);
+  EXPECT_FALSE(app.GetInput().GetKey(KeyCode::W));
+  EXPECT_FALSE(app.GetInput().GetMouseButton(0));
 }
 
 TEST(InputDriver, PressClicksTheControlAtAPathAtOnce) {

@@ -43,8 +43,19 @@ TEST(DateTime, TicksCalendarAndTextForms) {
   EXPECT_EQ(*ParseIso8601("2025-12-31T23:59:59.5Z"), newYear - TICKS_PER_SECOND / 2);
   EXPECT_EQ(FormatTicks(newYear + TICKS_PER_DAY + 3723 * TICKS_PER_SECOND, "MM/dd/yyyy HH:mm:ss"), "01/02/2026 01:02:03");
   EXPECT_EQ(*ParseTicks("02/29/2024 12:00:00", "MM/dd/yyyy HH:mm:ss"), *ParseIso8601("2024-02-29T12:00:00Z"));
-  for (const char* bad : {"", "2026-13-01", "2026-02-30", "2026-01-01T25:00", "x2026-01-01", "2026-01-01T00:00:00Zjunk"})
+  for (const char* bad : {"", "2026-13-01", "2026-02-30", "2026-01-01T25:00", "x2026-01-01", "2026-01-01T00:00:00Zjunk",
+                          "9999-12-31T23:00:00-01:00", "9999-12-31T23:59:59.9999999-00:01", "0001-01-01T00:00:00+00:01"})
     EXPECT_FALSE(ParseIso8601(bad)) << bad;
+  // The calendar's ends, reached with and without an offset, read back from their own text.
+  for (const char* edge : {"9999-12-31T23:59:59.9999999Z", "9999-12-31T23:59:59.9999999+01:00", "9999-12-31T22:59:59-01:00",
+                           "0001-01-01T00:00:00Z", "0001-01-01T01:00:00+01:00"}) {
+    SCOPED_TRACE(edge);
+    const std::optional<int64_t> ticks = ParseIso8601(edge);
+    ASSERT_TRUE(ticks);
+    EXPECT_LE(*ticks, MAX_CALENDAR_TICKS);
+    EXPECT_EQ(ParseIso8601(FormatIso8601(*ticks)), ticks);
+  }
+  EXPECT_EQ(ParseIso8601("9999-12-31T23:59:59.9999999Z"), MAX_CALENDAR_TICKS);
   EXPECT_FALSE(ParseTicks("02/30/2023 00:00:00", "MM/dd/yyyy HH:mm:ss"));
   EXPECT_FALSE(ParseTicks("2/3/2023 00:00:00", "MM/dd/yyyy HH:mm:ss"));
   EXPECT_EQ(FormatIso8601(newYear), "2026-01-01T00:00:00.0000000Z");

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -376,6 +377,8 @@ TEST_F(PrefsTest, FailedWriteReturnsFalseLogsAndLeavesTheCacheAlone) {
       {"string over string", [&] { return store->SetString("s", "y"); }, "could not store \"s\""},
       {"new key", [&] { return store->SetInt("new", 5); }, "could not store \"new\""},
       {"key with a line break", [&] { return store->SetInt("two\nlines", 5); }, "could not store \"two\\nlines\""},
+      {"ints together", [&] { return store->SetIntsTogether({{"a", 2}, {"new", 5}}); },
+       "could not store \"a\", \"new\" together"},
       {"delete", [&] { return store->DeleteKey("a"); }, "could not delete \"a\""},
       {"delete all", [&] { return store->DeleteAll(); }, "could not delete all preferences"},
   };
@@ -400,6 +403,46 @@ TEST_F(PrefsTest, FailedWriteReturnsFalseLogsAndLeavesTheCacheAlone) {
   store.reset();
   EXPECT_TRUE(SameEntries(Open()->Entries(), cached));
   EXPECT_FALSE(PrefsStore::OpenMemory(log_)->SetReadOnlyForTesting(true));
+}
+
+// A sound profile this process may not write is read as it is, never moved aside. The reader
+// runs as an unprivileged user, since file permissions do not bind root.
+TEST_F(PrefsTest, ProfileThatCannotBeWrittenIsReadAsItIs) {
+  {
+    auto store = Open();
+    ASSERT_TRUE(store->SetInt("kept", 7));
+    ASSERT_TRUE(store->SetString("name", "driver"));
+  }
+  const std::string bytes = ReadBytes(database_);
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = files();
+  fs::permissions(database_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    Log childLog;
+    auto store = PrefsStore::OpenProfile(dir_, childLog);
+    if (store->GetInt("kept", 0) != 7 || store->GetString("name") != "driver") _exit(11);
+    if (store->SetInt("kept", 8) || store->GetInt("kept", 0) != 7) _exit(12);
+    if (!childLog.Contains("is read-only") || childLog.Contains("unusable")) _exit(13);
+    if (!childLog.Contains("could not store \"kept\": the profile database is read-only")) _exit(14);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user switch, 11 values, 12 a write, 13 open message, 14 write message";
+  EXPECT_EQ(ReadBytes(database_), bytes);
+  EXPECT_EQ(files(), before) << "nothing moved aside or added";
 }
 
 // ---- Profile store: the log stays bounded -----------------------------------------------
@@ -458,43 +501,80 @@ TEST_F(PrefsTest, BackgroundCheckpointsRestartTheLogInThePausesAndKeepItBounded)
   EXPECT_FALSE(HasLevel(log_, LogLevel::Warning));
 }
 
+TEST_F(PrefsTest, WritesWithoutPausesStillKeepTheLogNearItsLimit) {
+  constexpr int WRITES = 20000;  // one log frame each
+  constexpr uintmax_t FRAME_BYTES = 4096 + 24;
+  const fs::path wal = dir_ / "prefs.sqlite3-wal";
+  PrefsProfileOptions options;
+  options.checkpointPages = 64;
+  options.logLimitPages = 256;
+  auto store = Open(options);
+  uintmax_t largest = 0;
+  for (int i = 0; i < WRITES; ++i) {
+    ASSERT_TRUE(store->SetInt("key" + std::to_string(i % 50), i));
+    if (i % 100 == 0) largest = std::max(largest, SizeOrZero(wal));
+  }
+  // Unbounded, the log would hold every write. The writer catches up itself at twice the
+  // limit, so however slow the disk the log stays within that (and the header and a frame).
+  EXPECT_LE(largest, (2 * 256 + 2) * FRAME_BYTES + 32) << "largest log " << largest << " bytes";
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("key49", -1), WRITES - 1);
+  EXPECT_FALSE(HasLevel(log_, LogLevel::Warning));
+}
+
 // ---- Profile store: a killed process ----------------------------------------------------
 
-TEST_F(PrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
-  constexpr int KILL_AFTER = 400;
-  int acks[2];
-  ASSERT_EQ(pipe(acks), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(acks[0]);
-    Log childLog;
-    auto store = PrefsStore::OpenProfile(dir_, childLog);
-    for (std::int32_t i = 0; i < 1000000; ++i) {
-      const std::string n = std::to_string(i);
-      if (!store->SetInt("k" + n, i) || !store->SetString("s" + n, "value " + n)) _exit(2);
-      if (write(acks[1], &i, sizeof i) != sizeof i) _exit(3);
-    }
-    _exit(0);
-  }
-  close(acks[1]);
-  std::vector<std::int32_t> acknowledged;
-  std::int32_t i = 0;
-  while (read(acks[0], &i, sizeof i) == sizeof i) {
-    acknowledged.push_back(i);
-    if (acknowledged.size() == KILL_AFTER) kill(child, SIGKILL);
-  }
-  close(acks[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own with status " << status;
-  ASSERT_GE(acknowledged.size(), size_t{KILL_AFTER});
+// The second half of a pair written together: a pair read back whole satisfies this.
+std::int32_t PairedWith(std::int32_t low) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) * 2654435761u); }
 
-  auto store = Open();
-  for (const std::int32_t n : acknowledged) {
-    const std::string name = std::to_string(n);
-    ASSERT_EQ(store->GetInt("k" + name, -1), n);
-    ASSERT_EQ(store->GetString("s" + name, ""), "value " + name);
+TEST_F(PrefsTest, KilledWriterLosesNoAcknowledgedWriteAndNeverSplitsAPair) {
+  constexpr int KILLS = 12;
+  std::mt19937 random(20230423);  // fixed, so a failure replays
+  std::uniform_int_distribution<int> killAfter(1, 400);
+  std::int32_t next = 0;
+  for (int round = 0; round < KILLS; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    const std::int32_t first = next;
+    const size_t wanted = static_cast<size_t>(killAfter(random));
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(acks[0]);
+      Log childLog;
+      auto store = PrefsStore::OpenProfile(dir_, childLog);
+      for (std::int32_t i = first; i < first + 1000000; ++i) {
+        const std::string n = std::to_string(i);
+        if (!store->SetInt("k" + n, i) || !store->SetString("s" + n, "value " + n)) _exit(2);
+        if (!store->SetIntsTogether({{"pair.low", i}, {"pair.high", PairedWith(i)}})) _exit(2);
+        if (write(acks[1], &i, sizeof i) != sizeof i) _exit(3);
+      }
+      _exit(0);
+    }
+    close(acks[1]);
+    std::vector<std::int32_t> acknowledged;
+    std::int32_t i = 0;
+    while (read(acks[0], &i, sizeof i) == sizeof i) {
+      acknowledged.push_back(i);
+      if (acknowledged.size() == wanted) kill(child, SIGKILL);
+    }
+    close(acks[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own with status " << status;
+    ASSERT_GE(acknowledged.size(), wanted);
+
+    auto store = Open();
+    for (const std::int32_t n : acknowledged) {
+      const std::string name = std::to_string(n);
+      ASSERT_EQ(store->GetInt("k" + name, -1), n);
+      ASSERT_EQ(store->GetString("s" + name, ""), "value " + name);
+    }
+    const std::int32_t low = store->GetInt("pair.low", -1);
+    EXPECT_EQ(store->GetInt("pair.high", -1), PairedWith(low)) << "a pair was split";
+    EXPECT_GE(low, acknowledged.back()) << "an acknowledged pair was lost";
+    next = std::max(acknowledged.back(), low) + 1;
   }
   EXPECT_FALSE(HasLevel(log_, LogLevel::Error));
 }

@@ -46,7 +46,7 @@ TEST(Format, GeneralFormOfEachArgumentType) {
   });
 }
 
-TEST(Format, FloatsAndDoublesWithoutPatternUseShortestRoundTripText) {
+TEST(Format, FloatsWithoutPatternUseSevenDigitsAndDoublesTheirShortestText) {
   RunTable({
       {"0.35f", [] { return Format("{0}", 0.35f); }, "0.35"},
       {"1.0f", [] { return Format("{0}", 1.0f); }, "1"},
@@ -56,12 +56,18 @@ TEST(Format, FloatsAndDoublesWithoutPatternUseShortestRoundTripText) {
       {"0.0001f stays fixed", [] { return Format("{0}", 0.0001f); }, "0.0001"},
       {"1e7f", [] { return Format("{0}", 1e7f); }, "1E+07"},
       {"1234567f stays fixed", [] { return Format("{0}", 1234567.0f); }, "1234567"},
-      {"12345678f keeps its digits", [] { return Format("{0}", 12345678.0f); }, "12345678"},
+      {"12345678f to seven digits", [] { return Format("{0}", 12345678.0f); }, "1.234568E+07"},
+      {"third", [] { return Format("{0}", 1.0f / 3.0f); }, "0.3333333"},
+      {"0.12345678f", [] { return Format("{0}", 0.12345678f); }, "0.1234568"},
+      {"100/3f", [] { return Format("{0}", 100.0f / 3.0f); }, "33.33333"},
+      {"ad countdown", [] { return Format("Time to show ad is {0}", 1.0f / 3.0f); }, "Time to show ad is 0.3333333"},
+      {"R keeps the round trip", [] { return Format("{0:R}", 1.0f / 3.0f); }, "0.33333334"},
+      {"G9 on a float", [] { return Format("{0:G9}", 1.0f / 3.0f); }, "0.333333343"},
       {"1.5e10f", [] { return Format("{0}", 1.5e10f); }, "1.5E+10"},
       {"-2.5e-7f", [] { return Format("{0}", -2.5e-7f); }, "-2.5E-07"},
-      {"negative zero", [] { return Format("{0}", -0.0f); }, "-0"},
+      {"negative zero", [] { return Format("{0}", -0.0f); }, "0"},
       {"float max", [] { return Format("{0}", std::numeric_limits<float>::max()); },
-       "3.4028235E+38"},
+       "3.402823E+38"},
       {"rpm", [] { return Format("{0} rpm", 3000.5f); }, "3000.5 rpm"},
       {"NaN", [] { return Format("{0}", std::nanf("")); }, "NaN"},
       {"infinity", [] { return Format("{0}", -std::numeric_limits<float>::infinity()); },
@@ -83,6 +89,7 @@ TEST(Format, CustomNumericPatternsRoundHalfAwayFromZero) {
       {"negative half", [] { return Format("{0:0.0}", -1.25); }, "-1.3"},
       {"2.5 to integer", [] { return Format("{0:0}", 2.5); }, "3"},
       {"float from its short text", [] { return Format("{0:0.0}", 0.15f); }, "0.2"},
+      {"float from its seven digits", [] { return Format("{0:0.0}km", 1.2499999f); }, "1.3km"},
       {"double from 15 digits", [] { return Format("{0:0.00}", 2.675); }, "2.68"},
       {"double 1.005", [] { return Format("{0:0.00}", 1.005); }, "1.01"},
       {"rounds to zero loses sign", [] { return Format("{0:0.0}", -0.01); }, "0.0"},

@@ -114,13 +114,14 @@ TEST(ParseInt, RangeSignsAndJunk) {
   EXPECT_FALSE(ParseInt64("9223372036854775808", big));
 }
 
-// Whatever the formatter writes, the parser reads back to the same bits.
-TEST(GeneralText, RoundTripsEveryKindOfFloatAndDouble) {
+// The general form of a float is its value rounded to 7 significant digits (it reads back
+// within half a unit of the seventh digit); the round-trip form reads back to the same bits.
+TEST(GeneralText, FloatsReadBackFromSevenDigitsAndRoundTripTextExactly) {
   std::mt19937 rng(1234);
   for (int i = 0; i < 20000; ++i) {
     float f = std::bit_cast<float>(static_cast<uint32_t>(rng()));
     if (!std::isfinite(f)) continue;
-    std::string text = FormatFloatGeneral(f);
+    std::string text = FormatFloatRoundTrip(f);
     float back = 0;
     ASSERT_TRUE(ParseFloat(text, back)) << text;
     ASSERT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(f)) << text;
@@ -128,7 +129,18 @@ TEST(GeneralText, RoundTripsEveryKindOfFloatAndDouble) {
     for (char c : text.substr(0, text.find('E')))
       if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
     ASSERT_LE(digits.size(), 9u) << text;
+
+    std::string general = FormatFloatGeneral(f);
+    double near = 0;
+    ASSERT_TRUE(ParseDouble(general, near)) << general;
+    ASSERT_LE(std::fabs(near - static_cast<double>(f)), 5.0001e-7 * std::fabs(static_cast<double>(f))) << general;
+    std::string generalDigits;
+    for (char c : general.substr(0, general.find('E')))
+      if (c >= '0' && c <= '9' && !(generalDigits.empty() && c == '0')) generalDigits += c;
+    ASSERT_LE(generalDigits.size(), 7u) << general;
   }
+  EXPECT_EQ(FormatFloatGeneral(-0.0f), "0");
+  EXPECT_EQ(FormatFloatRoundTrip(-0.0f), "-0");
   std::mt19937_64 rng64(99);
   for (int i = 0; i < 20000; ++i) {
     double d = std::bit_cast<double>(static_cast<uint64_t>(rng64()));
@@ -139,7 +151,7 @@ TEST(GeneralText, RoundTripsEveryKindOfFloatAndDouble) {
     ASSERT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(d)) << text;
   }
   float tiny = 0;
-  ASSERT_TRUE(ParseFloat(FormatFloatGeneral(std::numeric_limits<float>::denorm_min()), tiny));
+  ASSERT_TRUE(ParseFloat(FormatFloatRoundTrip(std::numeric_limits<float>::denorm_min()), tiny));
   EXPECT_EQ(tiny, std::numeric_limits<float>::denorm_min());
 }
 

@@ -346,6 +346,9 @@ class Door : public InteractiveCarObject {
   static void Register(td::TypeBuilder<Door>&) {}
   void Show() override { ++shown; }
   void Hide() override { ++hidden; }
+  void OnAdded(td::GameObject*) override {}
+  void OnDestroyed() override {}
+  void SetIsOnInteraction(bool) override {}
   int shown = 0, hidden = 0;
 };
 

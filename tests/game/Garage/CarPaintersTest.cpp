@@ -11,6 +11,7 @@
 #include "game/Garage/CarColorRule.h"
 #include "game/Garage/CarPainter.h"
 #include "game/Garage/CarPainterV2.h"
+#include "game/Garage/CarTuningController.h"
 #include "game/Garage/GarageRegistration.h"
 #include "game/Garage/PaintButton.h"
 
@@ -172,28 +173,17 @@ TEST_F(CarPaintersTest, CarColorRandomizerGivesEachChangerItsOwnPick) {
   app.CreateGameObject("bare")->AddComponent<CarColorChanger>()->SetColor(RED);
 }
 
-// The tuning component as the paint menu sees it: SetCarColor ignores an index outside
-// its colours.
-class CarTuningController : public td::Behaviour {
-  TD_TYPE(CarTuningController, td::Behaviour)
-
- public:
-  static void Register(td::TypeBuilder<CarTuningController>& t) {
-    t.Method("SetCarColor", &CarTuningController::SetCarColor);
-  }
-  int colorCount = 0;
-  int ColorIndex = -1;
-  void SetCarColor(int index) {
-    if (index >= 0 && index < colorCount) ColorIndex = index;
-  }
-};
-
 TEST_F(CarPaintersTest, PaintButtonRecoloursMaskRenderersAndTheCarsThatHaveTheIndex) {
-  td::RegisterType<CarTuningController>();
+  // Tuning components reached by name; one with two colours ignores index 2.
   std::vector<CarTuningController*> cars;
   for (int colors : {5, 2, 3}) {
-    cars.push_back(app.CreateGameObject("car")->AddComponent<CarTuningController>());
-    cars.back()->colorCount = colors;
+    td::GameObject* car = app.CreateGameObject("car");
+    car->SetActive(false);
+    auto* tuning = car->AddComponent<CarTuningController>();
+    tuning->saveInPrefs = false;
+    tuning->colors.resize(static_cast<size_t>(colors));
+    car->SetActive(true);
+    cars.push_back(tuning);
   }
   td::MeshRenderer* mask = Renderer("mask", {MaterialOf("Standard")});
   mask->gameObject()->AddComponent<PaintRenderer>();
@@ -203,9 +193,9 @@ TEST_F(CarPaintersTest, PaintButtonRecoloursMaskRenderersAndTheCarsThatHaveTheIn
 
   button->DoPaint();
   EXPECT_TRUE(Same(mask->GetMaterial()->GetColor("_MaskColor"), RED));
-  EXPECT_EQ(cars[0]->ColorIndex, 2);
-  EXPECT_EQ(cars[1]->ColorIndex, -1);  // two colours: index 2 is not among them
-  EXPECT_EQ(cars[2]->ColorIndex, 2);
+  EXPECT_EQ(cars[0]->ColorIndex(), 2);
+  EXPECT_EQ(cars[1]->ColorIndex(), 0);  // two colours: index 2 is not among them
+  EXPECT_EQ(cars[2]->ColorIndex(), 2);
 }
 
 }  // namespace

@@ -34,10 +34,11 @@ TEST(NetworkSettings, InvalidTextIsRefusedWithoutThrowingOrLeakingTheId) {
     const char* json;
     const char* reason;
   } cases[] = {
-      {"", "not a JSON object"},
-      {"{\"applicationId\":", "not a JSON object"},
+      {"", "not valid JSON at line 1, column 1"},
+      {"{\"applicationId\":", "not valid JSON at line 1, column 18"},
       {"[1]", "not a JSON object"},
-      {R"({"applicationId":"secret-id","serverAddress":"a","streamRate":1e999})", "not a JSON object"},
+      {R"({"applicationId":"secret-id","serverAddress":"a","streamRate":1e999})",
+       "not valid JSON at line 1, column 67: a number too large to hold"},
       {R"({"serverAddress":"a"})", "applicationId"},
       {R"({"applicationId":"secret-id","serverAddress":""})", "serverAddress"},
       {R"({"applicationId":7,"serverAddress":"a"})", "applicationId"},

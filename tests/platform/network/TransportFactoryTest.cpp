@@ -13,7 +13,7 @@ namespace {
 TEST(TransportFactory, TheSchemeOfTheAddressPicksTheTransportOrARefusal) {
   struct Case {
     const char* address;
-    const char* serverName;  // null: refused
+    const char* serverName;  // null: refused; "": a server outside the process
     const char* reason;      // part of the refusal
   };
   const Case cases[] = {
@@ -29,6 +29,12 @@ TEST(TransportFactory, TheSchemeOfTheAddressPicksTheTransportOrARefusal) {
       {"inproc://two words", nullptr, "names no server"},
       {"tcp://127.0.0.1:5055", nullptr, "no transport for the scheme \"tcp\""},
       {"ftp://towndrive", nullptr, "no transport for the scheme \"ftp\""},
+      {"udp://towndrive", nullptr, "is not udp://HOST:PORT"},
+      {"udp://127.0.0.1:0", nullptr, "is not udp://HOST:PORT"},
+      {"udp://127.0.0.1:70000", nullptr, "is not udp://HOST:PORT"},
+      {"udp://:5055", nullptr, "is not udp://HOST:PORT"},
+      {"udp://127.0.0.1:5055", "", ""},
+      {"udp://localhost:5055", "", ""},
   };
   for (const Case& c : cases) {
     RoomServerRegistry servers;
@@ -40,6 +46,12 @@ TEST(TransportFactory, TheSchemeOfTheAddressPicksTheTransportOrARefusal) {
       continue;
     }
     ASSERT_NE(endpoint.transport, nullptr) << c.address << ": " << endpoint.error;
+    if (*c.serverName == '\0') {  // a server in another process: nothing local to pump
+      EXPECT_EQ(endpoint.localServer, nullptr) << c.address;
+      EXPECT_EQ(endpoint.inProcessLink, nullptr) << c.address;
+      EXPECT_NE(dynamic_cast<UdpTransport*>(endpoint.transport.get()), nullptr) << c.address;
+      continue;
+    }
     EXPECT_EQ(endpoint.localServer, servers.Find(c.serverName)) << c.address;
     EXPECT_EQ(endpoint.inProcessLink, endpoint.transport.get()) << c.address;
     // The link reaches that server under the very address the settings name.

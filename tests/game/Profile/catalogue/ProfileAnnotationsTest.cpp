@@ -7,6 +7,7 @@
 #include "game/Profile/PlayerMoney.h"
 #include "game/Profile/PlayerPrefs.h"
 #include "game/Profile/ProfileAnnotations.h"
+#include "game/Profile/TuningStateText.h"
 
 namespace game {
 namespace {
@@ -36,12 +37,33 @@ TEST(ProfileAnnotations, NamesTheBalanceAndEachCarsAvailabilityAndTuningKeys) {
   const Notes notes = Annotate(app, &catalogue);
   const Notes expected = {
       // In the entries' (key byte) order.
-      {"-1246706675", "car_01_tuningstate"},
+      {"-1246706675", "car_01_tuningstate = unreadable: body colour \"tuning text\" does not read"},
       {"-1855615136", "car_available_car_02 = locked"},
       {"873268219", "car_available_car_01 (Town Hatch) = available"},
       {"929481820", "player_money = 1500"},
   };
   EXPECT_EQ(notes, expected);
+}
+
+// A stored tuning state decoded for the listing: the five fields, decals by count and size.
+TEST(ProfileAnnotations, TuningStatesAreShownDecoded) {
+  const std::string red =  // a 1 x 1 PNG
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP4z8DwHwAFAAH/VscvDQAAAABJRU5ErkJggg==";
+  const std::string tall =  // a header claiming 4096 x 4096
+      "iVBORw0KGgoAAAANSUhEUgAAEAAAABAACAYAAADyoyQXAAAAC0lEQVR4nGNggAEAAAoAAX+AdF4AAAAASUVORK5CYII=";
+  struct Case {
+    std::string state, shown;
+  } cases[] = {
+      {"2|A123BC|0|0.35|[False-]", "colour 2, plate \"A123BC\", wheel colour 0, tint 0.35, no decals"},
+      {"1|P|3|0,5|[True-" + red + "_" + tall + "]", "colour 1, plate \"P\", wheel colour 3, tint 0.5, 2 decals (1 x 1, 4096 x 4096)"},
+      {"1|P|3|0.5|[True-" + red + "]", "colour 1, plate \"P\", wheel colour 3, tint 0.5, 1 decal (1 x 1)"},
+      {"1|P|3|0.5|[True-@@]", "colour 1, plate \"P\", wheel colour 3, tint 0.5, 1 decal (not a PNG)"},
+      {"1|P|x|0.5|[False-]", "unreadable: wheel colour \"x\" does not read"},
+      {"1|P|0|NaN|[False-]", "unreadable: tint \"NaN\" does not read"},
+      {"1|P|0", "unreadable: no tint"},
+      {"", "empty (the car shows its default look)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DescribeTuningState(c.state), c.shown) << c.state;
 }
 
 TEST(ProfileAnnotations, OddValuesAreExplainedAndNoCatalogueStillNamesTheBalance) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +24,9 @@
 #include "game/Car/Siren.h"
 #include "game/Flow/CarBehaviour.h"
 #include "game/Garage/CarColorRule.h"
+#include "game/Garage/CarNumber.h"
 #include "game/Garage/CarPainterV2.h"
+#include "game/Garage/CarTuningController.h"
 #include "game/Garage/PaintObject.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/CarStateHolder.h"
@@ -50,6 +55,42 @@ struct CarsApp {
   td::Application app;
 };
 
+// Every model kind carries its tuning: the catalogue id, colours covering every lock, a
+// wheels painter with wheel colours, tinted glass, a plate, the brush's decal property.
+TEST(CarPrefabs, EveryModelCarriesItsTuningWithEveryKindOfColourLock) {
+  using Lock = CarTuningController::LockType;
+  CarsApp cars;
+  bool wheelSets = false, spoilers = false, hoods = false;
+  for (const CarModelSpec& model : CarPrefabs::Models()) {
+    for (CarModelKind kind : KINDS) {
+      SCOPED_TRACE(model.PrefabName(kind));
+      td::GameObject* car = cars.app.Instantiate(model.PrefabName(kind));
+      auto* tuning = car->GetComponent<CarTuningController>();
+      ASSERT_NE(tuning, nullptr);
+      EXPECT_EQ(tuning->carStateId, model.carId);
+      ASSERT_GE(tuning->colors.size(), 3u);
+      std::set<Lock> locks;
+      for (const auto& c : tuning->colors) locks.insert(c.lockType);
+      for (const auto& c : tuning->wheelColors) locks.insert(c.lockType);
+      EXPECT_EQ(locks, (std::set<Lock>{Lock::None, Lock::Money, Lock::ByAd, Lock::ByTime, Lock::Timed}));
+      EXPECT_TRUE(td::Alive(tuning->wheelsPainter));
+      EXPECT_NE(tuning->wheelsPainter.Get(), car->GetComponent<CarPainterV2>());
+      EXPECT_FALSE(tuning->wheelColors.empty());
+      EXPECT_NE(tuning->toner.material, nullptr);
+      EXPECT_FALSE(tuning->toner.renderers.empty());
+      EXPECT_NE(car->GetComponentInChildren<CarNumber>(), nullptr);
+      EXPECT_NE(std::ranges::find(tuning->decalTextureNames, std::string("_DecalTex")), tuning->decalTextureNames.end());
+      // A fresh profile: the default look, shown on the plate.
+      EXPECT_EQ(tuning->Number(), "PLAYER");
+      EXPECT_EQ(car->GetComponentInChildren<CarNumber>()->numberText->text, "PLAYER");
+      wheelSets |= tuning->customWheels.size() > 1;
+      spoilers |= tuning->customSpoilers.size() > 1;
+      hoods |= tuning->customHoods.size() > 1;
+    }
+  }
+  EXPECT_TRUE(wheelSets && spoilers && hoods);
+}
+
 TEST(CarPrefabs, EveryModelHasABodyAndFourWheelsPlacedByItsDimensions) {
   CarsApp cars;
   for (const CarModelSpec& model : CarPrefabs::Models()) {
@@ -68,7 +109,8 @@ TEST(CarPrefabs, EveryModelHasABodyAndFourWheelsPlacedByItsDimensions) {
       EXPECT_EQ(box->GetSize(), model.bodySize);
       EXPECT_FALSE(box->IsTrigger());
       if (kind == CarModelKind::GARAGE) {
-        EXPECT_EQ(car->transform()->GetChildCount(), 5);  // the wheels and the painted body
+        // The wheels, the painted body, the glass, the plate and the optional parts.
+        EXPECT_EQ(car->transform()->GetChildCount(), 7 + model.spoilers + model.hoods);
       }
       const float x = model.track / 2, y = model.wheelRadius, z = model.wheelBase / 2;
       const td::Vector3 expected[] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};

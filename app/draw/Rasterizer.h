@@ -1,0 +1,57 @@
+#pragma once
+// Triangle filling for the software front end. Vertices arrive in screen pixels (origin at
+// the bottom-left, y up) with a depth in 0..1 and the reciprocal of their clip w, so texture
+// coordinates are interpolated with perspective. Pixel centres are sampled (x + 0.5); a
+// pixel is covered when its centre lies inside the triangle or on its top-left edges, so
+// triangles sharing an edge never paint a pixel twice. Both windings are filled.
+
+#include <cstdint>
+
+#include "app/draw/Framebuffer.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+namespace td::draw {
+
+struct RasterVertex {
+  float x = 0, y = 0;  // screen pixels
+  float z = 0;         // depth, 0..1
+  float invW = 1;      // 1 / clip w; 1 for flat (interface) drawing
+  Vector2 uv;
+  Color color = Color::White();  // multiplied with the texture
+};
+
+// Colour source: a texture (RGBA, rows bottom first) sampled with repeat, nearest pixel.
+struct TextureView {
+  const Color32* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  bool Valid() const { return pixels != nullptr && width > 0 && height > 0; }
+  Color Sample(Vector2 uv) const;
+};
+
+struct RasterState {
+  bool depthTest = true;   // keep the nearer fragment (and write depth)
+  bool blend = false;      // alpha blending over the picture
+  TextureView texture;     // optional
+  // Linear fog: the fragment's colour is mixed towards fogColor by fog(z), given per vertex
+  // in `fogAmount` (interpolated). Only used when fog is set.
+  bool fog = false;
+  Color fogColor;
+};
+
+class Rasterizer {
+ public:
+  explicit Rasterizer(Framebuffer& target) : target_(target) {}
+  // fog: per-vertex fog amounts (0 none .. 1 all fog), used when state.fog.
+  void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& state,
+                    const float* fog = nullptr);
+  uint64_t TrianglesDrawn() const { return triangles_; }
+  void ResetCount() { triangles_ = 0; }
+
+ private:
+  Framebuffer& target_;
+  uint64_t triangles_ = 0;
+};
+
+}  // namespace td::draw

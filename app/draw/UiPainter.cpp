@@ -1,0 +1,95 @@
+#include "app/draw/UiPainter.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/draw/Rasterizer.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiInput.h"
+
+namespace td::draw {
+namespace {
+
+TextureView ViewOf(const Texture* texture) {
+  TextureView view;
+  if (auto* t2 = dynamic_cast<const Texture2D*>(texture)) {
+    if (t2->RawPixels().size() == static_cast<size_t>(t2->Width()) * static_cast<size_t>(t2->Height()))
+      view = {t2->RawPixels().data(), t2->Width(), t2->Height()};
+  } else if (auto* rt = dynamic_cast<const RenderTexture*>(texture)) {
+    if (rt->Pixels().size() == static_cast<size_t>(rt->Width()) * static_cast<size_t>(rt->Height()))
+      view = {rt->Pixels().data(), rt->Width(), rt->Height()};
+  }
+  return view;
+}
+
+}  // namespace
+
+void UiPainter::Draw(Application& app, Framebuffer& target) {
+  triangles_ = 0;
+  UiInput* input = app.FindService<UiInput>();
+  if (input == nullptr) return;
+  Rasterizer raster(target);
+  RasterState state;
+  state.depthTest = false;
+  state.blend = true;
+  InputField* editing = input->GetFocusedInputField();
+  UiMesh mesh;
+  for (Canvas* canvas : input->RootCanvasesInDrawOrder()) {
+    if (RectTransform* rect = canvas->GetRectTransform()) rect->RefreshHierarchy();
+    for (Graphic* graphic : canvas->CollectGraphics()) {
+      const float alpha = graphic->DrawAlpha();
+      if (alpha <= 0) continue;
+      RectTransform* rect = graphic->GetRectTransform();
+      if (rect == nullptr) continue;
+      if (auto* text = dynamic_cast<Text*>(graphic)) {
+        const float scale = std::fabs(graphic->transform()->GetLossyScale().y);
+        Color c = text->color;
+        c.a = alpha;
+        std::string shown = text->text;
+        if (editing != nullptr && Alive(editing->textComponent) && editing->textComponent.Get() == text) shown += "|";
+        text_.Draw(target, shown, rect->GetScreenRect(), static_cast<int>(std::lround(text->fontSize * scale)),
+                   text->alignment, c);
+        continue;
+      }
+      state.texture = {};
+      if (auto* image = dynamic_cast<Image*>(graphic); image && image->sprite)
+        state.texture = ViewOf(image->sprite->GetTexture().get());
+      else if (auto* raw = dynamic_cast<RawImage*>(graphic); raw && raw->texture)
+        state.texture = ViewOf(raw->texture.get());
+      graphic->BuildMesh(mesh);
+      const Matrix4x4 toScreen = graphic->transform()->LocalToWorldMatrix();
+      const float tint = graphic->color.a > 0 ? alpha / graphic->color.a : 0;
+      auto vertex = [&](uint32_t i) {
+        const UiVertex& v = mesh.vertices[i];
+        const Vector3 p = toScreen.MultiplyPoint3x4(v.position);
+        RasterVertex r;
+        r.x = p.x;
+        r.y = p.y;
+        r.uv = v.uv;
+        r.color = v.color;
+        r.color.a *= tint;
+        return r;
+      };
+      for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        if (mesh.indices[i] >= mesh.vertices.size() || mesh.indices[i + 1] >= mesh.vertices.size() ||
+            mesh.indices[i + 2] >= mesh.vertices.size())
+          continue;  // a custom graphic's broken mesh draws what is sound
+        raster.DrawTriangle(vertex(mesh.indices[i]), vertex(mesh.indices[i + 1]), vertex(mesh.indices[i + 2]), state);
+      }
+    }
+  }
+  triangles_ = raster.TrianglesDrawn();
+}
+
+}  // namespace td::draw

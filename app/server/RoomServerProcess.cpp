@@ -1,0 +1,112 @@
+#include "app/server/RoomServerProcess.h"
+
+#include <chrono>
+#include <set>
+
+
+namespace td::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Passes everything through, logging links as they open and close.
+class LoggedTransport : public net::ServerTransport {
+ public:
+  LoggedTransport(net::UdpServerTransport& inner, Log& log) : inner_(inner), log_(log) {}
+  void Poll(std::vector<net::ServerTransportEvent>& out) override {
+    size_t first = out.size();
+    inner_.Poll(out);
+    for (size_t i = first; i < out.size(); ++i) {
+      const auto& e = out[i];
+      if (e.kind == net::ServerTransportEvent::Kind::OPENED) {
+        log_.Info("Peer connected: link " + std::to_string(e.link));
+      } else if (e.kind == net::ServerTransportEvent::Kind::CLOSED) {
+        log_.Info("Peer disconnected: link " + std::to_string(e.link) + " (" + net::DisconnectCauseName(e.cause) + ")");
+      }
+    }
+  }
+  void Send(net::LinkId link, net::Channel channel, std::span<const uint8_t> frame) override {
+    inner_.Send(link, channel, frame);
+  }
+  void CloseLink(net::LinkId link, net::DisconnectCause cause) override {
+    log_.Info("Peer closed: link " + std::to_string(link) + " (" + net::DisconnectCauseName(cause) + ")");
+    inner_.CloseLink(link, cause);
+  }
+
+ private:
+  net::UdpServerTransport& inner_;
+  Log& log_;
+};
+
+std::string PerSecond(uint64_t now, uint64_t before, double seconds) {
+  return std::to_string(static_cast<uint64_t>(static_cast<double>(now - before) / seconds + 0.5));
+}
+
+}  // namespace
+
+int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_atomic_t& stop) {
+  net::UdpServerTransport udp(config.udp);
+  std::string error;
+  if (!udp.Listen(config.bind, config.port, config.maxPeers, &error)) {
+    log.Error("Server cannot start: " + error);
+    return 1;
+  }
+  LoggedTransport transport(udp, log);
+  net::RoomService service(log, transport, config.service);
+  for (const std::string& name : config.templates) service.RegisterTemplate(name);
+  log.Info("Listening on udp://" + config.bind + ":" + std::to_string(udp.Port()) + " (at most " +
+           std::to_string(config.maxPeers) + " peers)");
+
+  std::set<std::string> rooms;
+  auto lastFigures = Clock::now();
+  auto lastRooms = Clock::now();
+  net::ServiceStats before = service.Stats();
+  net::UdpTransportStats udpBefore = udp.Stats();
+  while (!stop) {
+    udp.Wait(2);
+    service.Pump();
+    auto now = Clock::now();
+    if (now - lastRooms >= std::chrono::milliseconds(100)) {
+      lastRooms = now;
+      std::set<std::string> current;
+      for (const net::RoomSummary& room : service.Rooms()) current.insert(room.name);
+      for (const std::string& name : current)
+        if (!rooms.count(name)) log.Info("Room created: \"" + name.substr(0, 80) + "\"");
+      for (const std::string& name : rooms)
+        if (!current.count(name)) log.Info("Room closed: \"" + name.substr(0, 80) + "\"");
+      rooms = std::move(current);
+    }
+    double seconds = std::chrono::duration<double>(now - lastFigures).count();
+    if (seconds >= config.figuresEvery) {
+      const net::ServiceStats& s = service.Stats();
+      const net::UdpTransportStats& u = udp.Stats();
+      log.Info("Figures: peers " + std::to_string(udp.LinkCount()) + ", rooms " + std::to_string(rooms.size()) +
+               ", in " + PerSecond(s.framesIn, before.framesIn, seconds) + " msg/s " +
+               PerSecond(s.bytesIn, before.bytesIn, seconds) + " B/s, out " +
+               PerSecond(u.framesOut, udpBefore.framesOut, seconds) + " msg/s " +
+               PerSecond(u.bytesOut, udpBefore.bytesOut, seconds) + " B/s, refused: malformed " +
+               std::to_string(s.malformedFrames - before.malformedFrames) + ", oversized " +
+               std::to_string(u.oversizedDropped - udpBefore.oversizedDropped) + ", streams " +
+               std::to_string(s.streamRecordsDropped - before.streamRecordsDropped) + ", slow peers " +
+               std::to_string(u.slowLinksClosed - udpBefore.slowLinksClosed) + ", full " +
+               std::to_string(u.refusedConnections - udpBefore.refusedConnections));
+      before = s;
+      udpBefore = u;
+      lastFigures = now;
+    }
+  }
+  log.Info("Server stopping: closing " + std::to_string(udp.LinkCount()) + " links");
+  udp.Shutdown(net::DisconnectCause::SERVER_CLOSED);
+  // Give the closes a moment to reach the clients.
+  auto deadline = Clock::now() + std::chrono::milliseconds(200);
+  std::vector<net::ServerTransportEvent> ignored;
+  while (Clock::now() < deadline) {
+    udp.Wait(10);
+    udp.Poll(ignored);
+    ignored.clear();
+  }
+  log.Info("Server stopped");
+  return 0;
+}
+
+}  // namespace td::server

@@ -1,0 +1,35 @@
+#pragma once
+// The room service served over UDP: what towndrive-server runs. The loop waits for
+// traffic a few milliseconds at a time, pumps the service, and writes one line of figures
+// every `figuresEvery` seconds:
+//   "Figures: peers P, rooms R, in M msg/s B B/s, out M msg/s B B/s, refused: malformed N,
+//    oversized N, streams N, slow peers N, full N"
+// It stops when `stop` turns true (the signal handler sets it), closing every link with
+// SERVER_CLOSED first.
+
+#include <atomic>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "platform/network/RoomService.h"
+#include "platform/network/UdpTransport.h"
+
+namespace td::server {
+
+struct ServerConfig {
+  std::string bind = "0.0.0.0";
+  uint16_t port = 0;
+  size_t maxPeers = 512;
+  net::ServiceSettings service;
+  net::UdpOptions udp;
+  double figuresEvery = 10.0;  // seconds
+  std::vector<std::string> templates;  // networked templates peers may instantiate
+};
+
+// Serves until stop is set. Returns the process exit code (0, or 1 when the port cannot
+// be bound).
+int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_atomic_t& stop);
+
+}  // namespace td::server

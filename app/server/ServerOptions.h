@@ -1,0 +1,29 @@
+#pragma once
+// Command line of the room server.
+//
+//   towndrive-server [--port N] [--bind ADDR] [--max-peers N] [--settings FILE] [--log FILE]
+//
+// --port 0 takes any free port; the log's "Listening on" line names the one taken.
+// Options take their value as the next argument or after "=" (--port=5055).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace td::server {
+
+struct ServerOptions {
+  uint16_t port = 5055;
+  std::string bind = "0.0.0.0";
+  size_t maxPeers = 512;
+  std::optional<std::string> settingsFile;
+  std::optional<std::string> logFile;
+  bool help = false;
+};
+
+// Parses argv (without the program name); nullopt and a one-line error on failure.
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error);
+std::string ServerUsageText();
+
+}  // namespace td::server

@@ -1,0 +1,21 @@
+#pragma once
+// Reading a car's stored tuning state without the car: the pieces of
+// "colour|plate|wheel colour|tint|[True-png_png]" as the tuning component reads them, for
+// the component itself (the tint) and for the profile listing, which shows a state
+// decoded beside its hashed key (the decals by count and size, never their text).
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// The tint as written on any device: "." or "," as the decimal point, no grouping, white
+// space and a sign allowed; "NaN" and "Infinity" are not tints. out is left alone on false.
+bool ParseTuningTint(std::string_view text, float& out);
+
+// "colour 2, plate "A123BC", wheel colour 0, tint 0.35, no decals"; decals as
+// "2 decals (512 x 512, 1 x 1)"; a piece that does not read is named:
+// "unreadable: wheel colour "x" is not an integer".
+std::string DescribeTuningState(std::string_view state);
+
+}  // namespace game

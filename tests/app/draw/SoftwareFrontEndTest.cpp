@@ -1,0 +1,154 @@
+// The software front end draws what the render list and the canvases hold, headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/draw/SoftwareFrontEnd.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace td {
+namespace {
+
+std::shared_ptr<Mesh> UnitCube() {
+  auto mesh = std::make_shared<Mesh>();
+  std::vector<Vector3> v;
+  for (int i = 0; i < 8; ++i) v.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+  mesh->SetVertices(v);
+  mesh->SetTriangles({0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                      2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5});
+  return mesh;
+}
+
+GameObject* Cube(Application& app, const char* name, Vector3 at, Color colour) {
+  GameObject* go = app.CreateGameObject(name);
+  go->transform()->SetPosition(at);
+  go->AddComponent<MeshFilter>()->SetSharedMesh(UnitCube());
+  auto material = std::make_shared<Material>(nullptr, name);
+  material->SetMainColor(colour);
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+  return go;
+}
+
+Camera* LookAlongZ(Application& app, Color background) {
+  GameObject* go = app.CreateGameObject("Camera");
+  go->SetTag("MainCamera");
+  auto* camera = go->AddComponent<Camera>();
+  camera->clearFlags = CameraClearFlags::SOLID_COLOR;
+  camera->backgroundColor = background;
+  return camera;
+}
+
+draw::SoftwareFrontEnd& Attach(Application& app) {
+  auto front = std::make_unique<draw::SoftwareFrontEnd>(app);
+  auto& ref = *front;
+  app.SetFrontEnd(std::move(front));
+  return ref;
+}
+
+TEST(SoftwareFrontEnd, NearerFacesHideFartherOnesWhateverTheirOrder) {
+  for (bool redFirst : {true, false}) {
+    SCOPED_TRACE(redFirst ? "red created first" : "blue created first");
+    Application app;
+    LookAlongZ(app, Color::Black());
+    if (redFirst) Cube(app, "Red", {0, 0, 5}, Color::Red());
+    Cube(app, "Blue", {0, 0, 10}, Color::Blue());
+    if (!redFirst) Cube(app, "Red", {0, 0, 5}, Color::Red());
+    auto& front = Attach(app);
+    app.Step(0.02f);
+    const Color32 centre = front.Picture().At(640, 360);
+    EXPECT_GT(centre.r, 0);
+    EXPECT_EQ(centre.b, 0);
+    // Far from both cubes: the background.
+    EXPECT_EQ(front.Picture().At(5, 5), Color32(0, 0, 0, 255));
+  }
+}
+
+TEST(SoftwareFrontEnd, PointsBehindTheCameraAreClippedAndFarOnesShrink) {
+  Application app;
+  LookAlongZ(app, Color::White());
+  Cube(app, "Behind", {0, 0, -3}, Color::Red());
+  GameObject* far = Cube(app, "Far", {0, 0, 50}, Color::Blue());
+  auto& front = Attach(app);
+  app.Step(0.02f);
+  EXPECT_EQ(front.Picture().At(100, 100), Color32(255, 255, 255, 255));  // nothing behind shows
+  EXPECT_GT(front.Picture().At(640, 360).b, 0);
+  far->transform()->SetPosition({0, 0, 2000});  // beyond the far plane
+  app.Step(0.02f);
+  EXPECT_EQ(front.Picture().At(640, 360), Color32(255, 255, 255, 255));
+}
+
+TEST(SoftwareFrontEnd, InterfaceImagesAndTextsLieInsideTheirRectangles) {
+  Application app;
+  LookAlongZ(app, Color::Black());
+  GameObject* canvasObject = app.CreateGameObject("Canvas");
+  canvasObject->AddComponent<RectTransform>();
+  canvasObject->AddComponent<Canvas>();
+  GameObject* panel = app.CreateGameObject("Panel", canvasObject->transform());
+  auto* rect = panel->AddComponent<RectTransform>();
+  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->SetSizeDelta({400, 100});
+  panel->AddComponent<Image>()->color = Color::Green();
+  GameObject* label = app.CreateGameObject("Label", panel->transform());
+  auto* labelRect = label->AddComponent<RectTransform>();
+  labelRect->SetAnchors({0, 0}, {1, 1});
+  labelRect->SetSizeDelta({0, 0});
+  auto* text = label->AddComponent<Text>();
+  text->text = "PLAY";
+  text->fontSize = 40;
+  text->alignment = TextAnchor::MIDDLE_CENTER;
+  text->color = Color::Black();
+  auto& front = Attach(app);
+  app.Step(0.02f);
+
+  const auto& picture = front.Picture();
+  int green = 0, dark = 0;
+  for (int y = 310; y < 410; ++y)
+    for (int x = 440; x < 840; ++x) {
+      const Color32 p = picture.At(x, y);
+      if (p == Color32(0, 255, 0, 255)) ++green;
+      if (p.g < 128) ++dark;
+    }
+  EXPECT_GT(green, 400 * 100 / 2);
+  EXPECT_GT(dark, 50);  // the label's glyphs
+  EXPECT_EQ(picture.At(420, 360), Color32(0, 0, 0, 255));   // left of the panel
+  EXPECT_EQ(picture.At(640, 420), Color32(0, 0, 0, 255));   // above it
+}
+
+TEST(SoftwareFrontEnd, ScreenCaptureWritesThePixelsDrawn) {
+  const auto profile = std::filesystem::temp_directory_path() / "towndrive-draw-capture";
+  std::filesystem::remove_all(profile);
+  ApplicationOptions options;
+  options.profileDir = profile;
+  Application app(options);
+  LookAlongZ(app, Color(0.1f, 0.2f, 0.9f, 1));
+  Cube(app, "Red", {0, 0, 5}, Color::Red());
+  auto& front = Attach(app);
+  auto shot = app.GetService<ScreenCaptureService>().CaptureScreenshot("shots/frame.png");
+  app.Step(0.02f);
+  ASSERT_TRUE(shot->Succeeded()) << shot->Error();
+  std::ifstream in(shot->Path(), std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PngDecodeResult png = DecodePng(bytes, 4096, 4096);
+  ASSERT_TRUE(png.ok) << png.error;
+  EXPECT_EQ(png.image.width, 1280);
+  EXPECT_EQ(png.image.height, 720);
+  EXPECT_EQ(png.image.pixels, front.Picture().color);
+  std::filesystem::remove_all(profile);
+}
+
+}  // namespace
+}  // namespace td
