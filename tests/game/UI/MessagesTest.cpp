@@ -43,8 +43,9 @@ TEST_F(Messages, PopupFadesInHoldsFadesOutAndSwitchesOff) {
   for (int round = 0; round < 2; ++round) {
     group->SetAlpha(0.4f);
     p->SetActive(true);
-    app.Step(FRAME);
-    EXPECT_EQ(group->GetAlpha(), 0.4f) << "one frame before the fade";
+    EXPECT_EQ(group->GetAlpha(), 0.4f) << "the alpha is not reset";
+    app.Step(FRAME);  // the frame's wait ends: the fade starts one step above 0
+    EXPECT_NEAR(group->GetAlpha(), 0.02f, 1e-6f);
     Run(0.5);
     EXPECT_NEAR(group->GetAlpha(), 0.5f, 0.05f);
     Run(0.6);
@@ -108,9 +109,11 @@ TEST_F(Messages, ExpandingMessageGrowsInItsColourAndGoes) {
   EXPECT_NEAR(go->transform()->GetLocalScale().y, 2.0f, 0.03f);
   EXPECT_NEAR(text->color.a, 0.5f, 0.03f);
   EXPECT_EQ(text->color.g, 0.0f);
-  Run(0.95);
-  EXPECT_NEAR(go->transform()->GetLocalScale().z, 3.0f, 0.03f);
-  Run(0.1);
+  Run(1);
+  ASSERT_TRUE(td::Alive(ref));
+  EXPECT_NEAR(go->transform()->GetLocalScale().z, 3.0f, 1e-3f) << "from 1, by 1 a second, for 2 s";
+  EXPECT_NEAR(text->color.a, 0.0f, 1e-3f);
+  Run(0.05);
   EXPECT_FALSE(td::Alive(ref));
 }
 

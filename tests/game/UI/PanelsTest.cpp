@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -55,27 +56,37 @@ class Panels : public ::testing::Test {
 };
 
 TEST_F(Panels, GroupFadesInByFixedStepsToExactlyOneAndOutToInactive) {
+  // Frames as long as the physics step, so each of the fade's waits ends in the next frame:
+  // one frame's wait, then 0.1 s in 0.02 s steps; the timer passes 0.1 only at the sixth.
+  const double step = app.GetTime().fixedDeltaTime;
+  const float in[] = {0, 0.2f, 0.4f, 0.6f, 0.8f, 1, 1};
   td::GameObject* p = Panel(false);
   auto* g = p->AddComponent<GUIGroup>();
   group->SetAlpha(0.5f);
   g->Show();
   EXPECT_TRUE(p->IsActiveSelf());
   EXPECT_EQ(group->GetAlpha(), 0.0f);
-  float last = 0;
-  for (int i = 0; i < 12; ++i) {  // 0.2 s: one frame, then 0.1 s in 0.02 s steps
-    app.Step(FRAME);
-    EXPECT_GE(group->GetAlpha(), last);
-    last = group->GetAlpha();
+  for (size_t i = 0; i < std::size(in); ++i) {
+    app.Step(step);
+    EXPECT_NEAR(group->GetAlpha(), in[i], 1e-6f) << "frame " << i;
   }
   EXPECT_EQ(group->GetAlpha(), 1.0f);
   g->Hide();
-  EXPECT_TRUE(p->IsActiveSelf());
-  Run(0.1);
-  EXPECT_TRUE(p->IsActiveSelf()) << "still fading out";
-  EXPECT_LT(group->GetAlpha(), 1.0f);
-  Run(0.1);
-  EXPECT_FALSE(p->IsActiveSelf());
+  for (size_t i = 0; i < std::size(in); ++i) {
+    EXPECT_TRUE(p->IsActiveSelf()) << "still fading out at frame " << i;
+    app.Step(step);
+    EXPECT_NEAR(group->GetAlpha(), 1 - in[i], 1e-6f) << "frame " << i;
+  }
   EXPECT_EQ(group->GetAlpha(), 0.0f);
+  app.Step(step);  // a frame after the fade's end
+  EXPECT_FALSE(p->IsActiveSelf());
+  // At 60 frames a second each 0.02 s wait takes two frames: the same fade reaches 1 in its
+  // 13th frame (and a hide is over a frame later).
+  g->Show();
+  Run(12.0 / 60);
+  EXPECT_LT(group->GetAlpha(), 1.0f);
+  app.Step(FRAME);
+  EXPECT_EQ(group->GetAlpha(), 1.0f);
 }
 
 TEST_F(Panels, GroupWithoutFadeOrOnAnInactivePanelActsAtOnce) {
@@ -245,7 +256,7 @@ TEST_F(Panels, BringToTopDrawsAboveItsSiblings) {
 
 TEST_F(Panels, ImageListStepsAndReportsTheEndEveryTimeAfter) {
   td::GameObject* p = Panel(false);
-  auto* image = p->AddComponent<td::Image>();
+  auto* image = p->GetComponent<td::Image>();  // the panel's own
   auto* list = p->AddComponent<ImageList>();
   list->spriteList = {Picture("a"), Picture("b")};
   int ends = 0;
@@ -267,7 +278,7 @@ TEST_F(Panels, ImageListStepsAndReportsTheEndEveryTimeAfter) {
 
 TEST_F(Panels, RandomImagePicksFromItsListAndLeavesTheImageWithoutOne) {
   td::GameObject* p = Panel(false);
-  auto* image = p->AddComponent<td::Image>();
+  auto* image = p->GetComponent<td::Image>();
   auto keep = Picture("kept");
   image->sprite = keep;
   auto* random = p->AddComponent<RandomImage>();
