@@ -92,4 +92,11 @@ void ExpandingMessages::Update() {
   SetTextColor(color);
 }
 
+void MessageHolder::LateUpdate() {
+  // The messages remove themselves in the frame's routines, before this runs.
+  for (td::Transform* child : transform()->Children())
+    if (!child->gameObject()->IsPendingDestroy()) return;
+  GetApplication().Destroy(gameObject());
+}
+
 }  // namespace game

@@ -7,6 +7,8 @@
 //                    second, removed after lifeTime.
 // ExpandingMessages  a text that grows by `speed` per second on each axis and fades out
 //                    within two seconds in `color`, removed after lifeTime.
+// MessageHolder      the placed object a message rises or grows from; it removes itself
+//                    once the messages under it are gone, so none is left behind empty.
 // All of them go by game time, so a paused game holds them.
 
 #include "engine/core/Behaviour.h"
@@ -78,6 +80,14 @@ class ExpandingMessages : public TransientMessage {
   static void Register(td::TypeBuilder<ExpandingMessages>& t);
   td::Color color = td::Color::White();
   void Update() override;
+};
+
+class MessageHolder : public td::Behaviour {
+  TD_TYPE(MessageHolder, td::Behaviour)
+
+ public:
+  static void Register(td::TypeBuilder<MessageHolder>&) {}
+  void LateUpdate() override;
 };
 
 }  // namespace game

@@ -83,6 +83,7 @@ td::GameObject* ScreenKit::Popup(td::GameObject* parent, const std::string& name
 
 td::Text* ScreenKit::FloatingMessage(td::GameObject* parent, td::Rect rect, const std::string& text) {
   td::GameObject* holder = Place(parent, "FloatingMessage", rect);
+  holder->AddComponent<MessageHolder>();
   td::Text* label = Label(holder, "Message", {0, 0, rect.width, rect.height}, text);
   label->gameObject()->AddComponent<FloatingMessages>();
   return label;

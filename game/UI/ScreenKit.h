@@ -58,14 +58,15 @@ class ScreenKit {
   // A hidden popup: each time it is shown it fades in, stays `seconds`, fades out and hides.
   td::GameObject* Popup(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& message,
                         float seconds);
-  // A caption that rises from `rect` and fades, removed after its life (two seconds).
+  // A caption that rises from `rect` and fades, removed after its life (two seconds)
+  // together with the object that places it.
   td::Text* FloatingMessage(td::GameObject* parent, td::Rect rect, const std::string& text);
 
-  // `screen` relative to the bottom-left corner of `outer`, both in screen units.
   // Shows or hides a panel, through its GUIGroup when it has one (with its fade), else at
   // once; a gone panel is left alone.
   static void ShowPanel(td::GameObject* panel, bool shown);
 
+  // `screen` relative to the bottom-left corner of `outer`, both in screen units.
   static constexpr td::Rect Within(const td::Rect& outer, const td::Rect& screen) {
     return td::Rect(screen.x - outer.x, screen.y - outer.y, screen.width, screen.height);
   }

@@ -28,6 +28,7 @@ void RegisterUI(td::Application&) {
   td::RegisterType<TransientMessage>();
   td::RegisterType<FloatingMessages>();
   td::RegisterType<ExpandingMessages>();
+  td::RegisterType<MessageHolder>();
 }
 
 }  // namespace game

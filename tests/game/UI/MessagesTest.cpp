@@ -97,6 +97,21 @@ TEST_F(Messages, FloatingMessageRisesFadesWithinASecondAndGoes) {
   EXPECT_FALSE(td::Alive(ref));
 }
 
+TEST_F(Messages, KitFloatingMessageRisesFromItsPlaceAndLeavesNothingBehind) {
+  td::Text* text = ScreenKit(app).FloatingMessage(canvas, {300, 200, 200, 50}, "+100");
+  td::Ref<td::GameObject> holder(text->transform()->GetParent()->gameObject());
+  td::Ref<td::GameObject> message(text->gameObject());
+  const size_t before = canvas->transform()->Children().size();
+  Run(1);
+  ASSERT_TRUE(td::Alive(message));
+  EXPECT_NEAR(text->transform()->GetLocalPosition().y, 100, 2.0f) << "from the holder's place";
+  Run(1.05);
+  EXPECT_FALSE(td::Alive(message));
+  EXPECT_FALSE(td::Alive(holder));
+  app.Step(FRAME);
+  EXPECT_EQ(canvas->transform()->Children().size(), before - 1);
+}
+
 TEST_F(Messages, ExpandingMessageGrowsInItsColourAndGoes) {
   td::Text* text = Message();
   td::GameObject* go = text->gameObject();
