@@ -140,17 +140,26 @@ TEST_F(Messages, PauseHoldsThePopupAndTheMessages) {
   td::Text* text = Message();
   text->gameObject()->AddComponent<FloatingMessages>();
   td::Ref<td::GameObject> message(text->gameObject());
+  td::Text* grown = Message();
+  grown->gameObject()->AddComponent<ExpandingMessages>();
+  td::Ref<td::GameObject> expanding(grown->gameObject());
   p->SetActive(true);
   text->gameObject()->SetActive(true);
+  grown->gameObject()->SetActive(true);
   Run(0.5);
   const float alpha = group->GetAlpha();
   const float y = text->transform()->GetLocalPosition().y;
+  const float scale = grown->transform()->GetLocalScale().x;
+  const float fading = grown->color.a;
   app.GetTime().timeScale = 1e-9f;
   Run(10);
   EXPECT_EQ(group->GetAlpha(), alpha);
   EXPECT_TRUE(p->IsActiveSelf());
   ASSERT_TRUE(td::Alive(message));
   EXPECT_NEAR(text->transform()->GetLocalPosition().y, y, 1e-3f);
+  ASSERT_TRUE(td::Alive(expanding));
+  EXPECT_NEAR(grown->transform()->GetLocalScale().x, scale, 1e-3f);
+  EXPECT_NEAR(grown->color.a, fading, 1e-5f);
 }
 
 }  // namespace

@@ -146,7 +146,9 @@ TEST_F(Panels, RealTimeGroupFadesWhilePausedAndAPlainOneHolds) {
     g->Show();
     Run(0.3);
     EXPECT_EQ(group->GetAlpha(), realTime ? 1.0f : 0.0f) << realTime;
-    g->Show(0.1f);  // a delay in game time holds too
+    g->Hide(0.1f);  // a delay in game time holds either way
+    Run(0.5);
+    EXPECT_TRUE(g->IsShown()) << realTime;
     app.GetTime().timeScale = 1;
     app.Destroy(p);
     app.Step(FRAME);
@@ -243,6 +245,22 @@ TEST_F(Panels, ScalePulseGoesOutAndBackAndPauses) {
   Run(1);
   EXPECT_EQ(p->transform()->GetLocalScale().x, held);
   EXPECT_FALSE(td::tween::Tweens::Of(app).IsPlaying(*p));
+}
+
+TEST_F(Panels, PauseHoldsTheShowerAndTheScalePulse) {
+  td::GameObject* p = Panel(false);
+  auto* shower = p->AddComponent<CanvasGroupShower>();
+  p->AddComponent<GuiDoScale>()->scale = td::Vector3(0.5f, 0.5f, 0);
+  p->SetActive(true);
+  Run(0.3);
+  const float alpha = group->GetAlpha();
+  const float scale = p->transform()->GetLocalScale().x;
+  EXPECT_GT(alpha, shower->startValue);
+  EXPECT_GT(scale, 1.0f);
+  Pause();
+  Run(2);
+  EXPECT_NEAR(group->GetAlpha(), alpha, 1e-5f);
+  EXPECT_NEAR(p->transform()->GetLocalScale().x, scale, 1e-5f);
 }
 
 TEST_F(Panels, BringToTopDrawsAboveItsSiblings) {
