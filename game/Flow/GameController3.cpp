@@ -33,6 +33,7 @@
 #include "game/Profile/HashedKey.h"
 #include "game/Profile/PlayerInfo.h"
 #include "game/Profile/PlayerPrefs.h"
+#include "game/UI/ScreenKit.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarEnterExit.h"
@@ -333,8 +334,7 @@ td::Routine GameController3::ConnectionCheck() {
   if (!gui) gui = GetComponent<GuiController3>();
   if (!gui) co_return;
   // Any answer from the server, an HTTP error included, means the connection works.
-  if (request->IsNetworkError()) Show(gui->noConnectionDialog, true);
-  else Show(gui->noVideoDialog, true);
+  ScreenKit::ShowPanel(td::Alive(request->IsNetworkError() ? gui->noConnectionDialog : gui->noVideoDialog), true);
 }
 
 void GameController3::RefuelWithCans() {
@@ -342,7 +342,7 @@ void GameController3::RefuelWithCans() {
   if (!gui) gui = GetComponent<GuiController3>();
   if (!gui) return;
   Show(gui->helpWhenFuelEnded, false);
-  Show(gui->refuelWithCansDialog, true);
+  ScreenKit::ShowPanel(td::Alive(gui->refuelWithCansDialog), true);
 }
 
 // ---- pause --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/Flow/GameController3.h"
 #include "game/Flow/PlayerController.h"
+#include "game/UI/ScreenKit.h"
 #include "platform/network/NetworkService.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -47,19 +48,19 @@ void GuiController3::BindCar(td::vehicle::CarController* car) { carController = 
 
 void GuiController3::Pause(bool pause) {
   Show(btnPause, !pause);
-  Show(pauseGui, pause);
+  ScreenKit::ShowPanel(td::Alive(pauseGui), pause);
 }
 
 void GuiController3::ShowPopup(std::string message) {
   td::GameObject* panel = popup.Get();
   if (!panel) return;
   if (auto* text = panel->GetComponentInChildren<td::Text>(true)) text->text = std::move(message);
-  panel->SetActive(true);
+  ScreenKit::ShowPanel(panel, true);
 }
 
 void GuiController3::ShowPopup(std::shared_ptr<td::Sprite> sprite) {
   if (td::Image* image = popupImage.Get()) image->sprite = std::move(sprite);
-  Show(popupObject, true);
+  ScreenKit::ShowPanel(td::Alive(popupObject), true);
 }
 
 std::string GuiController3::PlayersText(int playerCount) const { return td::Format(playersTextFormat, playerCount - 1); }

@@ -4,6 +4,7 @@
 #include "game/Ads/AdsSettings.h"
 #include "game/Flow/SceneLoader.h"
 #include "game/Profile/PlayerInfo.h"
+#include "game/UI/ScreenKit.h"
 #include "platform/share/Browser.h"
 
 namespace game {
@@ -52,7 +53,7 @@ void MainMenuController::OnBtnMore() { td::share::Browser::OpenURL(StoreLink(tru
 void MainMenuController::OnBtnRate() { td::share::Browser::OpenURL(StoreLink(false)); }
 
 void MainMenuController::OnBtnExit() {
-  if (auto* panel = exitPanel.Get()) panel->SetActive(true);
+  ScreenKit::ShowPanel(td::Alive(exitPanel), true);
 }
 
 void MainMenuController::OnBtnExitOk() { GetApplication().Quit(); }

@@ -2,11 +2,14 @@
 
 #include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "game/UI/Messages.h"
+#include "game/UI/PanelFades.h"
 
 namespace game {
 
@@ -51,13 +54,45 @@ td::Button* ScreenKit::Button(td::GameObject* parent, const std::string& name, t
   return button;
 }
 
+td::GameObject* ScreenKit::FadingPanel(td::GameObject* parent, const std::string& name, td::Rect rect, td::Color color,
+                                       bool realTime) {
+  td::GameObject* go = Panel(parent, name, rect, color);
+  go->AddComponent<td::CanvasGroup>();
+  go->AddComponent<GUIGroup>()->realTime = realTime;
+  go->SetActive(false);
+  return go;
+}
+
 td::GameObject* ScreenKit::Dialog(td::GameObject* parent, const std::string& name, const std::string& message) {
   const td::Rect area = DIALOG_AREA;
-  td::GameObject* dialog = Panel(parent, name, area, td::Color(0.1f, 0.1f, 0.1f, 0.9f));
+  td::GameObject* dialog = FadingPanel(parent, name, area, td::Color(0.1f, 0.1f, 0.1f, 0.9f));
   Label(dialog, "Message", {0, 110, area.width, 100}, message);
-  Button(dialog, "BtnOk", {150, 20, 200, 60}, "OK", dialog, "SetActive", td::Value(false));
-  dialog->SetActive(false);
+  Button(dialog, "BtnOk", {150, 20, 200, 60}, "OK", dialog->GetComponent<GUIGroup>(), "Hide");
   return dialog;
+}
+
+td::GameObject* ScreenKit::Popup(td::GameObject* parent, const std::string& name, td::Rect rect,
+                                 const std::string& message, float seconds) {
+  td::GameObject* popup = Panel(parent, name, rect, td::Color(0.1f, 0.1f, 0.1f, 0.9f));
+  popup->AddComponent<td::CanvasGroup>()->SetAlpha(0);
+  Label(popup, "Message", {0, 0, rect.width, rect.height}, message);
+  popup->SetActive(false);
+  popup->AddComponent<TimedPopup>()->durationSeconds = seconds;
+  return popup;
+}
+
+td::Text* ScreenKit::FloatingMessage(td::GameObject* parent, td::Rect rect, const std::string& text) {
+  td::GameObject* holder = Place(parent, "FloatingMessage", rect);
+  holder->AddComponent<MessageHolder>();
+  td::Text* label = Label(holder, "Message", {0, 0, rect.width, rect.height}, text);
+  label->gameObject()->AddComponent<FloatingMessages>();
+  return label;
+}
+
+void ScreenKit::ShowPanel(td::GameObject* panel, bool shown) {
+  if (!panel || panel->IsPendingDestroy()) return;
+  if (auto* group = panel->GetComponent<GUIGroup>()) group->SetVisible(shown);
+  else panel->SetActive(shown);
 }
 
 }  // namespace game

@@ -49,8 +49,22 @@ class ScreenKit {
   // operation, a click calls target.method(arg).
   td::Button* Button(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& caption,
                      td::Object* target = nullptr, const char* method = nullptr, td::Value arg = {});
-  // A hidden dialog in DIALOG_AREA with a message and a button "BtnOk" that closes it.
+  // A hidden panel that fades in and out through its GUIGroup (ShowPanel); with realTime
+  // the fade runs while the game is paused.
+  td::GameObject* FadingPanel(td::GameObject* parent, const std::string& name, td::Rect rect, td::Color color,
+                              bool realTime = false);
+  // A hidden fading dialog in DIALOG_AREA with a message and a button "BtnOk" that hides it.
   td::GameObject* Dialog(td::GameObject* parent, const std::string& name, const std::string& message);
+  // A hidden popup: each time it is shown it fades in, stays `seconds`, fades out and hides.
+  td::GameObject* Popup(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& message,
+                        float seconds);
+  // A caption that rises from `rect` and fades, removed after its life (two seconds)
+  // together with the object that places it.
+  td::Text* FloatingMessage(td::GameObject* parent, td::Rect rect, const std::string& text);
+
+  // Shows or hides a panel, through its GUIGroup when it has one (with its fade), else at
+  // once; a gone panel is left alone.
+  static void ShowPanel(td::GameObject* panel, bool shown);
 
   // `screen` relative to the bottom-left corner of `outer`, both in screen units.
   static constexpr td::Rect Within(const td::Rect& outer, const td::Rect& screen) {

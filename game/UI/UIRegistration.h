@@ -5,6 +5,7 @@ class Application;
 }
 
 namespace game {
-// The interface kit's entry: registers the gesture detector. Calling it again is harmless.
+// The interface kit's entry: registers the gesture detector, the panels, fades, pictures,
+// control relays and messages. Calling it again is harmless.
 void RegisterUI(td::Application& app);
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/Constants.h"
 #include "game/Profile/PlayerMoney.h"
+#include "game/UI/PanelFades.h"
 #include "game/UI/ScreenKit.h"
 #include "game/scenes/Ambience.h"
 
@@ -87,15 +88,13 @@ void BuildMenu(Application& app) {
   loading->SetActive(false);
 
   // Drawn last, so above the menu while it is shown.
-  GameObject* exitPanel = ui.Place(canvas, "ExitPanel", {340, 160, 600, 400});
-  exitPanel->AddComponent<td::Image>();
+  GameObject* exitPanel = ui.FadingPanel(canvas, "ExitPanel", {340, 160, 600, 400}, td::Color::White());
   ui.Label(exitPanel, "Question", {0, 260, 600, 100}, "Leave the game?");
   ui.Button(exitPanel, "BtnExitOk", {40, 40, 240, 60}, "Exit", c, "OnBtnExitOk");
   GameObject* tryOurGames =
       ui.Button(exitPanel, "BtnTryOurGames", {320, 40, 240, 60}, "Try our games", c, "OnBtnExitTryOurGames")
           ->gameObject();
-  ui.Button(exitPanel, "BtnExitCancel", {180, 140, 240, 60}, "Stay", exitPanel, "SetActive", td::Value(false));
-  exitPanel->SetActive(false);
+  ui.Button(exitPanel, "BtnExitCancel", {180, 140, 240, 60}, "Stay", exitPanel->GetComponent<GUIGroup>(), "Hide");
 
   c->menuPanel = panel;
   c->loadingLbl = loading;

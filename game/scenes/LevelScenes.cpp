@@ -37,6 +37,7 @@
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/Constants.h"
 #include "game/Profile/PlayerMoney.h"
+#include "game/UI/ControlRelays.h"
 #include "game/UI/GestureDetector.h"
 #include "game/UI/ScreenKit.h"
 #include "game/scenes/Ambience.h"
@@ -418,7 +419,8 @@ void BuildDrivingHud(Application& app, GameObject& main, GameController3& game, 
 
   // Pause panel, above everything else of the HUD.
   const Rect pauseArea{440, 160, 400, 400};
-  GameObject* pause = ui.Panel(canvas, "PausePanel", pauseArea, td::Color(0, 0, 0, 0.8f));
+  // It opens as the game pauses, so its fade runs in real time.
+  GameObject* pause = ui.FadingPanel(canvas, "PausePanel", pauseArea, td::Color(0, 0, 0, 0.8f), true);
   ui.Label(pause, "Title", {0, 340, 400, 50}, "Pause");
   ui.Button(pause, "BtnContinue", Within(pauseArea, LevelHud::CONTINUE), "Continue", &game, "OnBtnContinue");
   ui.Button(pause, "BtnRestart", Within(pauseArea, LevelHud::RESTART), "Restart", &game, "OnBtnRestart");
@@ -427,7 +429,6 @@ void BuildDrivingHud(Application& app, GameObject& main, GameController3& game, 
   auto* share = game.gameObject()->AddComponent<Tarn::NativeShare>();
   share->messageFormat = "Driving around town in {0}";
   ui.Button(pause, "BtnShare", Within(pauseArea, LevelHud::SHARE), "Share", share, "Share");
-  pause->SetActive(false);
   gui.pauseGui = pause;
 }
 
@@ -447,8 +448,9 @@ void BuildMultiplayerScreens(Application& app, GameController3& game, Hud& hud) 
   auto* field = fieldObject->AddComponent<td::InputField>();
   field->textComponent = fieldText;
   field->SetCharacterLimit(16);
-  ui.Button(nickname, "BtnNicknameOk", Within({390, 240, 500, 240}, LevelHud::NICKNAME_OK), "Play", &game,
-         "OnNicknameEntered");
+  td::Button* play = ui.Button(nickname, "BtnNicknameOk", Within({390, 240, 500, 240}, LevelHud::NICKNAME_OK),
+                               "Play", &game, "OnNicknameEntered");
+  fieldObject->AddComponent<InputFieldController>()->button = play;
   game.nicknameUI = nickname;
   game.nicknameField = field;
 

@@ -134,6 +134,7 @@ TEST(GameScenes, MenuButtonsExitPanelAndBackKey) {
     {"tap": [640, 130], "comment": "Exit"},
     {"expect": {"active": "Canvas/ExitPanel", "equals": true}},
     {"tap": [640, 330], "comment": "Stay"},
+    {"run_seconds": 0.3, "comment": "the panel fades out"},
     {"expect": {"active": "Canvas/ExitPanel", "equals": false}},
     {"tap": [640, 130], "comment": "Exit"},
     {"tap": [800, 230], "comment": "Try our games"},

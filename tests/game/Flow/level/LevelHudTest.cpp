@@ -47,6 +47,7 @@ TEST_F(LevelHud, PauseFreezesTimeAndSoundAndTheBackKeyToggles) {
   EXPECT_FALSE(g.Controller().isPause);
   EXPECT_FLOAT_EQ(td::Time::GetTimeScale(), 1.0f);
   EXPECT_FALSE(td::AudioListener::IsPaused());
+  g.Seconds(0.3);  // the panel fades out (at 60 frames a second, in 14 frames)
   EXPECT_FALSE(Active("PausePanel"));
   // The pause and continue buttons go the same way.
   g.Tap(game::LevelHud::PAUSE);

@@ -122,10 +122,22 @@ TEST_F(LevelMultiplayer, NicknameIsStoredPublishedWithTheCarAndJoinsAFreeRideOfT
   EXPECT_EQ(g.Gui().leftLightBtn->color, g.Gui().turnLightBtnColor);
 }
 
+// The play button waits for a name, but the confirm operation itself takes an empty one.
 TEST_F(LevelMultiplayer, EmptyNicknameIsAllowed) {
   Game g(server);
   Open(g);
-  Join(g, "");
+  {
+    td::Application::Scope scope(g.app);
+    g.Controller().nicknameField->EnterText("");
+  }
+  g.Tap(game::LevelHud::NICKNAME_OK);
+  g.Frames(5);
+  EXPECT_TRUE(Shown(g, "NicknameUI")) << "the play button is not interactable without a name";
+  {
+    td::Application::Scope scope(g.app);
+    g.Controller().OnNicknameEntered();
+  }
+  ASSERT_TRUE(StepUntil({&g}, [&] { return g.Controller().GetPlayerCar() != nullptr; }));
   td::Application::Scope scope(g.app);
   EXPECT_EQ(PlayerInfo::Nickname(), "");
   EXPECT_EQ(StringProperty(td::net::Network::LocalPlayer(), "nickname"), "");
@@ -180,6 +192,7 @@ TEST_F(LevelMultiplayer, PauseShowsThePanelWhileTheGameRunsOn) {
   EXPECT_FLOAT_EQ(td::Time::GetTimeScale(), 1.0f);
   EXPECT_FALSE(td::AudioListener::IsPaused());
   g.Key(td::KeyCode::Escape);
+  g.Seconds(0.3);  // the panel fades out (at 60 frames a second, in 14 frames)
   EXPECT_FALSE(Shown(g, "PausePanel"));
 }
 
