@@ -331,13 +331,16 @@ TEST_F(PhysicsTest, RayGroupGivesEachRayTheHitOfARaycastAndSkipsTheIgnoredBody) 
   Box("bumper", {0, 2, 10}, {2, 1, 1}, false, 0, other->transform());
 
   const Vector3 down = Vector3::Down();
+  auto ray = [](Vector3 origin, Vector3 direction, float length) {
+    return RayQuery{origin, direction, length, false, {}};
+  };
   std::vector<RayQuery> rays = {
-      {{0, 5, 0}, down, 10},        // through the ignored chassis to the floor
-      {{10.5f, 3, 0.5f}, down, 10},  // the road mesh
-      {{-10, 5, 0}, down, 10},      // the capsule
-      {{0, 2, 5}, {0, 0, 1}, 20},   // along to the other car's bumper
-      {{50, 5, 50}, down, 1},       // too short
-      {{0, 5, 0}, Vector3::Zero(), 10},  // no direction: no hit
+      ray({0, 5, 0}, down, 10),        // through the ignored chassis to the floor
+      ray({10.5f, 3, 0.5f}, down, 10),  // the road mesh
+      ray({-10, 5, 0}, down, 10),      // the capsule
+      ray({0, 2, 5}, {0, 0, 1}, 20),   // along to the other car's bumper
+      ray({50, 5, 50}, down, 1),       // too short
+      ray({0, 5, 0}, Vector3::Zero(), 10),  // no direction: no hit
   };
   const char* expected[] = {"floor", "road", "pill", "bumper", nullptr, nullptr};
   PhysicsWorld& world = app.GetService<PhysicsWorld>();
