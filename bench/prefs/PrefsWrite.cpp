@@ -11,7 +11,8 @@
 //
 // Everything lives in a fresh folder under the temporary directory, removed at the end.
 // The last line is a summary: prefs_setint_ratio_median=... p999_ms=... max_ms=... wal_peak_mb=...
-// (the log's largest size in either run; bounded by the store's log limit, 16 MB by default).
+// (the log's largest size in either run: the checkpointer catches up just past the store's log
+// limit, 16 MB by default, and should it fall behind the writer catches up itself at twice it).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

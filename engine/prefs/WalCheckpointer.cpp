@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <system_error>
@@ -19,6 +20,8 @@ using namespace std::chrono_literals;
 constexpr auto QUIET = 2ms;
 // How long a pass waits for such a gap before it copies on regardless.
 constexpr auto MAX_QUIET_WAIT = 20ms;
+// The longest a writer waits for a catch-up (a few pages and two syncs) before it goes on.
+constexpr auto MAX_YIELD = 100ms;
 constexpr int BUSY_TIMEOUT_MS = 1000;
 
 int WaitInShortSteps(void*, int count) {
@@ -84,7 +87,16 @@ WalCheckpointer::~WalCheckpointer() {
 
 void WalCheckpointer::NoteLogPages(int pages) {
   commits_.fetch_add(1, std::memory_order_relaxed);
+  logPages_.store(pages, std::memory_order_relaxed);
+  if (catchingUp_.load(std::memory_order_relaxed)) YieldToCatchUp();
   if (pages >= thresholdPages_ && !requested_.load(std::memory_order_relaxed)) Wake();
+}
+
+void WalCheckpointer::YieldToCatchUp() {
+  std::unique_lock lock(mutex_);
+  if (!catchingUp_.load(std::memory_order_relaxed) || yieldedGeneration_ == catchUpGeneration_) return;
+  yieldedGeneration_ = catchUpGeneration_;
+  caughtUp_.wait_for(lock, MAX_YIELD, [this] { return !catchingUp_.load(std::memory_order_relaxed); });
 }
 
 void WalCheckpointer::Request() { Wake(); }
@@ -138,8 +150,10 @@ void WalCheckpointer::Run() {
       previousCopied = copied;
       if (finished) break;
       // The log is past its limit: this pass copied the bulk, so what came during it is
-      // short enough to copy under the write lock, without waiting for a pause.
-      if (logFrames >= limitPages_) {
+      // short enough to copy under the write lock, without waiting for a pause. The log's
+      // length now, not at the pass's start, so that the catch-up follows the pass that
+      // crossed the limit.
+      if (std::max(logFrames, logPages_.load(std::memory_order_relaxed)) >= limitPages_) {
         CatchUp();
         break;
       }
@@ -166,6 +180,8 @@ WalCheckpointer::Wait WalCheckpointer::WaitForQuiet() {
     const long before = commits_.load(std::memory_order_relaxed);
     if (wake_.wait_for(lock, QUIET, [this] { return stop_; })) return Wait::STOPPING;
     if (commits_.load(std::memory_order_relaxed) == before) return Wait::QUIET;
+    // A log past its limit is not left to grow while waiting for a pause that may not come.
+    if (logPages_.load(std::memory_order_relaxed) >= limitPages_) return Wait::BUSY;
     if (std::chrono::steady_clock::now() >= giveUp) return Wait::BUSY;
   }
 }
@@ -173,15 +189,24 @@ WalCheckpointer::Wait WalCheckpointer::WaitForQuiet() {
 bool WalCheckpointer::CatchUp() {
   int logFrames = 0;
   int copied = 0;
-  // FULL waits for a gap between the writer's commits, then holds it off while it copies the
+  // FULL waits for a gap between the writer's commits (the writer leaves one: its next commit
+  // waits in NoteLogPages while catchingUp_ is set), then holds it off while it copies the
   // rest; the log is then wholly in the database and starts over at the next write (ours,
   // when it comes before the writer's). RESTART would also wait for the writer's read lock,
   // which the writer holds while it waits for ours.
-  const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
-  if (rc == SQLITE_OK) {
-    RestartLog();
-    return true;
+  {
+    std::lock_guard lock(mutex_);
+    ++catchUpGeneration_;
+    catchingUp_.store(true, std::memory_order_relaxed);
   }
+  const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
+  if (rc == SQLITE_OK) RestartLog();
+  {
+    std::lock_guard lock(mutex_);
+    catchingUp_.store(false, std::memory_order_relaxed);
+  }
+  caughtUp_.notify_all();
+  if (rc == SQLITE_OK) return true;
   if ((rc & 0xff) != SQLITE_BUSY && !catchUpFailed_) {
     log_.Warning(std::string("PrefsStore: catching up with a long log failed: ") + sqlite3_errmsg(db_));
     catchUpFailed_ = true;

@@ -12,9 +12,11 @@
 // right after a complete pass this thread makes a one-page write of its own, which restarts
 // the log here; the writer pays only if it writes in that instant (it then waits for the lock).
 // Under writes without pauses the log cannot restart that way. Once it holds limitPages pages,
-// a pass that finds no pause ends with a FULL checkpoint: it waits for the write lock
-// between two of the writer's commits, copies what the last passive pass left (a few pages),
-// and so leaves the log to start over at the next commit. The writer waits for that pass only.
+// a pass that finds no pause ends with a FULL checkpoint: it takes the write lock between two
+// of the writer's commits, copies what the last passive pass left (a few pages) and restarts
+// the log. A writer that commits back to back leaves no gap that the checkpoint's polling
+// would find, so the writer's next commit waits for that pass (once per catch-up, at most
+// MAX_YIELD); the writer waits for that pass only.
 
 #include <atomic>
 #include <condition_variable>
@@ -43,8 +45,9 @@ class WalCheckpointer {
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-  // Called on the writer's thread after each commit with the pages now in the log. Cheap: it
-  // takes a lock only when it wakes the thread.
+  // Called on the writer's thread after each commit (outside the write lock) with the pages
+  // now in the log. Cheap: it takes a lock only when it wakes the thread or waits for a
+  // catch-up under way.
   void NoteLogPages(int pages);
   // Asks for a checkpoint soon, whatever the log's length.
   void Request();
@@ -61,6 +64,8 @@ class WalCheckpointer {
   void RestartLog();
   // The FULL checkpoint for a log past its limit; false when it could not finish.
   bool CatchUp();
+  // The writer's side of a catch-up: leaves the write lock free until it is done.
+  void YieldToCatchUp();
 
   sqlite3* db_;
   const int thresholdPages_;
@@ -68,9 +73,14 @@ class WalCheckpointer {
   Log& log_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable caughtUp_;
   bool stop_ = false;
+  std::atomic<bool> catchingUp_{false};
+  long catchUpGeneration_ = 0;  // under mutex_
+  long yieldedGeneration_ = 0;  // under mutex_: the last catch-up the writer waited for
   std::atomic<bool> requested_{false};
   std::atomic<long> commits_{0};
+  std::atomic<int> logPages_{0};  // the log's length after the writer's last commit
   std::string restartSql_;
   bool restartFailed_ = false;
   bool catchUpFailed_ = false;

@@ -115,7 +115,13 @@ bool Self::DecalState::TryDeserialize(std::string_view input, DecalState& out, s
   std::vector<std::string> pieces = td::Split(text, SEPARATOR);
   std::string_view flag = td::TrimView(pieces[0]);
   out.hasDecals = td::ToLowerAscii(flag) == "true";
-  if (!out.hasDecals || pieces.size() < 2) return true;
+  if (!out.hasDecals) return true;
+  // "[True]" carries no texture text at all; it is written back as "[True-]", which names one
+  // texture that does not decode, so it is refused here as that one is.
+  if (pieces.size() < 2) {
+    error = "decal state has decals but no texture";
+    return false;
+  }
   std::vector<std::string> encoded = td::Split(pieces[1], '_');
   if (encoded.size() > maxTextures) {
     error = "decal state has " + std::to_string(encoded.size()) + " textures, more than the " +

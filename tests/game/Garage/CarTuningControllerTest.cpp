@@ -133,6 +133,7 @@ TEST_F(CarTuningTest, StringsApplyFieldByFieldAndMalformedOnesResetToTheLastAppl
       {"1|X|-1|0.5|[False-]", false, 0, "PLAYER", 0, 0.5f},
       {"1|X|0", false, 0, "PLAYER", 0, 0.5f},
       {"1|X|0|0.5|[True-]", false, 0, "PLAYER", 0, 0.5f},
+      {"1|X|0|0.5|[True]", false, 0, "PLAYER", 0, 0.5f},  // would be written back as "[True-]"
       {"1|X|0|0.5|[True-!!!!]", false, 0, "PLAYER", 0, 0.5f},
       {"1|X|0|NaN|[False-]", false, 0, "PLAYER", 0, 0.5f},
       {"1|X|0|Infinity|[False-]", false, 0, "PLAYER", 0, 0.5f},
