@@ -6,7 +6,7 @@
 //  - the 99th-percentile delivery latency (a record carries its send time; clients and
 //    server share the clock),
 //  - the most clients one server holds at 10 records a second each before that latency
-//    passes 50 ms, found by doubling from 200 up to a bound.
+//    passes 50 ms, found by doubling from 200 up to a bound and then narrowed by halving steps.
 // The clients all run in the bench's main thread, so the capacity found is a lower bound on
 // what the server holds. Everything is bounded: about 20 seconds in all.
 
@@ -38,7 +38,7 @@ constexpr int ROOM_SIZE = 10;
 constexpr int ROOMS = 20;
 constexpr int STREAM_RATE = 10;
 constexpr double LATENCY_GOAL_MS = 50;
-constexpr int MAX_CLIENTS = 1600;
+constexpr int MAX_CLIENTS = 6400;
 
 int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
@@ -256,6 +256,14 @@ int main(int argc, char** argv) {
   // The largest count, doubling from the 200 above, whose p99 stays within the goal.
   int capacity = room.p99Ms <= LATENCY_GOAL_MS ? ROOMS * ROOM_SIZE : 0;
   for (int clients = 2 * ROOMS * ROOM_SIZE; capacity == clients / 2 && clients <= MAX_CLIENTS; clients *= 2) {
+    UdpRun more = RunOverUdp(clients, 2.0);
+    std::printf("  %d clients: p99 %.1f ms, server CPU %.1f%%%s\n", clients, more.p99Ms,
+                more.serverCpuPerSecond * 100, more.ok ? "" : " (setup did not finish)");
+    if (more.ok && more.p99Ms <= LATENCY_GOAL_MS) capacity = clients;
+  }
+  // Past the first count that missed, two halving steps narrow the figure to a quarter of it.
+  for (int step = capacity / 2, i = 0; capacity > 0 && capacity < MAX_CLIENTS && i < 2; step /= 2, ++i) {
+    const int clients = capacity + step;
     UdpRun more = RunOverUdp(clients, 2.0);
     std::printf("  %d clients: p99 %.1f ms, server CPU %.1f%%%s\n", clients, more.p99Ms,
                 more.serverCpuPerSecond * 100, more.ok ? "" : " (setup did not finish)");
