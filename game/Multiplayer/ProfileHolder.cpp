@@ -116,6 +116,16 @@ std::vector<std::string> PhotonPlayerHolder::SplitTuningState(const std::string&
   return chunks;
 }
 
+PropertyTable PhotonPlayerHolder::PublishedProperties(const std::string& car, const std::string& nickname,
+                                                      const std::string& tuningState) {
+  PropertyTable table;
+  table[PhotonMatchmaker::PLAYER_CAR_PROPERTY] = NetValue(car);
+  table[PhotonMatchmaker::PLAYER_NICKNAME_PROPERTY] = NetValue(nickname);
+  std::vector<std::string> chunks = SplitTuningState(tuningState);
+  for (size_t i = 0; i < chunks.size(); ++i) table[ChunkKey(i)] = NetValue(chunks[i]);
+  return table;
+}
+
 PhotonPlayerHolder& PhotonPlayerHolder::Save() {
   td::Application* app = td::Application::CurrentOrNull();
   if (!app) return *this;
@@ -123,14 +133,11 @@ PhotonPlayerHolder& PhotonPlayerHolder::Save() {
     app->GetLog().Warning("Player properties can be published for the local player only");
     return *this;
   }
-  PropertyTable changes;
-  changes[PhotonMatchmaker::PLAYER_CAR_PROPERTY] = NetValue(carId);
-  changes[PhotonMatchmaker::PLAYER_NICKNAME_PROPERTY] = NetValue(nickname);
-  std::vector<std::string> chunks = SplitTuningState(tuningState);
-  for (size_t i = 0; i < chunks.size(); ++i) changes[ChunkKey(i)] = NetValue(chunks[i]);
+  PropertyTable changes = PublishedProperties(carId, nickname, tuningState);
+  const size_t chunks = SplitTuningState(tuningState).size();
   // The current properties, not the snapshot: another holder may have published since.
   td::net::Player current = td::net::Network::LocalPlayer();
-  for (size_t i = chunks.size(); td::net::FindProperty(current.properties, ChunkKey(i)); ++i)
+  for (size_t i = chunks; td::net::FindProperty(current.properties, ChunkKey(i)); ++i)
     changes[ChunkKey(i)] = NetValue(nullptr);
   td::net::OpResult result = td::net::Network::SetPlayerCustomProperties(changes);
   if (result != td::net::OpResult::OK) {

@@ -78,6 +78,9 @@ class PhotonPlayerHolder {
   // and a Warning is logged.
   PhotonPlayerHolder& Save();
 
+  // The table Save publishes: "player_car", "nickname" and the tuning state's chunks.
+  static td::net::PropertyTable PublishedProperties(const std::string& car, const std::string& nickname,
+                                                    const std::string& tuningState);
   // "tuning_state_part<index>".
   static std::string ChunkKey(size_t index);
   // The chunks Save publishes for `state` (none for an empty state).

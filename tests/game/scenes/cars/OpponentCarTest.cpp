@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -134,6 +135,44 @@ TEST_F(OpponentCars, ThePlayersOwnCopyKeepsEverythingAndShowsNoCard) {
   for (const char* kept : {CarChildren::ENTER_EXIT, CarChildren::PLAYER_FPS_PLACE}) EXPECT_TRUE(Active(*car, kept)) << kept;
   EXPECT_NE(car->transform()->Find(CarChildren::DASH_LAMP)->gameObject()->GetComponent<td::Renderer>()->GetSharedMaterial()->name,
             "OpponentDashLamp");
+}
+
+// A peer that tries what only an owner may, sends broken records and names no template.
+TEST_F(OpponentCars, AMaliciousPeerMovesNothingItDoesNotOwn) {
+  td::GameObject* car = OpponentCar("Bob");
+  ASSERT_NE(car, nullptr);
+  const int32_t view = car->GetComponent<td::net::NetworkView>()->ViewId();
+  const td::Vector3 before = car->transform()->GetPosition();
+
+  td::net::ScriptedPeer& mallory = server->Service().AddScriptedPeer("towndrive-local", "1.0", "Mallory");
+  ASSERT_TRUE(mallory.JoinRoom(td::net::Network::CurrentRoom()->name));
+  const uint64_t dropped = server->Service().Stats().streamRecordsDropped;
+  std::vector<td::net::NetValue> teleport(12, td::net::NetValue(0.0f));
+  teleport[4] = td::net::NetValue(td::Vector3(500, 0, 500));
+  teleport[5] = td::net::NetValue(td::Quaternion::Identity());
+  mallory.Stream(view, teleport);  // Bob's car, not Mallory's
+  EXPECT_EQ(server->Service().Stats().streamRecordsDropped, dropped + 1);
+  EXPECT_EQ(mallory.Instantiate("NoSuchCar"), 0);
+  // Unchecked names and long texts in Mallory's own properties reach nobody's store.
+  mallory.SetProperties({{"nickname", td::net::NetValue(int32_t{5})},
+                         {"tuning_state_part0", td::net::NetValue(std::string(300, '|'))},
+                         {"tuning_state_part1", td::net::NetValue(td::Vector3(1, 2, 3))}});
+  const int32_t own = mallory.Instantiate(Model(), td::Vector3(-10, 0, 0));
+  ASSERT_NE(own, 0);
+  td::GameObject* hers = nullptr;
+  Until([&] { return (hers = app.GetService<td::net::NetworkService>().FindObject(own)) != nullptr; });
+  app.Step(0.02);
+  EXPECT_EQ(hers->GetComponent<ProfileHolder>()->nicknameText->text, "Blaster!");
+  EXPECT_EQ(hers->GetComponent<CarTuningController>()->Number(), "PLAYER");  // the bad state fell back
+
+  // Her own car, but a broken record: the copy stays put.
+  std::vector<td::net::NetValue> broken = teleport;
+  broken[4] = td::net::NetValue(td::Vector3(std::numeric_limits<float>::quiet_NaN(), 0, 0));
+  const td::Vector3 herPlace = hers->transform()->GetPosition();
+  mallory.Stream(own, broken);
+  for (int i = 0; i < 5; ++i) app.Step(0.02);
+  EXPECT_LT(td::Vector3::Distance(hers->transform()->GetPosition(), herPlace), 0.5f);
+  EXPECT_LT(td::Vector3::Distance(car->transform()->GetPosition(), before), 0.5f);
 }
 
 }  // namespace
