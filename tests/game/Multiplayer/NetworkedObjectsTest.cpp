@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
+#include "game/Multiplayer/MultiplayerSpawnController.h"
 #include "game/Multiplayer/NetworkCar.h"
 #include "game/Multiplayer/NetworkObject.h"
 #include "platform/network/LocalRoomServer.h"
@@ -227,14 +228,20 @@ TEST_F(NetworkedObjects, SecondCarComponentStreamsThePoseAndSwitchesRepresentati
     EXPECT_EQ(remote->IsActiveSelf(), !mine);
     EXPECT_EQ(Written(*car).size(), 3u);
   }
-  // Without a sender nothing changes, and it says so.
+  // Without a sender nothing changes, and both set-ups say so.
   td::GameObject* go = Networked(false);
   auto* plain = go->AddComponent<Plain>();
   auto* car = go->AddComponent<NetworkCarV2>();
+  auto* spawn = go->AddComponent<MultiplayerSpawnController>();
+  spawn->objectsToDisable.emplace_back(go);
   car->OnNetworkInstantiate(td::net::NetworkMessageInfo{});
+  spawn->OnNetworkInstantiate(td::net::NetworkMessageInfo{});
   EXPECT_TRUE(plain->IsEnabled());
+  EXPECT_TRUE(go->IsActiveSelf());
   EXPECT_FALSE(car->state.hasState);
   EXPECT_TRUE(app.GetLog().Contains("NetworkCarV2: Theirs was created without a sender"));
+  EXPECT_TRUE(app.GetLog().Contains("Instantiate Theirs"));
+  EXPECT_TRUE(app.GetLog().Contains("MultiplayerSpawnController: Theirs was created without a sender"));
 
   // A copy that follows an owner: records move it.
   td::GameObject* theirs = Networked(false, Vector3(0, 0, 0));
