@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/runner/GamePeers.h"
 #include "app/runner/Options.h"
 #include "app/runner/SceneDescription.h"
 #include "app/runner/TraceRecorder.h"
@@ -190,6 +191,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (script) {
     scenario::ScenarioRunner runner(app, options->frameSeconds);
+    game::GamePeers peers(app);
+    runner.SetPeerGame(&peers);
     runner.onStep = [](size_t index, const scenario::ScenarioStep& step) {
       if (step.comment.empty()) std::fprintf(stderr, "[Scenario] steps[%zu] %s\n", index, step.summary.c_str());
       else std::fprintf(stderr, "[Scenario] steps[%zu] %s (%s)\n", index, step.summary.c_str(), step.comment.c_str());

@@ -49,6 +49,12 @@ struct PlaceObject { std::string object; Vector3 position; float yaw; };
 struct SetClock { int64_t ticks; std::string text; };
 struct AdvanceClock { double seconds; };
 struct SetPref { std::string key; PrefValue value; };
+// A scripted player in the room service the game plays against, by its scenario name.
+struct PeerJoin { std::string car, nickname, tuningState; };
+// A straight drive of the peer's car to `to`, or by `by` from where it stands.
+struct PeerDrive { Vector3 target; bool relative; double seconds; };
+struct PeerLeave {};
+struct Peer { std::string name; std::variant<PeerJoin, PeerDrive, PeerLeave> what; };
 // What one ad network will do: "UnityAds", "AdColony" or "Chartboost".
 struct AdNetwork { std::string name; std::optional<bool> ready; std::optional<ads::ShowResult> nextResult; };
 
@@ -61,12 +67,20 @@ struct ExpectShared { std::string textContains; };
 // A property of the material a renderer draws at a slot: a colour (4 numbers), a texture's
 // size (2 numbers) or a float (1 number).
 struct ExpectMaterial { std::string path; int slot; std::string property; std::vector<double> equals; double tolerance; };
-using Expectation =
-    std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive, ExpectShared, ExpectMaterial>;
+// A property of the first such component on the networked car of the player with that
+// nickname, or (exists set) whether that player still has a car in the room.
+struct ExpectOpponent {
+  std::string nickname, component, property;
+  Value equals;
+  double tolerance;
+  std::optional<bool> exists;
+};
+using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive, ExpectShared,
+                                 ExpectMaterial, ExpectOpponent>;
 struct Expect { Expectation what; };
 
-using Action = std::variant<RunSeconds, RunFrames, UntilScene, UntilLog, Call, Send, Key, HoldKey, Tap, Press, Drag, Pinch,
-                            PlaceObject, SetClock, AdvanceClock, SetPref, AdNetwork, Expect>;
+using Action = std::variant<RunSeconds, RunFrames, UntilScene, UntilLog, Call, Send, Key, HoldKey, Tap, Press, Drag,
+                            Pinch, PlaceObject, SetClock, AdvanceClock, SetPref, AdNetwork, Peer, Expect>;
 
 }  // namespace actions
 

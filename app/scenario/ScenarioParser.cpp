@@ -249,10 +249,32 @@ bool ParseExpectMaterial(Fields& body, Expectation& out, std::string& summary) {
   return true;
 }
 
+bool ParseExpectOpponent(Fields& body, Expectation& out, std::string& summary) {
+  ExpectOpponent e;
+  if (!body.OnlyFields({"opponent", "component", "property", "equals", "tolerance", "exists"}) ||
+      !body.NonEmptyString("opponent", e.nickname, true) || !body.Tolerance(e.tolerance))
+    return false;
+  if (body.Find("exists")) {
+    bool exists = true;
+    if (!body.Bool("exists", exists)) return false;
+    if (body.Find("component") || body.Find("property") || body.Find("equals"))
+      return body.FailHere("\"exists\" stands alone: no \"component\", \"property\" or \"equals\" beside it");
+    e.exists = exists;
+    summary = "opponent " + Quote(e.nickname) + (exists ? " has a car" : " has no car");
+  } else {
+    if (!body.RequiredString("component", e.component) || !body.RequiredString("property", e.property) ||
+        !body.Require("equals") || !body.Argument("equals", e.equals))
+      return false;
+    summary = "opponent " + Quote(e.nickname) + " " + e.component + "." + e.property + " == " + DescribeValue(e.equals);
+  }
+  out = e;
+  return true;
+}
+
 const ExpectKind EXPECT_KINDS[] = {
     {"scene", ParseExpectScene},         {"pref", ParseExpectPref},         {"log_contains", ParseExpectLog<true>},
     {"log_lacks", ParseExpectLog<false>}, {"component", ParseExpectProperty}, {"active", ParseExpectActive},
-    {"shared", ParseExpectShared},       {"material", ParseExpectMaterial},
+    {"shared", ParseExpectShared},       {"material", ParseExpectMaterial}, {"opponent", ParseExpectOpponent},
 };
 
 // "\"a\", \"b\" or \"c\"" of a table's keys.
@@ -503,14 +525,78 @@ bool ParseAdNetwork(StepFields& s, ScenarioStep& out) {
   return true;
 }
 
+// A point [x, y, z] in metres in `owner`'s field `key`, read as "key[0]" .. "key[2]".
+bool MetresPoint(Fields& owner, const char* key, Vector3& out) {
+  const Json* v = owner.Find(key);
+  if (!v || !v->is_array() || v->size() != 3) return owner.FailAt(key, "expected [x, y, z] in metres");
+  const std::string k = key;
+  Json xyz = {{k + "[0]", (*v)[0]}, {k + "[1]", (*v)[1]}, {k + "[2]", (*v)[2]}};
+  Fields coordinates(xyz, owner.Where(), owner.Error());
+  return coordinates.NumberIn((k + "[0]").c_str(), -MAX_PLACE_METRES, MAX_PLACE_METRES, out.x) &&
+         coordinates.NumberIn((k + "[1]").c_str(), -MAX_PLACE_METRES, MAX_PLACE_METRES, out.y) &&
+         coordinates.NumberIn((k + "[2]").c_str(), -MAX_PLACE_METRES, MAX_PLACE_METRES, out.z);
+}
+
+bool ParsePeer(StepFields& s, ScenarioStep& out) {
+  Peer a;
+  std::string what;
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        if (!body.OnlyFields({"name", "join", "drive", "leave"}) || !body.RequiredString("name", a.name)) return false;
+        int acts = 0;
+        for (const char* k : {"join", "drive", "leave"}) acts += body.Find(k) ? 1 : 0;
+        if (acts != 1) return body.FailHere("expected exactly one of \"join\", \"drive\" or \"leave\"");
+        if (body.Find("join")) {
+          PeerJoin j;
+          what = "joins";
+          a.what = j;
+          return body.Object("join", [&](Fields& join) {
+            if (!join.OnlyFields({"car", "nickname", "tuning_state"}) || !join.RequiredString("car", j.car) ||
+                !join.RequiredString("nickname", j.nickname) || !join.String("tuning_state", j.tuningState))
+              return false;
+            what = "joins as " + Quote(j.nickname) + " in " + j.car;
+            a.what = j;
+            return true;
+          });
+        }
+        if (body.Find("drive")) {
+          PeerDrive d{{}, false, 0};
+          return body.Object("drive", [&](Fields& drive) {
+            if (!drive.OnlyFields({"to", "by", "seconds"})) return false;
+            const bool to = drive.Find("to"), by = drive.Find("by");
+            if (to == by) return drive.FailHere("expected exactly one of \"to\" or \"by\"");
+            d.relative = by;
+            if (!MetresPoint(drive, to ? "to" : "by", d.target) || !drive.Require("seconds") ||
+                !drive.NumberIn("seconds", 0, MAX_SCENARIO_SECONDS, d.seconds))
+              return false;
+            what = std::string("drives ") + (to ? "to " : "by ") + FormatFloatGeneral(d.target.x) + ", " +
+                   FormatFloatGeneral(d.target.y) + ", " + FormatFloatGeneral(d.target.z);
+            a.what = d;
+            return true;
+          });
+        }
+        bool leave = false;
+        if (!body.Bool("leave", leave)) return false;
+        if (!leave) return body.FailAt("leave", "expected true");
+        what = "leaves";
+        a.what = PeerLeave{};
+        return true;
+      }))
+    return false;
+  out.summary = "peer " + a.name + " " + what;
+  out.action = a;
+  return true;
+}
+
 bool ParseExpect(StepFields& s, ScenarioStep& out) {
   Expect a;
   std::string summary;
   if (!s.step.Object(s.key, [&](Fields& body) {
         const ExpectKind* kind = nullptr;
         int kinds = 0;
+        // An opponent's component is named by "component" too: "opponent" decides.
+        const bool opponent = body.Find("opponent") != nullptr;
         for (const ExpectKind& k : EXPECT_KINDS) {
-          if (!body.Find(k.key)) continue;
+          if (!body.Find(k.key) || (opponent && std::string_view(k.key) != "opponent")) continue;
           ++kinds;
           kind = &k;
         }
@@ -542,6 +628,7 @@ const StepKind STEP_KINDS[] = {
     {"press", {}, ParsePress},
     {"place", {}, ParsePlace},
     {"ad_network", {}, ParseAdNetwork},
+    {"peer", {}, ParsePeer},
 };
 
 std::string KnownStepKeys() {

@@ -74,7 +74,8 @@ GameObject* FindObjectByPath(const Application& app, std::string_view path) {
   return nullptr;
 }
 
-ScenarioRunner::ScenarioRunner(Application& app, double frameSeconds) : app_(app), driver_(app, frameSeconds) {}
+ScenarioRunner::ScenarioRunner(Application& app, double frameSeconds)
+    : app_(app), driver_(app, frameSeconds), peers_(app) {}
 
 ScenarioResult ScenarioRunner::Run(const Scenario& scenario) {
   app_.MakeCurrent();
@@ -327,6 +328,22 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::CheckMaterial(const Expec
                  list(e.equals) + ", found " + list(found)};
 }
 
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Peer& a) {
+  std::optional<std::string> why = std::visit(
+      [&](const auto& what) -> std::optional<std::string> {
+        using W = std::decay_t<decltype(what)>;
+        if constexpr (std::is_same_v<W, PeerJoin>) return peers_.Join(a.name, what);
+        else if constexpr (std::is_same_v<W, PeerLeave>) return peers_.Leave(a.name);
+        else {
+          if (auto over = OverFrameLimit(what.seconds)) return over->message;
+          return peers_.Drive(a.name, what, driver_.FrameSeconds(), [this](int64_t n) { return driver_.Frames(n); });
+        }
+      },
+      a.what);
+  if (why) return Failure{*why};
+  return std::nullopt;
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a) {
   return std::visit(
       [this](const auto& e) -> std::optional<Failure> {
@@ -391,6 +408,9 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
                          (shared.empty() ? "" : ", the last with the text " + Quote(shared.back().text))};
         } else if constexpr (std::is_same_v<E, ExpectMaterial>) {
           return CheckMaterial(e);
+        } else if constexpr (std::is_same_v<E, ExpectOpponent>) {
+          if (auto why = peers_.Check(e, found_)) return Failure{*why};
+          return std::nullopt;
         } else {
           GameObject* go = FindObjectByPath(app_, e.path);
           if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/scenario/Scenario.h"
+#include "app/scenario/ScenarioPeers.h"
 #include "engine/automation/InputDriver.h"
 
 namespace td {
@@ -41,6 +42,10 @@ class ScenarioRunner {
 
   ScenarioResult Run(const Scenario& scenario);
 
+  // The game's side of the scripted players ("peer" steps, the "opponent" expectation);
+  // not owned. Without it those steps fail with the reason.
+  void SetPeerGame(PeerGame* game) { peers_.game = game; }
+
  private:
   struct Failure {
     std::string message;
@@ -67,6 +72,7 @@ class ScenarioRunner {
   std::optional<Failure> RunAction(const actions::AdvanceClock& a);
   std::optional<Failure> RunAction(const actions::SetPref& a);
   std::optional<Failure> RunAction(const actions::AdNetwork& a);
+  std::optional<Failure> RunAction(const actions::Peer& a);
   std::optional<Failure> RunAction(const actions::Expect& a);
   Component* FindComponent(const std::string& type, const std::string& object, std::string& why) const;
 
@@ -74,6 +80,7 @@ class ScenarioRunner {
   InputDriver driver_;
   bool quitBeforeStep_ = false;
   std::string found_;  // what the step's expectation found, when it held
+  ScenarioPeers peers_;
 };
 
 // The object at "Root/Child/Leaf" (inactive objects included), or null.

@@ -3,6 +3,7 @@
 #include "engine/core/TypeInfo.h"
 #include "game/Environment/AmbientLamps.h"
 #include "game/Environment/AnimatorDrivers.h"
+#include "game/Environment/Billboards.h"
 #include "game/Environment/DayTimeCycle.h"
 #include "game/Environment/EmitRenderer.h"
 #include "game/Environment/EnvironmentController.h"
@@ -36,6 +37,8 @@ void RegisterEnvironment(td::Application&) {
   td::RegisterType<DynamicShaderColors>();
   td::RegisterType<LayerCullDistances>();
   td::RegisterType<StaticSoundManager>();
+  td::RegisterType<BillboardObject>();
+  td::RegisterType<CanvasBillboard>();
 }
 
 }  // namespace game

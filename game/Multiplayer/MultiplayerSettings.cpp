@@ -13,7 +13,9 @@ bool MultiplayerSettings::FromJson(const nlohmann::json& j, MultiplayerSettings&
   td::JsonFields r(j, "", error, false);
   MultiplayerSettings s;
   if (!r.String("version", s.version) ||
-      !r.Int<uint8_t>("maxPlayersInRoom", 0, 255, s.maxPlayersInRoom, "an integer from 0 to 255"))
+      !r.Int<uint8_t>("maxPlayersInRoom", 0, 255, s.maxPlayersInRoom, "an integer from 0 to 255") ||
+      !r.Int<uint32_t>("maxTuningStateLength", 0, 16 * 1024 * 1024, s.maxTuningStateLength,
+                       "an integer from 0 to 16777216"))
     return false;
   out = std::move(s);
   return true;

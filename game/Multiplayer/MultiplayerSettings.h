@@ -1,7 +1,8 @@
 #pragma once
 // The multiplayer settings asset ("Content/Multiplayer", content/Content/Multiplayer.json,
 // type "MultiplayerSettings"): the game version given to the service when connecting and
-// the room size of the level's free-ride request.
+// the room size of the level's free-ride request, and the longest tuning state (in
+// characters) read back from another player's chunks.
 //
 // Both fields are optional and take the defaults below when left out; a field of the wrong
 // type or out of range makes the whole asset invalid (one Error line). Instance() keeps a
@@ -27,6 +28,10 @@ class MultiplayerSettings {
 
   std::string version = "1.0";
   uint8_t maxPlayersInRoom = 5;  // 0: no limit
+  // A peer's tuning state longer than this reads as "" (the room's property budget is
+  // 256 KiB; one character takes at least one byte).
+  static constexpr uint32_t DEFAULT_MAX_TUNING_STATE_LENGTH = 256 * 1024;
+  uint32_t maxTuningStateLength = DEFAULT_MAX_TUNING_STATE_LENGTH;
 
   // The current application's settings, or null (see above; also with no application).
   static std::shared_ptr<const MultiplayerSettings> Instance();

@@ -8,24 +8,33 @@
 //   "car_color"   int32   (read only)          absent: -1
 //   "car_number"  string  (read only)          absent: "PLAYER"
 //   "tuning_state_part0", "_part1", ...: the tuning state cut into chunks of at most
-//   CHUNK_LENGTH characters (code points, so a chunk never splits a character); reading
-//   joins the chunks from part0 up to the first missing one. "tuning_state" itself is
-//   never sent.
+//   CHUNK_LENGTH characters; reading joins the chunks from part0 up to the first missing
+//   or non-string one. "tuning_state" itself is never sent. A character is a Unicode code
+//   point of the UTF-8 text, for cutting, for reading and for the length limit alike, so a
+//   chunk never splits one and a plate in any script survives the trip. The chunks come
+//   from peers: a state longer than the multiplayer settings' maxTuningStateLength reads
+//   as "" with a Warning (the car then shows its default look).
 // The fields are a snapshot taken by With (and what Save publishes); the getters read the
 // player's current properties; the setters change only the fields.
 //
 // ProfileHolder sits on every car model and owns the car's name card: the card's object
 // is shown exactly while the holder is enabled. The level disables it on the player's own
-// car.
+// car. ProfileHolderV2 first takes its card from an active ProfileCanvas on its object or
+// below it (the card, its nickname text and icon); without one it keeps the references
+// the scene set. PlayerInfoHolder is a player panel whose only operation is Clear.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "game/Environment/Billboards.h"
 #include "platform/network/NetTypes.h"
 
 namespace td {
+class GameObject;
 class Image;
 class Text;
 }  // namespace td
@@ -69,10 +78,18 @@ class PhotonPlayerHolder {
   // and a Warning is logged.
   PhotonPlayerHolder& Save();
 
+  // The table Save publishes: "player_car", "nickname" and the tuning state's chunks.
+  static td::net::PropertyTable PublishedProperties(const std::string& car, const std::string& nickname,
+                                                    const std::string& tuningState);
   // "tuning_state_part<index>".
   static std::string ChunkKey(size_t index);
   // The chunks Save publishes for `state` (none for an empty state).
   static std::vector<std::string> SplitTuningState(const std::string& state);
+  // Characters (code points) of UTF-8 text; a byte that leads no sequence counts as one.
+  static size_t CharacterCount(std::string_view text);
+  // The state joined from the chunks of `properties`: "" when it would be longer than
+  // `maxCharacters`.
+  static std::string JoinTuningState(const td::net::PropertyTable& properties, size_t maxCharacters);
 
  private:
   std::optional<td::net::Player> player_;
@@ -91,6 +108,50 @@ class ProfileHolder : public td::Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+};
+
+// The name card itself: a camera-facing object with the player's icon and nickname.
+class ProfileCanvas : public BillboardObject {
+  TD_TYPE(ProfileCanvas, BillboardObject)
+
+ public:
+  static void Register(td::TypeBuilder<ProfileCanvas>& t);
+
+  td::Ref<td::Image> icon;
+  td::Ref<td::Text> nickname;
+};
+
+class ProfileHolderV2 : public ProfileHolder {
+  TD_TYPE(ProfileHolderV2, ProfileHolder)
+
+ public:
+  static void Register(td::TypeBuilder<ProfileHolderV2>& t);
+
+  td::Ref<ProfileCanvas> profileCanvas;
+
+  void OnEnable() override;
+};
+
+class PlayerInfoHolder : public td::Behaviour {
+  TD_TYPE(PlayerInfoHolder, td::Behaviour)
+
+ public:
+  static void Register(td::TypeBuilder<PlayerInfoHolder>& t);
+
+  td::Ref<td::GameObject> mainPanel;
+  td::Ref<td::GameObject> placeholderObject;
+  td::Ref<td::Image> CarIcon;
+  td::Ref<td::Text> NameText;
+  td::Ref<td::Image> ratingStar;
+  td::Ref<td::Text> levelText;
+  td::Ref<td::Text> wins;
+  td::Ref<td::Text> looses;
+  td::Ref<td::Text> winLooseRate;
+  td::Ref<td::GameObject> readyObject;
+
+  // Shows the placeholder instead of the panel (when both are set), clears the car icon,
+  // empties the name, zeroes the figures and hides the ready mark; unset parts are skipped.
+  void Clear();
 };
 
 }  // namespace game

@@ -35,6 +35,7 @@
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/RendererHolder.h"
 #include "game/Garage/PaintObject.h"
+#include "game/Multiplayer/MultiplayerSpawnController.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/Constants.h"
 #include "game/scenes/CarBodyMesh.h"
@@ -313,9 +314,28 @@ void NameCard(td::GameObject& root, const CarModelSpec& model) {
   auto* nickname = td::CreateUiObject(app, CarChildren::NICKNAME, card->transform())->AddComponent<td::Text>();
   nickname->alignment = td::TextAnchor::MIDDLE_CENTER;
   nickname->raycastTarget = false;
+  auto* face = card->AddComponent<ProfileCanvas>();  // turns to the car camera once given it
+  face->nickname = nickname;
   auto* profile = root.AddComponent<ProfileHolder>();
-  profile->billboardCanvas = canvas;
+  profile->billboardCanvas = face;
   profile->nicknameText = nickname;
+}
+
+// On another player's copy: nobody here may get in or sit in it, its card is drawn with
+// the interface and its dashboard lamp stays dark.
+void OpponentSetUp(td::GameObject& root) {
+  auto* spawn = root.AddComponent<MultiplayerSpawnController>();
+  for (const char* child : {CarChildren::ENTER_EXIT, CarChildren::HANDS, CarChildren::GIRL_SIT_PLACE, CarChildren::PLAYER_FPS_PLACE})
+    if (td::Transform* t = root.transform()->Find(child)) spawn->objectsToDisable.emplace_back(t->gameObject());
+  spawn->targetLayer = CarRecipes::OPPONENT_CARD_LAYER;
+  if (td::Transform* card = root.transform()->Find(CarChildren::NAME_CARD)) {
+    spawn->objectsToChangeLayer.emplace_back(card->gameObject());
+    for (td::Transform* child : card->Children()) spawn->objectsToChangeLayer.emplace_back(child->gameObject());
+  }
+  if (td::Transform* lamp = root.transform()->Find(CarChildren::DASH_LAMP))
+    spawn->renderersToChangeMaterial.push_back(
+        {lamp->gameObject()->GetComponent<td::Renderer>(), LampMaterial("OpponentDashLamp", td::Color(0.2f, 0.2f, 0.2f, 1), td::Color::Black())});
+  spawn->profile = root.GetComponent<ProfileHolder>();
 }
 
 void Seats(td::GameObject& root, const CarModelSpec& model) {
@@ -399,6 +419,7 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   Hands(root, model);
   OpeningParts(root, model);
   OnCarLayer(root);
+  if (networked) OpponentSetUp(root);
 }
 
 }  // namespace

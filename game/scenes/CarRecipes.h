@@ -6,7 +6,10 @@
 //            bar, lights with their lamps and spotlights, self-blinking indicator sprites,
 //            the pulsing dashboard lamp, name card, passenger and first-person places, the
 //            driver's hands), all on CAR_LAYER
-//   NETWORK  the same, with the package's network synchronisation
+//   NETWORK  the same, with the package's network synchronisation and the opponent set-up
+//            (MultiplayerSpawnController: on another player's copy the enter-exit zone,
+//            the hands and the seats go, the name card moves to OPPONENT_CARD_LAYER, the
+//            dashboard lamp gets a dark material, the owner's tuning and nickname apply)
 //   GARAGE   body (kinematic: the turntable turns it), the paint and the CarBehaviour
 //            marker only; a garage car is never driven
 // Every kind is painted: a body child (CarChildren::BODY) with a mesh that has texture
@@ -35,6 +38,8 @@ struct CarRecipes {
   // Every object of a drivable car is on this layer, so the walking player and the spawn
   // points tell cars apart from the ground.
   static constexpr int CAR_LAYER = 8;
+  // The interface layer: an opponent's name card is drawn with it, not with the car.
+  static constexpr int OPPONENT_CARD_LAYER = 5;
   // Margin of the enter-exit trigger around the body, metres on each side.
   static constexpr float ENTER_MARGIN = 1.2f;
   static constexpr float HORN_SECONDS = 1.2f;

@@ -25,7 +25,7 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
   };
   const Case cases[] = {
       {R"([{"jump": 1}])",
-       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, until_log, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press, place, ad_network))"},
+       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, until_log, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press, place, ad_network, peer))"},
       {R"([{"run_frame": 1}])", R"(steps[0]: unknown step "run_frame" (did you mean "run_frames"?) (known steps: )"},
       {R"([{"run_frames": 1, "comment": 2}])", "steps[0].comment: expected a string, found a number"},
       {R"([{"run_seconds": 1e9}])", "steps[0].run_seconds: expected a number from 0 to 86400, found 1000000000"},
