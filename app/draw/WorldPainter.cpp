@@ -119,6 +119,10 @@ Color PrimitiveColour(const std::string& objectName) {
   return {0.8f, 0.8f, 0.8f, 1};
 }
 
+float PrimitiveDepthBias(const std::string& objectName) {
+  return objectName.rfind("Road", 0) == 0 ? ROAD_DEPTH_BIAS : 0.0f;
+}
+
 struct WorldPainter::View {
   Camera* camera = nullptr;
   Matrix4x4 viewProjection;
@@ -224,7 +228,8 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
     const Matrix4x4 world = t->LocalToWorldMatrix() * Matrix4x4::Translate(centre);
     const Color colour = PrimitiveColour(go->GetName());
     if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
-      DrawMesh(view, UnitBox(), world * Matrix4x4::Scale(box->GetSize()), colour, {}, raster);
+      DrawMesh(view, UnitBox(), world * Matrix4x4::Scale(box->GetSize()), colour, {}, raster,
+               PrimitiveDepthBias(go->GetName()));
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
       const float d = 2 * sphere->GetRadius();
       DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale({d, d, d}), colour, {}, raster);
@@ -242,7 +247,7 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
 }
 
 void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, Color colour,
-                            const TextureView& texture, Rasterizer& raster) {
+                            const TextureView& texture, Rasterizer& raster, float depthBias) {
   const auto& vertices = mesh.Vertices();
   const auto& uv = mesh.Uv();
   const auto& triangles = mesh.Triangles();
@@ -300,7 +305,7 @@ void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4&
       const float iw = 1.0f / w;
       rv[k].x = (out[k].clip.x * iw * 0.5f + 0.5f) * static_cast<float>(view.width);
       rv[k].y = (out[k].clip.y * iw * 0.5f + 0.5f) * static_cast<float>(view.height);
-      rv[k].z = out[k].clip.z * iw * 0.5f + 0.5f;
+      rv[k].z = out[k].clip.z * iw * 0.5f + 0.5f - depthBias;
       rv[k].invW = iw;
       rv[k].uv = out[k].uv;
       rv[k].color = lit;
