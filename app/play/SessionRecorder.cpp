@@ -108,18 +108,20 @@ void SessionRecorder::StepFrame() {
 }
 
 std::string SessionRecorder::ScenarioText() const {
-  nlohmann::json doc;
-  doc["description"] = "A session recorded in the window: " + std::to_string(frames_) + " frames of " +
-                       FormatDoubleGeneral(frameSeconds_) + " s";
-  doc["seed"] = seed_;
-  doc["frame_seconds"] = frameSeconds_;
-  nlohmann::json steps = nlohmann::json::array();
+  // One step a line, so a recording reads (and diffs) as a list of what the player did.
+  std::vector<nlohmann::json> steps;
   steps.push_back({{"set_clock", FormatIso8601(startTicks_)}});
   steps.push_back({{"screen_size", {startWidth_, startHeight_}}});  // later changes are steps of their own
-  for (const auto& s : steps_) steps.push_back(s);
+  steps.insert(steps.end(), steps_.begin(), steps_.end());
   if (pendingFrames_ > 0) steps.push_back({{"run_frames", pendingFrames_}});
-  doc["steps"] = std::move(steps);
-  return doc.dump(1) + "\n";
+  std::string text = "{\n  \"description\": " +
+                     nlohmann::json("A session recorded in the window: " + std::to_string(frames_) + " frames of " +
+                                    FormatDoubleGeneral(frameSeconds_) + " s")
+                         .dump() +
+                     ",\n  \"seed\": " + nlohmann::json(seed_).dump() + ",\n  \"frame_seconds\": " +
+                     nlohmann::json(frameSeconds_).dump() + ",\n  \"steps\": [\n";
+  for (size_t i = 0; i < steps.size(); ++i) text += "    " + steps[i].dump() + (i + 1 < steps.size() ? ",\n" : "\n");
+  return text + "  ]\n}\n";
 }
 
 bool SessionRecorder::Save(const std::filesystem::path& file, std::string& error) const {
