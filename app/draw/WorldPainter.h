@@ -51,7 +51,7 @@ class WorldPainter {
   void DrawCamera(Application& app, Camera& camera, const RenderList& list, const PresentedFrame& frame,
                   Framebuffer& target);
   void DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, Color colour, const TextureView& texture,
-                Rasterizer& raster, float depthBias = 0);
+                Rasterizer& raster, float depthBias = 0, bool convex = false);
 
   uint64_t triangles_ = 0;
 };

@@ -144,6 +144,19 @@ TEST(DrawnGame, ALevelShowsTheRoadUnderTheCarAndTheSkyAboveTheHorizon) {
     EXPECT_LE(std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}), static_cast<int>((road.b - road.r) * 255) + 8);
     EXPECT_LT(p.g, p.b + 8);
   }
+  // Across the road's left half, from beside the car to far ahead: asphalt everywhere, no
+  // ground showing through along the seams of the road's faces.
+  int sampled = 0;
+  for (float ahead = 0; ahead <= 40; ahead += 0.5f)
+    for (float x = -4.6f; x <= 0.6f; x += 0.2f) {
+      const td::Vector3 s = camera->WorldToScreenPoint({x, 0.0f, car->GetPosition().z + ahead});
+      if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= 1280 || s.y >= 720) continue;
+      if (s.x > 480 && s.x < 800 && s.y > 200 && s.y < 460) continue;  // where the car itself is drawn
+      const Color32 p = picture.At(static_cast<int>(s.x), static_cast<int>(s.y));
+      ASSERT_LT(p.g, p.b + 8) << "ground at " << x << ", " << ahead << " m ahead (" << s.x << ", " << s.y << ")";
+      ++sampled;
+    }
+  EXPECT_GT(sampled, 500);
   // Above the horizon: the camera's background.
   const td::Vector3 horizon = camera->WorldToScreenPoint(car->GetPosition() + car->GetForward() * 500.0f);
   ASSERT_LT(horizon.y, 700);
