@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
     if (!logFile) return Fail("cannot write the log file " + options->logFile->string() + ": " + std::strerror(errno));
   }
 
+  if (options->recordFile) {
+    // Found out now, not after the session: the recording must be writable.
+    std::ofstream probe(*options->recordFile, std::ios::app);
+    if (!probe) return Fail("cannot write the recording " + options->recordFile->string() + ": " + std::strerror(errno));
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(std::string("no window can be opened: ") + SDL_GetError());
   SDL_Window* window = SDL_CreateWindow("towndrive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -75,9 +80,6 @@ int main(int argc, char** argv) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) return Fail(std::string("the window cannot be drawn into: ") + SDL_GetError());
-  SDL_RendererInfo info{};
-  // Without a refresh to wait for, the loop keeps the frame time itself.
-  const bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
   // One frame per refresh, each of one refresh's time.
   SDL_DisplayMode mode{};
@@ -110,6 +112,9 @@ int main(int argc, char** argv) {
   app.SetFrontEnd(std::move(front));
   play::SessionRecorder input(app, options->seed, frameSeconds, WholeSecondNow());
   play::WheelPinch pinch;
+  // Input fields read the engine's keys (letters, shift, Backspace, Return), as on a
+  // desktop; SDL's own text input would type every letter twice.
+  SDL_StopTextInput();
 
   game::Boot(app);
   if (!app.SceneTable().empty()) app.LoadSceneNow(app.SceneTable().front().buildIndex);
@@ -200,10 +205,13 @@ int main(int argc, char** argv) {
       SDL_RenderCopyEx(renderer, texture, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
     }
     SDL_RenderPresent(renderer);
-    if (!vsync) {
-      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
-      std::this_thread::sleep_until(next);
-    }
+    // A present that waits for the refresh keeps the pace by itself; one that does not (no
+    // vertical sync, an offscreen driver) is held to a frame per frame time here. A loop that
+    // fell behind (a slow frame) starts counting again instead of rushing to catch up.
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
+    const auto now = std::chrono::steady_clock::now();
+    if (next < now - std::chrono::milliseconds(100)) next = now;
+    std::this_thread::sleep_until(next);
   }
 
   int exitCode = 0;
