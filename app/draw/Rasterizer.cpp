@@ -1,16 +1,20 @@
 #include "app/draw/Rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 namespace td::draw {
 namespace {
 
 uint8_t ToByte(float v) {
-  if (!(v > 0)) return 0;
-  if (v >= 1) return 255;
+  v = v > 0 ? v : 0;  // NaN too
+  v = v < 1 ? v : 1;
   return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
+
 
 // Top-left rule for a clockwise or anticlockwise triangle given the sign of its area.
 bool IsTopLeft(float ax, float ay, float bx, float by, bool positive) {
@@ -47,48 +51,224 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   const bool tl2 = IsTopLeft(a.x, a.y, b.x, b.y, positive);
   const float inv = 1.0f / area;
   const bool textured = state.texture.Valid();
-  const bool sameColor = a.color == b.color && b.color == c.color;
+  const bool smooth = !(a.color == b.color && b.color == c.color);
+  const bool fogged = state.fog && fog != nullptr;
+  // Each edge is evaluated from its lower endpoint (lower y, then lower x), whichever
+  // triangle it belongs to, so two faces sharing an edge get exactly opposite values there
+  // and the top-left rule gives a pixel on it to exactly one of them.
+  struct EdgeEquation {
+    float ox, oy, dx, dy, sign;  // value(px, py) = sign ((dx (py - oy)) - dy (px - ox))
+  };
+  auto edgeOf = [](const RasterVertex& from, const RasterVertex& to) {
+    const bool forward = from.y < to.y || (from.y == to.y && from.x < to.x);
+    const RasterVertex& o = forward ? from : to;
+    const RasterVertex& e = forward ? to : from;
+    return EdgeEquation{o.x, o.y, e.x - o.x, e.y - o.y, forward ? 1.0f : -1.0f};
+  };
+  const EdgeEquation q0 = edgeOf(b, c), q1 = edgeOf(c, a), q2 = edgeOf(a, b);
+  const int width = target_.width;
+  Color32* const colors = target_.color.data();
+  float* const depths = target_.depth.data();
 
-  for (int y = minY; y <= maxY; ++y) {
-    const float py = static_cast<float>(y) + 0.5f;
-    for (int x = minX; x <= maxX; ++x) {
-      const float px = static_cast<float>(x) + 0.5f;
-      float w0 = ((c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x)) * inv;
-      float w1 = ((a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x)) * inv;
-      float w2 = 1.0f - w0 - w1;
-      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-      if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
-      const size_t index = static_cast<size_t>(y) * target_.width + x;
-      const float z = w0 * a.z + w1 * b.z + w2 * c.z;
-      if (state.depthTest && !(z < target_.depth[index])) continue;
-
-      Color color = sameColor ? a.color : a.color * w0 + b.color * w1 + c.color * w2;
-      if (textured) {
-        const float iw = w0 * a.invW + w1 * b.invW + w2 * c.invW;
-        const float pu = (w0 * a.uv.x * a.invW + w1 * b.uv.x * b.invW + w2 * c.uv.x * c.invW) / iw;
-        const float pv = (w0 * a.uv.y * a.invW + w1 * b.uv.y * b.invW + w2 * c.uv.y * c.invW) / iw;
-        color = color * state.texture.Sample({pu, pv});
+  // One loop per combination of what a fragment needs, chosen once per triangle, so a flat
+  // opaque face (most of a town) costs an edge test, a depth test and a store per pixel.
+  auto fill = [&](auto depthTest, auto blend, auto texture, auto fogging, auto varying) {
+    constexpr bool DEPTH = decltype(depthTest)::value, BLEND = decltype(blend)::value;
+    constexpr bool TEXTURE = decltype(texture)::value, FOG = decltype(fogging)::value;
+    constexpr bool VARYING = decltype(varying)::value;
+    // Everything the loop reads, as locals: the pixels are bytes, and a store through a byte
+    // may alias any object the loop could otherwise keep in a register.
+    const float az = a.z, bz = b.z, cz = c.z;
+    const float e0 = q0.sign * q0.dy, e1 = q1.sign * q1.dy, e2 = q2.sign * q2.dy, k = inv;
+    const float o0 = q0.ox, o1 = q1.ox, o2 = q2.ox;
+    const bool t0 = tl0, t1 = tl1, t2 = tl2, pos = positive;
+    const int xMin = minX, xMax = maxX, yMin = minY, yMax = maxY, stride = width;
+    const Color ca0 = a.color, cb0 = b.color, cc0 = c.color;
+    const float f0 = FOG ? fog[0] : 0, f1 = FOG ? fog[1] : 0, f2 = FOG ? fog[2] : 0;
+    const float fogR = state.fogColor.r, fogG = state.fogColor.g, fogB = state.fogColor.b;
+    const TextureView tex = state.texture;
+    // A flat, opaque, fogged face takes its colour from a table over 256 fog steps when it
+    // is large enough to pay for the table.
+    const Color32 flat(ToByte(ca0.r), ToByte(ca0.g), ToByte(ca0.b), 255);
+    const int flatAlpha = static_cast<int>(std::clamp(ca0.a, 0.0f, 1.0f) * 255.0f + 0.5f);
+    std::array<Color32, 257> fogTable;
+    bool useFogTable = false;
+    if constexpr (FOG && !VARYING && !TEXTURE && !BLEND) {
+      if (static_cast<int64_t>(xMax - xMin + 1) * (yMax - yMin + 1) >= 1024) {
+        for (int i = 0; i <= 256; ++i) {
+          const float f = static_cast<float>(i) / 256.0f;
+          fogTable[i] = Color32(ToByte(ca0.r + (fogR - ca0.r) * f), ToByte(ca0.g + (fogG - ca0.g) * f),
+                                ToByte(ca0.b + (fogB - ca0.b) * f), 255);
+        }
+        useFogTable = true;
       }
-      if (state.fog && fog != nullptr) {
-        const float f = std::clamp(w0 * fog[0] + w1 * fog[1] + w2 * fog[2], 0.0f, 1.0f);
-        const float alpha = color.a;
-        color = Color::LerpUnclamped(color, state.fogColor, f);
-        color.a = alpha;
-      }
-      Color32& out = target_.color[index];
-      if (state.blend) {
-        const float t = std::clamp(color.a, 0.0f, 1.0f);
-        if (t <= 0) continue;
-        out.r = ToByte(out.r / 255.0f + (color.r - out.r / 255.0f) * t);
-        out.g = ToByte(out.g / 255.0f + (color.g - out.g / 255.0f) * t);
-        out.b = ToByte(out.b / 255.0f + (color.b - out.b / 255.0f) * t);
-        out.a = ToByte(out.a / 255.0f + (1.0f - out.a / 255.0f) * t);
-      } else {
-        out = Color32(ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
-      }
-      if (state.depthTest) target_.depth[index] = z;
     }
-  }
+    // Per row, only the pixels near the span where all three edge functions are non-negative
+    // are visited; the exact test below still decides each one, so the span only saves work.
+    for (int y = yMin; y <= yMax; ++y) {
+      const float py = static_cast<float>(y) + 0.5f;
+      const float r0 = q0.sign * (q0.dx * (py - q0.oy)), r1 = q1.sign * (q1.dx * (py - q1.oy));
+      const float r2 = q2.sign * (q2.dx * (py - q2.oy));
+      // Edge i at this row: e(px) = r - d (px - origin), times inv; inside where that is
+      // non-negative. Each bound is widened by a pixel against rounding.
+      double lo = xMin, hi = xMax;          // every pixel that may be inside
+      double inLo = -1e30, inHi = 1e30;     // pixels surely inside: no edge test needed
+      bool empty = false;
+      auto bound = [&](float r, float d, float originX) {
+        const double sr = pos ? r : -r, sd = pos ? d : -d;  // inside: sr - sd (px - o) >= 0
+        if (sd == 0) {
+          if (sr < 0) empty = true;
+          if (sr <= 0) inLo = 1e30;  // on the edge itself: the top-left rule decides
+          return;
+        }
+        const double edge = originX + sr / sd;  // px at which the edge crosses zero
+        // Sure by two pixels, and by more for a nearly horizontal edge, whose value grows
+        // slowly along the row and must outgrow the rounding of `r`.
+        const double margin = 2.0 + 1e-6 * std::fabs(static_cast<double>(r)) / std::fabs(sd);
+        if (sd > 0) {
+          hi = std::min(hi, edge + 0.5);
+          inHi = std::min(inHi, edge - 0.5 - margin);
+        } else {
+          lo = std::max(lo, edge - 1.5);
+          inLo = std::max(inLo, edge - 0.5 + margin);
+        }
+      };
+      bound(r0, e0, o0);
+      bound(r1, e1, o1);
+      bound(r2, e2, o2);
+      if (empty || lo > hi) continue;
+      const int x0 = std::max(xMin, static_cast<int>(std::floor(lo)));
+      const int x1 = std::min(xMax, static_cast<int>(std::ceil(hi)));
+      // The sure interior, inside [x0, x1]; empty when the span is too narrow to have one.
+      int i0 = x1 + 1, i1 = x1;
+      if (inLo <= inHi) {
+        i0 = std::max(x0, static_cast<int>(std::ceil(std::max(inLo, -1e9))));
+        i1 = std::min(x1, static_cast<int>(std::floor(std::min(inHi, 1e9))));
+        if (i0 > i1) i0 = x1 + 1, i1 = x1;
+      }
+      Color32* row = colors + static_cast<size_t>(y) * stride;
+      float* depthRow = depths + static_cast<size_t>(y) * stride;
+
+      auto shade = [&](int x, float w0, float w1, float w2, float z, float fogAmount) {
+        if constexpr (DEPTH)
+          if (!(z < depthRow[x])) return;
+        if constexpr (!FOG && !VARYING && !TEXTURE) {
+          // One colour for the whole face, converted once.
+          if constexpr (BLEND) {
+            if (flatAlpha <= 0) return;
+            Color32& out = row[x];
+            if (flatAlpha >= 255) {
+              out = flat;
+            } else {
+              auto mix = [&](uint8_t o, int value) {
+                return static_cast<uint8_t>((o * (255 - flatAlpha) + value * flatAlpha + 127) / 255);
+              };
+              out = Color32(mix(out.r, flat.r), mix(out.g, flat.g), mix(out.b, flat.b), mix(out.a, 255));
+            }
+          } else {
+            row[x] = flat;
+          }
+          if constexpr (DEPTH) depthRow[x] = z;
+          return;
+        }
+        if constexpr (FOG && !VARYING && !TEXTURE && !BLEND) {
+          if (useFogTable) {
+            const float f = std::clamp(fogAmount, 0.0f, 1.0f);
+            row[x] = fogTable[static_cast<int>(f * 256.0f + 0.5f)];
+            if constexpr (DEPTH) depthRow[x] = z;
+            return;
+          }
+        }
+        float cr = ca0.r, cg = ca0.g, cb = ca0.b, ca = ca0.a;
+        if constexpr (VARYING) {
+          cr = ca0.r * w0 + cb0.r * w1 + cc0.r * w2;
+          cg = ca0.g * w0 + cb0.g * w1 + cc0.g * w2;
+          cb = ca0.b * w0 + cb0.b * w1 + cc0.b * w2;
+          ca = ca0.a * w0 + cb0.a * w1 + cc0.a * w2;
+        }
+        if constexpr (TEXTURE) {
+          const float iw = w0 * a.invW + w1 * b.invW + w2 * c.invW;
+          const float pu = (w0 * a.uv.x * a.invW + w1 * b.uv.x * b.invW + w2 * c.uv.x * c.invW) / iw;
+          const float pv = (w0 * a.uv.y * a.invW + w1 * b.uv.y * b.invW + w2 * c.uv.y * c.invW) / iw;
+          const Color t = tex.Sample({pu, pv});
+          cr *= t.r, cg *= t.g, cb *= t.b, ca *= t.a;
+        }
+        if constexpr (FOG) {
+          const float f = std::clamp(fogAmount, 0.0f, 1.0f);
+          cr += (fogR - cr) * f, cg += (fogG - cg) * f, cb += (fogB - cb) * f;
+        }
+        Color32& out = row[x];
+        if constexpr (BLEND) {
+          const float t = std::clamp(ca, 0.0f, 1.0f);
+          if (t <= 0) return;
+          if (t >= 1) {
+            out = Color32(ToByte(cr), ToByte(cg), ToByte(cb), 255);
+            return;
+          }
+          // In whole bytes: out + (colour - out) * t, rounded.
+          const int ti = static_cast<int>(t * 255.0f + 0.5f), keep = 255 - ti;
+          auto mix = [&](uint8_t o, int value) { return static_cast<uint8_t>((o * keep + value * ti + 127) / 255); };
+          out = Color32(mix(out.r, ToByte(cr)), mix(out.g, ToByte(cg)), mix(out.b, ToByte(cb)), mix(out.a, 255));
+        } else {
+          out = Color32(ToByte(cr), ToByte(cg), ToByte(cb), 255);
+        }
+        if constexpr (DEPTH) depthRow[x] = z;
+      };
+      // Near the edges every pixel is tested exactly (its centre inside, or on a top-left edge).
+      auto exact = [&](int x) {
+        const float px = static_cast<float>(x) + 0.5f;
+        const float w0 = (r0 - e0 * (px - o0)) * k;
+        const float w1 = (r1 - e1 * (px - o1)) * k;
+        const float edge2 = (r2 - e2 * (px - o2)) * k;
+        if (w0 < 0 || w1 < 0 || edge2 < 0) return;
+        if ((w0 == 0 && !t0) || (w1 == 0 && !t1) || (edge2 == 0 && !t2)) return;
+        // The third edge decides coverage; the weights that interpolate must sum to one.
+        const float w2 = 1.0f - w0 - w1;
+        shade(x, w0, w1, w2, w0 * az + w1 * bz + w2 * cz, FOG ? w0 * f0 + w1 * f1 + w2 * f2 : 0.0f);
+      };
+      for (int x = x0; x < i0 && x <= x1; ++x) exact(x);
+      if (i0 <= i1) {
+        // Inside, the barycentric weights (and with them depth and fog) are affine in x:
+        // each is its value at the span's start plus a constant step times the distance, not
+        // a running sum, whose rounding would grow along the row (depth must stay within the
+        // roads' small bias of the ground).
+        const float px = static_cast<float>(i0) + 0.5f;
+        const float s0 = (r0 - e0 * (px - o0)) * k, s1 = (r1 - e1 * (px - o1)) * k;
+        const float dw0 = -e0 * k, dw1 = -e1 * k;
+        const float sz = s0 * az + s1 * bz + (1.0f - s0 - s1) * cz;
+        const float dz = dw0 * (az - cz) + dw1 * (bz - cz);
+        const float sf = FOG ? s0 * f0 + s1 * f1 + (1.0f - s0 - s1) * f2 : 0.0f;
+        const float df = FOG ? dw0 * (f0 - f2) + dw1 * (f1 - f2) : 0.0f;
+        for (int x = i0; x <= i1; ++x) {
+          const float n = static_cast<float>(x - i0);
+          const float w0 = s0 + dw0 * n, w1 = s1 + dw1 * n;
+          shade(x, w0, w1, 1.0f - w0 - w1, sz + dz * n, sf + df * n);
+        }
+      }
+      for (int x = std::max(i1 + 1, x0); x <= x1; ++x) exact(x);
+    }
+  };
+  using Yes = std::true_type;
+  using No = std::false_type;
+  // The combinations, spelled out (each one a loop of its own).
+  auto withVarying = [&](auto d, auto bl, auto t, auto f) {
+    if (smooth) fill(d, bl, t, f, Yes{});
+    else fill(d, bl, t, f, No{});
+  };
+  auto withFog = [&](auto d, auto bl, auto t) {
+    if (fogged) withVarying(d, bl, t, Yes{});
+    else withVarying(d, bl, t, No{});
+  };
+  auto withTexture = [&](auto d, auto bl) {
+    if (textured) withFog(d, bl, Yes{});
+    else withFog(d, bl, No{});
+  };
+  auto withBlend = [&](auto d) {
+    if (state.blend) withTexture(d, Yes{});
+    else withTexture(d, No{});
+  };
+  if (state.depthTest) withBlend(Yes{});
+  else withBlend(No{});
 }
 
 }  // namespace td::draw

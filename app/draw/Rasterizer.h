@@ -3,7 +3,10 @@
 // the bottom-left, y up) with a depth in 0..1 and the reciprocal of their clip w, so texture
 // coordinates are interpolated with perspective. Pixel centres are sampled (x + 0.5); a
 // pixel is covered when its centre lies inside the triangle or on its top-left edges, so
-// triangles sharing an edge never paint a pixel twice. Both windings are filled.
+// triangles sharing an edge never paint a pixel twice (an edge is evaluated the same way
+// from both of its faces). Both windings are filled. Each row visits only its span; pixels
+// a safe margin inside every edge skip the edge test and step their depth and fog by a
+// constant, those near an edge are tested exactly.
 
 #include <cstdint>
 

@@ -37,26 +37,24 @@ bool TextPainter::Draw(Framebuffer& target, const std::string& text, Rect rect, 
   if (text.empty() || pixelSize < 1 || color.a <= 0) return false;
   TTF_Font* font = FontOfSize(std::min(pixelSize, 512));
   if (font == nullptr) return false;
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (rendered == nullptr) return false;
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
-  SDL_FreeSurface(rendered);
-  if (surface == nullptr) return false;
-
+  const Mask* mask = MaskOf(font, pixelSize, text);
+  if (mask == nullptr) return false;
   const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-  const float left = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - surface->w) / 2 : rect.XMax() - surface->w;
-  // Screen y grows upwards; the surface's first row is its top.
-  const float top = row == 0 ? rect.YMax() : row == 1 ? rect.y + (rect.height + surface->h) / 2 : rect.y + surface->h;
+  const float w = static_cast<float>(mask->width), h = static_cast<float>(mask->height);
+  const float left = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) / 2 : rect.XMax() - w;
+  // Screen y grows upwards; the mask's first row is its top.
+  const float top = row == 0 ? rect.YMax() : row == 1 ? rect.y + (rect.height + h) / 2 : rect.y + h;
   const int x0 = static_cast<int>(std::lround(left)), yTop = static_cast<int>(std::lround(top));
-  const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
-  for (int sy = 0; sy < surface->h; ++sy) {
+  const float alpha = std::clamp(color.a, 0.0f, 1.0f) / 255.0f;
+  for (int sy = 0; sy < mask->height; ++sy) {
     const int y = yTop - 1 - sy;
     if (y < 0 || y >= target.height) continue;
-    const uint8_t* line = pixels + static_cast<size_t>(sy) * surface->pitch;
-    for (int sx = 0; sx < surface->w; ++sx) {
+    const uint8_t* line = mask->alpha.data() + static_cast<size_t>(sy) * mask->width;
+    for (int sx = 0; sx < mask->width; ++sx) {
       const int x = x0 + sx;
       if (x < 0 || x >= target.width) continue;
-      const float t = line[sx * 4 + 3] / 255.0f * std::clamp(color.a, 0.0f, 1.0f);
+      if (line[sx] == 0) continue;
+      const float t = line[sx] * alpha;
       if (t <= 0) continue;
       Color32& out = target.color[static_cast<size_t>(y) * target.width + x];
       auto mix = [t](uint8_t d, float s) {
@@ -65,8 +63,29 @@ bool TextPainter::Draw(Framebuffer& target, const std::string& text, Rect rect, 
       out = Color32(mix(out.r, color.r), mix(out.g, color.g), mix(out.b, color.b), 255);
     }
   }
-  SDL_FreeSurface(surface);
   return true;
+}
+
+const TextPainter::Mask* TextPainter::MaskOf(TTF_Font* font, int pixelSize, const std::string& text) {
+  std::string key = std::to_string(pixelSize) + '\n' + text;
+  if (auto it = masks_.find(key); it != masks_.end()) return &it->second;
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (rendered == nullptr) return nullptr;
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
+  SDL_FreeSurface(rendered);
+  if (surface == nullptr) return nullptr;
+  Mask mask;
+  mask.width = surface->w;
+  mask.height = surface->h;
+  mask.alpha.resize(static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height));
+  const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x)
+      mask.alpha[static_cast<size_t>(y) * mask.width + x] = pixels[static_cast<size_t>(y) * surface->pitch + x * 4 + 3];
+  SDL_FreeSurface(surface);
+  // Texts that change every frame (a speed, a clock) would grow the cache without end.
+  if (masks_.size() >= MAX_CACHED_MASKS) masks_.clear();
+  return &masks_.emplace(std::move(key), std::move(mask)).first->second;
 }
 
 }  // namespace td::draw

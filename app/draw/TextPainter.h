@@ -2,10 +2,16 @@
 // Text for the software front end: lines laid out and rasterised by SDL_ttf (no window or
 // video subsystem is needed), blended onto the framebuffer. The font file comes from the
 // constructor; a font that cannot be opened is reported once as a Warning and its texts
-// are left out, so a missing font never stops the frame.
+// are left out, so a missing font never stops the frame. A text's rendered glyphs are kept
+// (by size and text, at most MAX_CACHED_MASKS of them), so a label that does not change is
+// laid out once.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/draw/Framebuffer.h"
 #include "engine/math/Color.h"
@@ -32,14 +38,22 @@ class TextPainter {
   bool Draw(Framebuffer& target, const std::string& text, Rect screenRect, int pixelSize, TextAnchor alignment,
             Color color);
 
+ static constexpr size_t MAX_CACHED_MASKS = 512;
+
  private:
+  struct Mask {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;  // rows top first
+  };
   TTF_Font* FontOfSize(int pixelSize);
+  const Mask* MaskOf(TTF_Font* font, int pixelSize, const std::string& text);
 
   std::string fontFile_;
   Log& log_;
   bool ready_ = false;
   bool warned_ = false;
   std::map<int, TTF_Font*> fonts_;
+  std::unordered_map<std::string, Mask> masks_;
 };
 
 }  // namespace td::draw

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "app/draw/Rasterizer.h"
 #include "engine/core/Application.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 
@@ -44,6 +46,14 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
   state.depthTest = false;
   state.blend = true;
   InputField* editing = input->GetFocusedInputField();
+  // The graphics that show a control's state, with the tint of that state.
+  std::unordered_map<const Graphic*, Color> tints;
+  for (Selectable* control : app.FindObjectsOfType<Selectable>()) {
+    Graphic* shown = control->targetGraphic.Get();
+    if (shown == nullptr || !Alive(control->targetGraphic)) continue;
+    const SelectionState s = control->IsActiveAndEnabled() ? control->CurrentSelectionState() : SelectionState::NORMAL;
+    if (s != SelectionState::NORMAL) tints[shown] = s == SelectionState::PRESSED ? PRESSED_TINT : DISABLED_TINT;
+  }
   UiMesh mesh;
   for (Canvas* canvas : input->RootCanvasesInDrawOrder()) {
     if (RectTransform* rect = canvas->GetRectTransform()) rect->RefreshHierarchy();
@@ -69,7 +79,12 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
         state.texture = ViewOf(raw->texture.get());
       graphic->BuildMesh(mesh);
       const Matrix4x4 toScreen = graphic->transform()->LocalToWorldMatrix();
-      const float tint = graphic->color.a > 0 ? alpha / graphic->color.a : 0;
+      float tint = graphic->color.a > 0 ? alpha / graphic->color.a : 0;
+      Color stateTint = Color::White();
+      if (auto t = tints.find(graphic); t != tints.end()) {
+        stateTint = t->second;
+        tint *= stateTint.a;
+      }
       auto vertex = [&](uint32_t i) {
         const UiVertex& v = mesh.vertices[i];
         const Vector3 p = toScreen.MultiplyPoint3x4(v.position);
@@ -78,6 +93,9 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
         r.y = p.y;
         r.uv = v.uv;
         r.color = v.color;
+        r.color.r *= stateTint.r;
+        r.color.g *= stateTint.g;
+        r.color.b *= stateTint.b;
         r.color.a *= tint;
         return r;
       };

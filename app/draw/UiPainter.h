@@ -4,19 +4,25 @@
 // controls' parts) is mapped through its transform to screen pixels and blended with the
 // graphic's draw alpha (canvas groups included); an image shows its sprite's texture, a raw
 // image its texture; a text is laid out by the text painter inside its rectangle. An input
-// field being edited shows its caret after the text.
+// field being edited shows its caret after the text. A control's target graphic shows its
+// state: pressed and disabled controls are drawn tinted (PRESSED_TINT, DISABLED_TINT, the
+// alpha included), a normal one as it is.
 
 #include <cstdint>
 #include <string>
 
 #include "app/draw/Framebuffer.h"
 #include "app/draw/TextPainter.h"
+#include "engine/math/Color.h"
 
 namespace td {
 class Application;
 }
 
 namespace td::draw {
+
+inline constexpr Color PRESSED_TINT{0.784f, 0.784f, 0.784f, 1.0f};
+inline constexpr Color DISABLED_TINT{0.784f, 0.784f, 0.784f, 0.5f};
 
 class UiPainter {
  public:

@@ -119,6 +119,10 @@ Color PrimitiveColour(const std::string& objectName) {
   return {0.8f, 0.8f, 0.8f, 1};
 }
 
+float PrimitiveDepthBias(const std::string& objectName) {
+  return objectName.rfind("Road", 0) == 0 ? ROAD_DEPTH_BIAS : 0.0f;
+}
+
 struct WorldPainter::View {
   Camera* camera = nullptr;
   Matrix4x4 viewProjection;
@@ -224,10 +228,11 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
     const Matrix4x4 world = t->LocalToWorldMatrix() * Matrix4x4::Translate(centre);
     const Color colour = PrimitiveColour(go->GetName());
     if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
-      DrawMesh(view, UnitBox(), world * Matrix4x4::Scale(box->GetSize()), colour, {}, raster);
+      DrawMesh(view, UnitBox(), world * Matrix4x4::Scale(box->GetSize()), colour, {}, raster,
+               PrimitiveDepthBias(go->GetName()), true);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
       const float d = 2 * sphere->GetRadius();
-      DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale({d, d, d}), colour, {}, raster);
+      DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale({d, d, d}), colour, {}, raster, 0, true);
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
       const float d = 2 * capsule->GetRadius();
       const float h = std::max(d, capsule->GetHeight());
@@ -235,18 +240,19 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
       if (capsule->GetDirection() == 0) size.x = h;
       else if (capsule->GetDirection() == 2) size.z = h;
       else size.y = h;
-      DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale(size), colour, {}, raster);
+      DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale(size), colour, {}, raster, 0, true);
     }
   }
   triangles_ += raster.TrianglesDrawn();
 }
 
 void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, Color colour,
-                            const TextureView& texture, Rasterizer& raster) {
+                            const TextureView& texture, Rasterizer& raster, float depthBias, bool convex) {
   const auto& vertices = mesh.Vertices();
   const auto& uv = mesh.Uv();
   const auto& triangles = mesh.Triangles();
   const Matrix4x4 mvp = view.viewProjection * model;
+  const Vector3 solidCentre = model.MultiplyPoint3x4(Vector3(0, 0, 0));
   RasterState state;
   state.texture = texture;
   state.fog = view.settings->fog;
@@ -260,6 +266,11 @@ void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4&
     if (normal.SqrMagnitude() <= 0) continue;
     normal = normal.Normalized();
     const Vector3 centre = (world[0] + world[1] + world[2]) * (1.0f / 3.0f);
+    // A convex solid's faces turned away from the eye lie behind its front faces: skipped.
+    if (convex) {
+      const Vector3 outward = Vector3::Dot(normal, centre - solidCentre) < 0 ? normal * -1.0f : normal;
+      if (Vector3::Dot(outward, view.eye - centre) <= 0) continue;
+    }
     if (Vector3::Dot(normal, view.eye - centre) < 0) normal = normal * -1.0f;  // both sides lit alike
     const float diffuse = std::max(0.0f, Vector3::Dot(normal, view.toSun));
     Color lit = colour * (view.ambient + view.sunLight * diffuse);
@@ -280,12 +291,17 @@ void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4&
       const float da = a.clip.z + a.clip.w, db = b.clip.z + b.clip.w;
       if (da >= 0) out[n++] = a;
       if ((da >= 0) != (db >= 0)) {
-        const float t = da / (da - db);
+        // From the inside end towards the outside one, whichever way this face runs along
+        // the edge, so the face beside it cuts its side of the edge at the very same point.
+        const ClipVertex& from = da >= 0 ? a : b;
+        const ClipVertex& to = da >= 0 ? b : a;
+        const float df = da >= 0 ? da : db, dt = da >= 0 ? db : da;
+        const float t = df / (df - dt);
         ClipVertex m;
-        m.clip = Vector4(a.clip.x + (b.clip.x - a.clip.x) * t, a.clip.y + (b.clip.y - a.clip.y) * t,
-                         a.clip.z + (b.clip.z - a.clip.z) * t, a.clip.w + (b.clip.w - a.clip.w) * t);
-        m.uv = Vector2(a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t);
-        m.fog = a.fog + (b.fog - a.fog) * t;
+        m.clip = Vector4(from.clip.x + (to.clip.x - from.clip.x) * t, from.clip.y + (to.clip.y - from.clip.y) * t,
+                         from.clip.z + (to.clip.z - from.clip.z) * t, from.clip.w + (to.clip.w - from.clip.w) * t);
+        m.uv = Vector2(from.uv.x + (to.uv.x - from.uv.x) * t, from.uv.y + (to.uv.y - from.uv.y) * t);
+        m.fog = from.fog + (to.fog - from.fog) * t;
         out[n++] = m;
       }
     }
@@ -300,7 +316,7 @@ void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4&
       const float iw = 1.0f / w;
       rv[k].x = (out[k].clip.x * iw * 0.5f + 0.5f) * static_cast<float>(view.width);
       rv[k].y = (out[k].clip.y * iw * 0.5f + 0.5f) * static_cast<float>(view.height);
-      rv[k].z = out[k].clip.z * iw * 0.5f + 0.5f;
+      rv[k].z = out[k].clip.z * iw * 0.5f + 0.5f - depthBias;
       rv[k].invW = iw;
       rv[k].uv = out[k].uv;
       rv[k].color = lit;

@@ -11,6 +11,7 @@
 // PrimitiveColour), so a road, the ground and a house can be told apart on a picture.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/draw/Framebuffer.h"
@@ -33,6 +34,12 @@ namespace td::draw {
 // name: "Ground" green, "Road" asphalt, "House" stone; anything else light grey.
 Color PrimitiveColour(const std::string& objectName);
 
+// Roads are slabs whose top is flush with the ground: drawn as they are, the two surfaces
+// fight over every pixel. A road's faces are moved this much nearer in depth (0..1), so a
+// road shows over the ground it lies on and behind anything standing on it.
+inline constexpr float ROAD_DEPTH_BIAS = 4e-6f;
+float PrimitiveDepthBias(const std::string& objectName);
+
 class WorldPainter {
  public:
   // Draws every camera of the list; clears to black when there is none.
@@ -44,7 +51,7 @@ class WorldPainter {
   void DrawCamera(Application& app, Camera& camera, const RenderList& list, const PresentedFrame& frame,
                   Framebuffer& target);
   void DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, Color colour, const TextureView& texture,
-                Rasterizer& raster);
+                Rasterizer& raster, float depthBias = 0, bool convex = false);
 
   uint64_t triangles_ = 0;
 };

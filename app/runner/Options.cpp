@@ -35,6 +35,9 @@ std::string UsageText() {
          "  --server HOST:PORT    play against towndrive-server there instead of the\n"
          "                        network settings' server\n"
          "  --dump-prefs          print the whole profile as JSON at the end\n"
+         "  --render              draw every frame offscreen at the screen's size (1280x720)\n"
+         "  --screenshots DIR     where scenario screenshot steps write (default: the\n"
+         "                        profile's data folder); a screenshot step implies --render\n"
          "  --trace T.P[,T.P...]  with --trace-file FILE: one CSV row per frame (frame, game\n"
          "                        time, each property of the first active instance of T)\n"
          "  --list-scenes         print the scene table (build index and name)\n"
@@ -74,6 +77,8 @@ enum OptionId : int {
   LIST_SCENES,
   DESCRIBE_SCENE,
   VERSION,
+  RENDER,
+  SCREENSHOTS,
 };
 
 const option LONG_OPTIONS[] = {
@@ -91,6 +96,8 @@ const option LONG_OPTIONS[] = {
     {"list-scenes", no_argument, nullptr, LIST_SCENES},
     {"describe-scene", required_argument, nullptr, DESCRIBE_SCENE},
     {"version", no_argument, nullptr, VERSION},
+    {"render", no_argument, nullptr, RENDER},
+    {"screenshots", required_argument, nullptr, SCREENSHOTS},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -187,6 +194,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                   " to " + td::FormatDoubleGeneral(td::InputDriver::MAX_FRAME_SECONDS) + ", not '" + v + "'";
           return std::nullopt;
         }
+        o.frameSecondsGiven = true;
         onlyForPlay.push_back(name);
         break;
       case SEED: {
@@ -196,6 +204,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
           return std::nullopt;
         }
         o.seed = static_cast<uint64_t>(seed);
+        o.seedGiven = true;
         onlyForPlay.push_back(name);
         break;
       }
@@ -240,6 +249,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
           return std::nullopt;
         }
         o.traceFile = v;
+        onlyForPlay.push_back(name);
+        break;
+      case RENDER:
+        o.render = true;
+        onlyForPlay.push_back(name);
+        break;
+      case SCREENSHOTS:
+        if (v.empty()) {
+          error = "--screenshots needs a folder";
+          return std::nullopt;
+        }
+        o.screenshotDir = v;
         onlyForPlay.push_back(name);
         break;
       case LIST_SCENES:

@@ -3,6 +3,7 @@
 //
 //   towndrive [--scenario FILE] [--seconds N] [--profile DIR|memory] [--seed N]
 //             [--frame-seconds S] [--log FILE] [--server HOST:PORT] [--dump-prefs]
+//             [--render] [--screenshots DIR]
 //             [--trace TYPE.PROPERTY[,...] --trace-file FILE]
 //   towndrive --list-scenes | --describe-scene NAME
 //   towndrive prefs [--profile DIR]
@@ -37,6 +38,13 @@ struct Options {
   double seconds = 5.0;  // for "run"
   double frameSeconds = 1.0 / 60.0;
   uint64_t seed = 12345;
+  // Whether the command line named them (a scenario's own seed and frame time yield to it).
+  bool frameSecondsGiven = false;
+  bool seedGiven = false;
+  // Draw every frame offscreen (the software front end); a scenario with a screenshot step
+  // draws without being asked.
+  bool render = false;
+  std::optional<std::filesystem::path> screenshotDir;  // empty optional: the profile's data folder
   std::optional<std::filesystem::path> logFile;
   std::optional<std::string> server;  // HOST:PORT of a towndrive-server
   std::optional<std::filesystem::path> scenarioFile;

@@ -7,6 +7,7 @@
 // The log goes to stderr; stdout carries only what a command prints (JSON, listings,
 // help, version), so it can be piped.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <iostream>
 
 #include "app/runner/GamePeers.h"
+#include "app/draw/SoftwareFrontEnd.h"
 #include "app/runner/Options.h"
 #include "app/runner/SceneDescription.h"
 #include "app/runner/TraceRecorder.h"
@@ -136,6 +138,14 @@ int main(int argc, char** argv) {
     if (!fault.empty()) return Refuse(fault);
   }
 
+  // A script made for a seed and frame time (a recorded session) runs with them unless the
+  // command line names its own.
+  if (script && script->seed && !options->seedGiven) options->seed = *script->seed;
+  if (script && script->frameSeconds && !options->frameSecondsGiven) options->frameSeconds = *script->frameSeconds;
+  const bool takesScreenshots =
+      script && std::any_of(script->steps.begin(), script->steps.end(),
+                            [](const scenario::ScenarioStep& s) { return s.kind == "screenshot"; });
+
   ApplicationOptions appOptions;
   appOptions.seed = options->seed;
   if (!options->memoryProfile) appOptions.profileDir = options->profileDir.value_or(runner::DefaultProfileDir());
@@ -171,7 +181,18 @@ int main(int argc, char** argv) {
                  appOptions.profileDir.c_str());
     return 1;
   }
-  if (traceFile.is_open()) app.SetFrontEnd(std::make_unique<runner::TraceRecorder>(std::move(traceFile), options->trace));
+  std::unique_ptr<FrontEnd> trace;
+  if (traceFile.is_open()) trace = std::make_unique<runner::TraceRecorder>(std::move(traceFile), options->trace);
+  draw::SoftwareFrontEnd* drawing = nullptr;
+  if (options->render || takesScreenshots) {
+    auto front = std::make_unique<draw::SoftwareFrontEnd>(app);
+    drawing = front.get();
+    if (trace) front->SetNext(std::move(trace));
+    app.SetFrontEnd(std::move(front));
+  } else if (trace) {
+    app.SetFrontEnd(std::move(trace));
+  }
+  const std::filesystem::path screenshotDir = options->screenshotDir.value_or(app.PersistentDataPath());
   // Reproducible runs: the wall clock starts now and then follows the frames.
   app.GetClock().StartFrameClockAtRealTime();
   // Headless: web addresses are logged, not opened.
@@ -193,6 +214,14 @@ int main(int argc, char** argv) {
     scenario::ScenarioRunner runner(app, options->frameSeconds);
     game::GamePeers peers(app);
     runner.SetPeerGame(&peers);
+    if (drawing)
+      runner.screenshot = [&](const std::string& name) {
+        std::string why;
+        const std::filesystem::path file = screenshotDir / name;
+        if (!drawing->SavePng(file, why)) return why;
+        app.GetLog().Info("Screenshot written: " + file.string());
+        return std::string();
+      };
     runner.onStep = [](size_t index, const scenario::ScenarioStep& step) {
       if (step.comment.empty()) std::fprintf(stderr, "[Scenario] steps[%zu] %s\n", index, step.summary.c_str());
       else std::fprintf(stderr, "[Scenario] steps[%zu] %s (%s)\n", index, step.summary.c_str(), step.comment.c_str());

@@ -57,6 +57,17 @@ struct PeerLeave {};
 struct Peer { std::string name; std::variant<PeerJoin, PeerDrive, PeerLeave> what; };
 // What one ad network will do: "UnityAds", "AdColony" or "Chartboost".
 struct AdNetwork { std::string name; std::optional<bool> ready; std::optional<ads::ShowResult> nextResult; };
+// Input reported between frames, as a window reports it (a recorded session is made of
+// these); none runs a frame, the next frame sees them.
+struct KeyDown { KeyCode key; };
+struct KeyUp { KeyCode key; };
+struct Pointer { float x, y; std::optional<bool> down; };
+enum class TouchEdge { BEGAN, MOVED, ENDED };
+struct TouchAt { int finger; float x, y; TouchEdge phase; };
+struct ScreenSize { int width, height; };
+// The picture drawn by the last frame, written as NAME (a file name, no folders) into the
+// run's screenshots folder.
+struct Screenshot { std::string name; };
 
 struct ExpectScene { SceneRef scene; };
 struct ExpectPref { std::string key; std::optional<PrefValue> value; bool absent = false; double tolerance; };
@@ -80,7 +91,8 @@ using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectPrope
 struct Expect { Expectation what; };
 
 using Action = std::variant<RunSeconds, RunFrames, UntilScene, UntilLog, Call, Send, Key, HoldKey, Tap, Press, Drag,
-                            Pinch, PlaceObject, SetClock, AdvanceClock, SetPref, AdNetwork, Peer, Expect>;
+                            Pinch, PlaceObject, SetClock, AdvanceClock, SetPref, AdNetwork, Peer, KeyDown, KeyUp,
+                            Pointer, TouchAt, ScreenSize, Screenshot, Expect>;
 
 }  // namespace actions
 
@@ -93,6 +105,10 @@ struct ScenarioStep {
 
 struct Scenario {
   std::string description;
+  // The run the script was made for (a recorded session gives both); a command line that
+  // names its own wins.
+  std::optional<uint64_t> seed;
+  std::optional<double> frameSeconds;
   std::vector<ScenarioStep> steps;
 };
 

@@ -1,6 +1,7 @@
 #include "app/scenario/ScenarioParser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "app/scenario/ScenarioText.h"
 #include "app/scenario/Suggestions.h"
+#include "engine/automation/InputDriver.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/JsonFields.h"
@@ -587,6 +589,80 @@ bool ParsePeer(StepFields& s, ScenarioStep& out) {
   return true;
 }
 
+template <bool DOWN>
+bool ParseKeyEdge(StepFields& s, ScenarioStep& out) {
+  KeyCode key{};
+  if (!s.step.KeyName(s.key, key)) return false;
+  out.summary = std::string(DOWN ? "key down " : "key up ") + std::string(KeyCodeName(key));
+  if (DOWN) out.action = KeyDown{key};
+  else out.action = KeyUp{key};
+  return true;
+}
+
+bool ParsePointer(StepFields& s, ScenarioStep& out) {
+  Pointer a{};
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        if (!body.OnlyFields({"at", "down"}) || !body.Require("at") || !ScreenPoint(body, "at", a.x, a.y)) return false;
+        if (!body.Find("down")) return true;
+        bool down = false;
+        if (!body.Bool("down", down)) return false;
+        a.down = down;
+        return true;
+      }))
+    return false;
+  out.summary = "pointer at " + FormatFloatGeneral(a.x) + ", " + FormatFloatGeneral(a.y) +
+                (a.down ? (*a.down ? " down" : " up") : "");
+  out.action = a;
+  return true;
+}
+
+bool ParseTouch(StepFields& s, ScenarioStep& out) {
+  TouchAt a{};
+  std::string phase;
+  if (!s.step.Object(s.key, [&](Fields& body) {
+        if (!body.OnlyFields({"finger", "at", "phase"}) || !body.Require("finger") ||
+            !body.WholeNumberIn("finger", 0, 9, a.finger) || !body.Require("at") || !ScreenPoint(body, "at", a.x, a.y) ||
+            !body.RequiredString("phase", phase))
+          return false;
+        if (phase == "began") a.phase = TouchEdge::BEGAN;
+        else if (phase == "moved") a.phase = TouchEdge::MOVED;
+        else if (phase == "ended") a.phase = TouchEdge::ENDED;
+        else return body.FailAt("phase", "expected \"began\", \"moved\" or \"ended\", found " + Quote(phase));
+        return true;
+      }))
+    return false;
+  out.summary = "touch " + std::to_string(a.finger) + " " + phase + " at " + FormatFloatGeneral(a.x) + ", " +
+                FormatFloatGeneral(a.y);
+  out.action = a;
+  return true;
+}
+
+constexpr int MAX_SCREEN_SIDE = 16384;
+
+bool ParseScreenSize(StepFields& s, ScenarioStep& out) {
+  ScreenSize a{};
+  const Json* size = s.step.Find(s.key);
+  if (!size->is_array() || size->size() != 2) return s.step.FailAt(s.key, "expected [width, height] in pixels");
+  Json wh = {{"screen_size[0]", (*size)[0]}, {"screen_size[1]", (*size)[1]}};
+  Fields sides(wh, s.step.Where(), s.step.Error());
+  if (!sides.WholeNumberIn("screen_size[0]", 1, MAX_SCREEN_SIDE, a.width) ||
+      !sides.WholeNumberIn("screen_size[1]", 1, MAX_SCREEN_SIDE, a.height))
+    return false;
+  out.summary = "screen size " + std::to_string(a.width) + " x " + std::to_string(a.height);
+  out.action = a;
+  return true;
+}
+
+bool ParseScreenshot(StepFields& s, ScenarioStep& out) {
+  Screenshot a;
+  if (!s.step.NonEmptyString(s.key, a.name)) return false;
+  if (std::string why = ScreenshotNameFault(a.name); !why.empty())
+    return s.step.FailAt(s.key, why + ", found " + Quote(a.name));
+  out.summary = "screenshot " + a.name;
+  out.action = a;
+  return true;
+}
+
 bool ParseExpect(StepFields& s, ScenarioStep& out) {
   Expect a;
   std::string summary;
@@ -629,6 +705,16 @@ const StepKind STEP_KINDS[] = {
     {"place", {}, ParsePlace},
     {"ad_network", {}, ParseAdNetwork},
     {"peer", {}, ParsePeer},
+  out.action = a;
+  return true;
+}
+
+    {"key_down", {}, ParseKeyEdge<true>},
+    {"key_up", {}, ParseKeyEdge<false>},
+    {"pointer", {}, ParsePointer},
+    {"touch", {}, ParseTouch},
+    {"screen_size", {}, ParseScreenSize},
+    {"screenshot", {}, ParseScreenshot},
 };
 
 std::string KnownStepKeys() {
@@ -683,6 +769,22 @@ std::string SyntaxError(std::string_view text, const Json::parse_error& e) {
 
 }  // namespace
 
+std::string ScreenshotNameFault(std::string_view name) {
+  if (name.empty()) return "expected a file name";
+  if (name.size() > MAX_SCREENSHOT_NAME) return "a screenshot name has at most " + std::to_string(MAX_SCREENSHOT_NAME) + " characters";
+  for (char c : name) {
+    if (c == '/' || c == '\\' || c == ':') return "a screenshot name is a file name inside the screenshots folder, without folders";
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a screenshot name has no control characters";
+  }
+  if (name == "." || name == ".." || name.find("..") != std::string_view::npos)
+    return "a screenshot name stays inside the screenshots folder (no \"..\")";
+  if (name.front() == '.') return "a screenshot name does not begin with \".\"";
+  std::string lower(name.size() < 4 ? name : name.substr(name.size() - 4));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower != ".png") return "a screenshot name ends in \".png\"";
+  return "";
+}
+
 ScenarioParse ParseScenario(std::string_view text) {
   ScenarioParse result;
   Json doc;
@@ -702,9 +804,19 @@ ScenarioParse ParseScenario(std::string_view text) {
   if (doc.is_object()) {
     Fields top(doc, "scenario", result.error);
     Fields named(doc, "", result.error);  // "description: ..." rather than "scenario.description"
-    if (!top.OnlyFields({"description", "steps"}) || !named.String("description", s.description) ||
-        !(steps = top.Require("steps")))
+    if (!top.OnlyFields({"description", "seed", "frame_seconds", "steps"}) ||
+        !named.String("description", s.description) || !(steps = top.Require("steps")))
       return result;
+    if (named.Find("seed")) {
+      int64_t seed = 0;
+      if (!named.WholeNumberIn("seed", int64_t{0}, std::numeric_limits<int64_t>::max(), seed)) return result;
+      s.seed = static_cast<uint64_t>(seed);
+    }
+    if (named.Find("frame_seconds")) {
+      double frame = 0;
+      if (!named.NumberIn("frame_seconds", InputDriver::MIN_FRAME_SECONDS, InputDriver::MAX_FRAME_SECONDS, frame)) return result;
+      s.frameSeconds = frame;
+    }
   }
   if (!steps->is_array()) {
     result.error = std::string("steps: expected a list of steps, found ") + JsonFields::TypeName(*steps);

@@ -3,6 +3,7 @@
 // anything runs: a malformed one is refused with the position of the fault
 // ("steps[3].call.method: expected a string, found a number").
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,7 +30,12 @@ inline constexpr double DEFAULT_TOLERANCE = 1e-4;
 inline constexpr double MAX_SCENARIO_SECONDS = 86400.0;
 inline constexpr int64_t MAX_SCENARIO_FRAMES = 10'000'000;
 
+inline constexpr size_t MAX_SCREENSHOT_NAME = 200;
+
 ScenarioParse ParseScenario(std::string_view json);
+// Why `name` cannot be a screenshot's file name ("" when it can): a plain file name ending
+// in ".png", no folders, no "..", nothing absolute, no control characters.
+std::string ScreenshotNameFault(std::string_view name);
 // Reads and parses a file; errors begin with the file name.
 ScenarioParse LoadScenarioFile(const std::filesystem::path& file);
 // Checks every scene a script names (until_scene, expect scene) against the scene table,

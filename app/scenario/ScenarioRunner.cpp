@@ -286,6 +286,43 @@ void SetUp(Client& client, const AdNetwork& a) {
 }
 }  // namespace
 
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const KeyDown& a) {
+  app_.GetInput().PressKey(a.key);
+  return std::nullopt;
+}
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const KeyUp& a) {
+  app_.GetInput().ReleaseKey(a.key);
+  return std::nullopt;
+}
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Pointer& a) {
+  Input& input = app_.GetInput();
+  input.SetPointerPosition(Vector2(a.x, a.y));
+  if (a.down) {
+    if (*a.down) input.PressPointer(0);
+    else input.ReleasePointer(0);
+  }
+  return std::nullopt;
+}
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const TouchAt& a) {
+  Input& input = app_.GetInput();
+  switch (a.phase) {
+    case TouchEdge::BEGAN: input.BeginTouch(a.finger, Vector2(a.x, a.y)); break;
+    case TouchEdge::MOVED: input.MoveTouch(a.finger, Vector2(a.x, a.y)); break;
+    case TouchEdge::ENDED: input.EndTouch(a.finger); break;
+  }
+  return std::nullopt;
+}
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const ScreenSize& a) {
+  app_.SetScreenSize(a.width, a.height);
+  return std::nullopt;
+}
+std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Screenshot& a) {
+  if (!screenshot) return Failure{"this run draws nothing to take a screenshot of (the runner draws with --render)"};
+  std::string why = screenshot(a.name);
+  if (!why.empty()) return Failure{"the screenshot " + Quote(a.name) + " was not written: " + why};
+  return std::nullopt;
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const AdNetwork& a) {
   if (a.name == "UnityAds") SetUp(app_.GetService<ads::UnityAdsClient>(), a);
   else if (a.name == "AdColony") SetUp(app_.GetService<ads::AdColonyClient>(), a);

@@ -40,6 +40,11 @@ class ScenarioRunner {
   // ± 45", "pref \"VersionCode\" int 100".
   std::function<void(size_t index, const ScenarioStep& step, const std::string& found)> onHeld;
 
+  // Writes the picture of the last frame drawn as `name` (checked by the parser) into the
+  // run's screenshots folder; returns "" or why it could not. Unset: the run draws nothing,
+  // and a screenshot step fails saying so.
+  std::function<std::string(const std::string& name)> screenshot;
+
   ScenarioResult Run(const Scenario& scenario);
 
   // The game's side of the scripted players ("peer" steps, the "opponent" expectation);
@@ -73,6 +78,12 @@ class ScenarioRunner {
   std::optional<Failure> RunAction(const actions::SetPref& a);
   std::optional<Failure> RunAction(const actions::AdNetwork& a);
   std::optional<Failure> RunAction(const actions::Peer& a);
+  std::optional<Failure> RunAction(const actions::KeyDown& a);
+  std::optional<Failure> RunAction(const actions::KeyUp& a);
+  std::optional<Failure> RunAction(const actions::Pointer& a);
+  std::optional<Failure> RunAction(const actions::TouchAt& a);
+  std::optional<Failure> RunAction(const actions::ScreenSize& a);
+  std::optional<Failure> RunAction(const actions::Screenshot& a);
   std::optional<Failure> RunAction(const actions::Expect& a);
   Component* FindComponent(const std::string& type, const std::string& object, std::string& why) const;
 

@@ -50,7 +50,7 @@ td::Button* ScreenKit::Button(td::GameObject* parent, const std::string& name, t
   auto* button = go->AddComponent<td::Button>();
   button->targetGraphic = image;
   if (target && method && *method) button->onClick.Bind(target, method, std::move(arg));
-  Label(go, CAPTION_NAME, td::Rect(0, 0, rect.width, rect.height), caption);
+  Label(go, CAPTION_NAME, td::Rect(0, 0, rect.width, rect.height), caption)->color = CAPTION_COLOR;
   return button;
 }
 

@@ -34,6 +34,9 @@ class ScreenKit {
   // Where dialogs open, centred on the screen.
   static constexpr td::Rect DIALOG_AREA{390, 250, 500, 220};
   static constexpr const char* CAPTION_NAME = "Text";
+  // A button's caption is dark grey, so it reads on the button's picture (white unless the
+  // screen tints it); a plain label keeps the text's own colour.
+  static constexpr td::Color CAPTION_COLOR{0.196f, 0.196f, 0.196f, 1.0f};
 
   explicit ScreenKit(td::Application& app) : app_(app) {}
 

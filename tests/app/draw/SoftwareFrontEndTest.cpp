@@ -18,6 +18,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
 namespace td {
@@ -126,6 +128,41 @@ TEST(SoftwareFrontEnd, InterfaceImagesAndTextsLieInsideTheirRectangles) {
   EXPECT_GT(dark, 50);  // the label's glyphs
   EXPECT_EQ(picture.At(420, 360), Color32(0, 0, 0, 255));   // left of the panel
   EXPECT_EQ(picture.At(640, 420), Color32(0, 0, 0, 255));   // above it
+}
+
+TEST(SoftwareFrontEnd, ButtonsShowTheirState) {
+  Application app;
+  LookAlongZ(app, Color::Black());
+  GameObject* canvasObject = app.CreateGameObject("Canvas");
+  canvasObject->AddComponent<RectTransform>();
+  canvasObject->AddComponent<Canvas>();
+  auto button = [&](const char* name, float x) {
+    GameObject* go = app.CreateGameObject(name, canvasObject->transform());
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetAnchoredPosition({x, 100});
+    rect->SetSizeDelta({100, 50});
+    auto* b = go->AddComponent<Button>();
+    b->targetGraphic = go->AddComponent<Image>();
+    return b;
+  };
+  button("Normal", 100);
+  button("Pressed", 300);
+  button("Disabled", 500)->interactable = false;
+  auto& front = Attach(app);
+  app.GetInput().SetPointerPosition({300, 100});
+  app.GetInput().PressPointer(0);  // held: the middle button reads as pressed
+  app.Step(0.02f);
+  ASSERT_TRUE(app.FindObjectByName("Pressed", true)->GetComponent<Button>()->IsPressed());
+  struct Case {
+    int x;
+    uint8_t level;  // white through the state's tint, over black
+  } cases[] = {{100, 255}, {300, 200}, {500, 100}};
+  for (const Case& c : cases) {
+    const Color32 p = front.Picture().At(c.x, 100);
+    EXPECT_NEAR(p.r, c.level, 1) << c.x;
+    EXPECT_EQ(p.r, p.b) << c.x;
+  }
 }
 
 TEST(SoftwareFrontEnd, ScreenCaptureWritesThePixelsDrawn) {

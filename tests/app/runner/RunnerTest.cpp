@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/runner/Options.h"
+#include "engine/render/PngCodec.h"
 
 namespace td::runner {
 namespace {
@@ -61,6 +63,10 @@ TEST(RunnerOptions, CommandsAndTheirOptions) {
       {{"--trace", "CarController.speed"}, nullptr, "--trace and --trace-file go together"},
       {{"--trace", "speed", "--trace-file", "t.csv"}, nullptr, "--trace needs TYPE.PROPERTY"},
       {{"prefs", "--list-scenes"}, nullptr, "the prefs command takes only --profile DIR"},
+      {{"--render", "--seconds", "1"}, "run", ""},
+      {{"--screenshots"}, nullptr, "--screenshots needs a value"},
+      {{"--screenshots="}, nullptr, "--screenshots needs a folder"},
+      {{"prefs", "--render"}, nullptr, "the prefs command takes only --profile DIR"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -82,6 +88,13 @@ TEST(RunnerOptions, CommandsAndTheirOptions) {
   EXPECT_EQ(*o->profileDir, "/tmp/x");
   EXPECT_EQ(o->seed, 7u);
   EXPECT_DOUBLE_EQ(o->frameSeconds, 0.05);
+  EXPECT_TRUE(o->seedGiven && o->frameSecondsGiven);
+  EXPECT_FALSE(o->render);
+  o = ParseOptions({"--scenario", "s.json", "--render", "--screenshots", "shots"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->render);
+  EXPECT_EQ(*o->screenshotDir, "shots");
+  EXPECT_FALSE(o->seedGiven || o->frameSecondsGiven);
 
   o = ParseOptions({"--seed=7", "--trace=CarController.speed,Fuel.fuel", "--trace-file=t.csv"}, error);
   ASSERT_TRUE(o) << error;
@@ -145,6 +158,30 @@ TEST_F(Runner, ScenarioThatHoldsExitsZeroAndDumpsTheProfile) {
   auto dump = nlohmann::json::parse(p.out);
   for (const char* half : {"first_launch_lowBits", "first_launch_highBits"})
     EXPECT_EQ(dump[half]["date"].get<std::string>().substr(0, 2), "20") << p.out;
+}
+
+TEST_F(Runner, ScreenshotStepsWriteTheDrawnFrameIntoTheirFolder) {
+  auto expectPicture = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PngDecodeResult png = DecodePng(bytes, 4096, 4096);
+    ASSERT_TRUE(png.ok) << file << ": " << png.error;
+    EXPECT_EQ(png.image.width, 1280);
+    EXPECT_EQ(png.image.height, 720);
+    // Drawn, not blank: the menu's buttons stand out from the background.
+    const auto distinct = std::count_if(png.image.pixels.begin(), png.image.pixels.end(),
+                                        [&](const Color32& p) { return !(p == png.image.pixels.front()); });
+    EXPECT_GT(distinct, 1280 * 720 / 20);
+  };
+  Outcome o = Run("--scenario " + Data("screenshot.json") + " --profile memory --screenshots '" + (dir / "shots").string() + "'");
+  ASSERT_EQ(o.exit, 0) << o.err;
+  EXPECT_NE(o.err.find("Screenshot written: " + (dir / "shots" / "menu.png").string()), std::string::npos) << o.err;
+  expectPicture(dir / "shots" / "menu.png");
+  EXPECT_FALSE(fs::exists(dir / "shots" / "menu.png.part"));
+  // Without --screenshots: the profile's data folder.
+  o = Run("--scenario " + Data("screenshot.json") + " --profile " + Profile());
+  ASSERT_EQ(o.exit, 0) << o.err;
+  expectPicture(dir / "profile" / "menu.png");
 }
 
 TEST_F(Runner, FailingStepExitsOneNamingTheStep) {

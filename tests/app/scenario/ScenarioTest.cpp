@@ -25,7 +25,7 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
   };
   const Case cases[] = {
       {R"([{"jump": 1}])",
-       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, until_log, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press, place, ad_network, peer))"},
+       R"(steps[0]: unknown step "jump" (known steps: run_seconds, run_frames, until_scene, until_log, call, send, key, hold_key, tap, drag, pinch, set_clock, advance_clock_seconds, set_pref, expect, press, place, ad_network, peer, key_down, key_up, pointer, touch, screen_size, screenshot))"},
       {R"([{"run_frame": 1}])", R"(steps[0]: unknown step "run_frame" (did you mean "run_frames"?) (known steps: )"},
       {R"([{"run_frames": 1, "comment": 2}])", "steps[0].comment: expected a string, found a number"},
       {R"([{"run_seconds": 1e9}])", "steps[0].run_seconds: expected a number from 0 to 86400, found 1000000000"},
@@ -77,6 +77,23 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
       {R"({"step": []})", R"(scenario: unknown field "step")"},
       {R"({"description": "x"})", R"(scenario: missing field "steps")"},
       {"42", "steps: expected a list of steps, found a number"},
+      {R"([{"key_down": "Shift"}])", R"(steps[0].key_down: unknown key "Shift")"},
+      {R"([{"pointer": {"at": [1, 2], "down": 1}}])", "steps[0].pointer.down: expected true or false, found a number"},
+      {R"([{"touch": {"finger": 10, "at": [1, 2], "phase": "began"}}])", "steps[0].touch.finger: expected a whole number from 0 to 9"},
+      {R"([{"touch": {"finger": 0, "at": [1, 2], "phase": "lifted"}}])",
+       R"(steps[0].touch.phase: expected "began", "moved" or "ended", found "lifted")"},
+      {R"([{"screen_size": [1280, 0]}])", "steps[0].screen_size[1]: expected a whole number from 1 to 16384, found 0"},
+      {R"([{"screen_size": 1280}])", "steps[0].screen_size: expected [width, height] in pixels"},
+      // Screenshot names stay inside the screenshots folder.
+      {R"([{"screenshot": "/tmp/x.png"}])", R"(steps[0].screenshot: a screenshot name is a file name inside the screenshots folder, without folders, found "/tmp/x.png")"},
+      {R"([{"screenshot": "../x.png"}])", "steps[0].screenshot: a screenshot name is a file name inside the screenshots folder, without folders"},
+      {R"([{"screenshot": "shots\\x.png"}])", "steps[0].screenshot: a screenshot name is a file name inside the screenshots folder, without folders"},
+      {R"([{"screenshot": "..png"}])", R"(steps[0].screenshot: a screenshot name stays inside the screenshots folder (no ".."))"},
+      {R"([{"screenshot": "C:x.png"}])", "steps[0].screenshot: a screenshot name is a file name inside the screenshots folder"},
+      {R"([{"screenshot": "town.jpg"}])", R"(steps[0].screenshot: a screenshot name ends in ".png", found "town.jpg")"},
+      {R"([{"screenshot": ""}])", "steps[0].screenshot: expected a non-empty string"},
+      {R"({"seed": -1, "steps": []})", "seed: expected a whole number from 0"},
+      {R"({"frame_seconds": 2, "steps": []})", "frame_seconds: expected a number from 0.0001 to 1, found 2"},
       {"[\n  {\"run_frames\": 1},\n  {\"run_frames\": }\n]", "not valid JSON at line 3, column 18"},
       {"", "not valid JSON at line 1, column 1"},
       {"[\n  {\"run_seconds\": 1e400}\n]", "not valid JSON at line 2, column 23: a number too large to hold"},
@@ -109,11 +126,19 @@ TEST(ScenarioParse, EveryStepKindReads) {
       {"expect": {"component": "C", "property": "p", "equals": true}},
       {"expect": {"active": "A/B", "equals": false}},
       {"drag": {"from": [10, 20], "to": [110, 20], "seconds": 0.5}},
-      {"pinch": {"center": [640, 360], "from_distance": 100, "to_distance": 300, "seconds": 0.5}}
-    ]})");
+      {"pinch": {"center": [640, 360], "from_distance": 100, "to_distance": 300, "seconds": 0.5}},
+      {"key_down": "W"}, {"key_up": "W"},
+      {"pointer": {"at": [5, 6], "down": true}},
+      {"touch": {"finger": 1, "at": [7, 8], "phase": "moved"}},
+      {"screen_size": [800, 600]},
+      {"screenshot": "first-town.png"}
+    ],
+    "seed": 7, "frame_seconds": 0.02})");
   ASSERT_TRUE(p.scenario) << p.error;
   EXPECT_EQ(p.scenario->description, "all of it");
-  ASSERT_EQ(p.scenario->steps.size(), 17u);
+  ASSERT_EQ(p.scenario->steps.size(), 23u);
+  EXPECT_EQ(p.scenario->seed, 7u);
+  EXPECT_EQ(p.scenario->frameSeconds, 0.02);
   EXPECT_EQ(p.scenario->steps[3].summary, "call C.M(2)");
   EXPECT_EQ(p.scenario->steps[5].summary, "key Escape");
   EXPECT_EQ(p.scenario->steps[8].summary, R"(press "Canvas/Play")");
@@ -125,6 +150,9 @@ TEST(ScenarioParse, EveryStepKindReads) {
   ASSERT_NE(pinch, nullptr);
   EXPECT_EQ(pinch->toDistance, 300);
   EXPECT_EQ(pinch->seconds, 0.5);
+  EXPECT_EQ(p.scenario->steps[19].summary, "pointer at 5, 6 down");
+  EXPECT_EQ(p.scenario->steps[20].summary, "touch 1 moved at 7, 8");
+  EXPECT_EQ(p.scenario->steps[22].summary, "screenshot first-town.png");
   EXPECT_TRUE(ParseScenario("[]").scenario);
 }
 
@@ -283,6 +311,23 @@ TEST_F(ScenarioRun, KeysAndTapsReachTheGame) {
   EXPECT_EQ(probe->heldFrames, 31);  // 30 frames held, then one frame of the single key
   EXPECT_EQ(probe->clicks, 1);
   EXPECT_FLOAT_EQ(probe->clickX, 120);
+}
+
+TEST_F(ScenarioRun, ReportedInputRunsNoFrameAndTheNextFrameSeesIt) {
+  auto* probe = app->CreateGameObject("Probe")->AddComponent<InputProbe>();
+  ScenarioResult r = Run(R"([
+    {"key_down": "W"}, {"pointer": {"at": [300, 40], "down": true}}, {"screen_size": [800, 600]},
+    {"run_frames": 3}, {"key_up": "W"}, {"pointer": {"at": [300, 40], "down": false}}, {"run_frames": 2}])");
+  ASSERT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(app->GetTime().frameCount, 5u);
+  EXPECT_EQ(probe->heldFrames, 3);
+  EXPECT_EQ(probe->clicks, 1);
+  EXPECT_FLOAT_EQ(probe->clickX, 300);
+  EXPECT_EQ(app->ScreenWidth(), 800);
+  EXPECT_EQ(app->ScreenHeight(), 600);
+  // Nothing draws in this run.
+  ExpectFailure(R"([{"screenshot": "x.png"}])", 0,
+                "steps[0] (screenshot): this run draws nothing to take a screenshot of (the runner draws with --render)");
 }
 
 TEST_F(ScenarioRun, AfterTheGameQuitsOnlyStepsWithoutFramesRun) {

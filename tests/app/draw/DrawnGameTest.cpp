@@ -1,0 +1,171 @@
+// The game's own screens as the software front end draws them at 1280 x 720, headless: the
+// menu's buttons where the interface places them, a level's road and sky, and a tap aimed
+// at what was drawn reaching the interface.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/draw/SoftwareFrontEnd.h"
+#include "app/draw/WorldPainter.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/UI/ScreenKit.h"
+#include "tests/game/Flow/level/LevelFixture.h"
+
+namespace game::test {
+namespace {
+
+using td::Color32;
+using td::draw::Framebuffer;
+
+td::draw::SoftwareFrontEnd& Attach(td::Application& app) {
+  auto front = std::make_unique<td::draw::SoftwareFrontEnd>(app);
+  auto& ref = *front;
+  app.SetFrontEnd(std::move(front));
+  return ref;
+}
+
+Color32 Bytes(td::Color c) {
+  auto b = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return Color32(b(c.r), b(c.g), b(c.b), 255);
+}
+
+bool Near(Color32 a, Color32 b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Pixels inside `r` (screen pixels, inset by one) that satisfy `pick`.
+template <class Pick>
+int Count(const Framebuffer& picture, td::Rect r, Pick pick) {
+  int n = 0;
+  for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.y + r.height) - 1; ++y)
+    for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1; ++x)
+      if (x >= 0 && y >= 0 && x < picture.width && y < picture.height && pick(picture.At(x, y))) ++n;
+  return n;
+}
+
+void ToMenu(Game& g) {
+  g.app.LoadSceneNow(0);
+  for (int i = 0; i < 1200 && g.app.GetActiveScene().name != "Menu"; ++i) g.Frames(1);
+  ASSERT_EQ(g.app.GetActiveScene().name, "Menu");
+  g.Frames(2);
+}
+
+// The menu's visible buttons: each with its rectangle and its caption.
+std::vector<td::Button*> VisibleButtons(Game& g) {
+  std::vector<td::Button*> out;
+  for (td::Button* b : g.app.FindObjectsOfType<td::Button>())
+    if (b->gameObject()->IsActiveInHierarchy() && td::Alive(b->targetGraphic)) out.push_back(b);
+  return out;
+}
+
+TEST(DrawnGame, TheMenuShowsEveryButtonWhereTheInterfacePlacesIt) {
+  Game g;
+  ToMenu(g);
+  auto& front = Attach(g.app);  // drawing from here on: the logo before the menu need not be
+  g.Frames(1);
+  const Framebuffer& picture = front.Picture();
+  ASSERT_EQ(picture.width, 1280);
+  ASSERT_EQ(picture.height, 720);
+  const auto buttons = VisibleButtons(g);
+  ASSERT_GE(buttons.size(), 4u);
+  for (td::Button* b : buttons) {
+    SCOPED_TRACE(b->gameObject()->GetName());
+    const td::Rect r = b->GetComponent<td::RectTransform>()->GetScreenRect();
+    const Color32 face = Bytes(b->targetGraphic->color);
+    const int area = static_cast<int>((r.width - 2) * (r.height - 2));
+    // The face covers most of the rectangle (the caption takes the rest) ...
+    EXPECT_GT(Count(picture, r, [&](Color32 p) { return Near(p, face, 2); }), area * 6 / 10);
+    // ... and just outside it the screen behind shows.
+    const td::Rect ring{r.x - 6, r.y + r.height / 2, 3, 3};
+    EXPECT_EQ(Count(picture, ring, [&](Color32 p) { return Near(p, face, 2); }), 0);
+    // The caption's glyphs, in the caption's colour, lie inside the button.
+    auto* caption = b->transform()->Find(ScreenKit::CAPTION_NAME);
+    ASSERT_NE(caption, nullptr);
+    auto* text = caption->gameObject()->GetComponent<td::Text>();
+    ASSERT_FALSE(text->text.empty());
+    const Color32 ink = Bytes(text->color);
+    EXPECT_GT(Count(picture, r, [&](Color32 p) { return Near(p, ink, 40); }), 15) << text->text;
+  }
+}
+
+TEST(DrawnGame, ATapAimedAtTheDrawnPlayButtonReachesTheMenu) {
+  Game g;
+  ToMenu(g);
+  auto& front = Attach(g.app);  // drawing from here on: the logo before the menu need not be
+  g.Frames(1);
+  auto* play = g.app.FindObjectByName("BtnPlay");
+  ASSERT_NE(play, nullptr);
+  // Aim at the middle of the drawn face around the button's place, found from the pixels.
+  const td::Rect r = play->GetComponent<td::RectTransform>()->GetScreenRect();
+  const Color32 face = Bytes(play->GetComponent<td::Button>()->targetGraphic->color);
+  int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+  for (int y = static_cast<int>(r.y) - 5; y < static_cast<int>(r.y + r.height) + 5; ++y)
+    for (int x = static_cast<int>(r.x) - 5; x < static_cast<int>(r.x + r.width) + 5; ++x)
+      if (Near(front.Picture().At(x, y), face, 2)) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+  ASSERT_GE(maxX, minX);
+  EXPECT_NEAR(minX, r.x, 1);
+  EXPECT_NEAR(maxX + 1, r.x + r.width, 1);
+  g.driver.Tap(td::Vector2((minX + maxX + 1) / 2.0f, (minY + maxY + 1) / 2.0f));
+  for (int i = 0; i < 600 && g.app.GetActiveScene().name != "SelectLevel"; ++i) g.Frames(1);
+  EXPECT_EQ(g.app.GetActiveScene().name, "SelectLevel");
+}
+
+TEST(DrawnGame, ALevelShowsTheRoadUnderTheCarAndTheSkyAboveTheHorizon) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);  // on the north-south road
+  g.Seconds(1);
+  auto& front = Attach(g.app);
+  // The world alone: the interface would cover parts of it.
+  for (td::Canvas* c : g.app.FindObjectsOfType<td::Canvas>()) c->SetEnabled(false);
+  g.Frames(1);
+  td::Camera* camera = td::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const Framebuffer& picture = front.Picture();
+
+  // Beside the car's wheels, on the road, seen by the camera behind the car.
+  td::Transform* car = g.Car()->transform();
+  const td::Color road = td::draw::PrimitiveColour("Road0");
+  for (float side : {-1.6f, 1.6f}) {
+    const td::Vector3 at = car->GetPosition() + car->GetRight() * side + car->GetForward() * 0.5f;
+    const td::Vector3 s = camera->WorldToScreenPoint({at.x, 0.0f, at.z});
+    ASSERT_GT(s.z, 0);
+    const Color32 p = picture.At(static_cast<int>(s.x), static_cast<int>(s.y));
+    SCOPED_TRACE(testing::Message() << side << " m beside the car at " << s.x << ", " << s.y << ": " << int(p.r) << ","
+                                    << int(p.g) << "," << int(p.b));
+    // Asphalt is grey however it is lit; the ground is green.
+    EXPECT_LE(std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}), static_cast<int>((road.b - road.r) * 255) + 8);
+    EXPECT_LT(p.g, p.b + 8);
+  }
+  // Across the road's left half, from beside the car to far ahead: asphalt everywhere, no
+  // ground showing through along the seams of the road's faces.
+  int sampled = 0;
+  for (float ahead = 0; ahead <= 40; ahead += 0.5f)
+    for (float x = -4.6f; x <= 0.6f; x += 0.2f) {
+      const td::Vector3 s = camera->WorldToScreenPoint({x, 0.0f, car->GetPosition().z + ahead});
+      if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= 1280 || s.y >= 720) continue;
+      if (s.x > 480 && s.x < 800 && s.y > 200 && s.y < 460) continue;  // where the car itself is drawn
+      const Color32 p = picture.At(static_cast<int>(s.x), static_cast<int>(s.y));
+      ASSERT_LT(p.g, p.b + 8) << "ground at " << x << ", " << ahead << " m ahead (" << s.x << ", " << s.y << ")";
+      ++sampled;
+    }
+  EXPECT_GT(sampled, 500);
+  // Above the horizon: the camera's background.
+  const td::Vector3 horizon = camera->WorldToScreenPoint(car->GetPosition() + car->GetForward() * 500.0f);
+  ASSERT_LT(horizon.y, 700);
+  const Color32 sky = td::ToColor32(td::Color(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1));
+  for (int x : {20, 640, 1260}) EXPECT_EQ(picture.At(x, 715), sky) << x;
+  EXPECT_EQ(picture.At(640, static_cast<int>(horizon.y) + 20), sky);
+  // Below it, no sky.
+  EXPECT_FALSE(picture.At(640, static_cast<int>(horizon.y) - 20) == sky);
+}
+
+}  // namespace
+}  // namespace game::test
