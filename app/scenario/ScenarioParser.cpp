@@ -705,10 +705,6 @@ const StepKind STEP_KINDS[] = {
     {"place", {}, ParsePlace},
     {"ad_network", {}, ParseAdNetwork},
     {"peer", {}, ParsePeer},
-  out.action = a;
-  return true;
-}
-
     {"key_down", {}, ParseKeyEdge<true>},
     {"key_up", {}, ParseKeyEdge<false>},
     {"pointer", {}, ParsePointer},
