@@ -276,6 +276,9 @@ class Arena {
   }
 
   ClientMessage Message(Reader& in, uint8_t kind) {
+    // The last kind renames the attacker (honest names included in the picks, and
+    // control characters from the input); the others go by kind % 9.
+    if (kind == 31) return SetPlayerNameOp{in.Pick({"Ann", "Ben", "", "Mallory\nAnn"})};
     switch (kind % 9) {
       case 0: {
         ConnectOp op;
@@ -354,6 +357,8 @@ class Arena {
         Require(!honestActor(l->actorNumber) && l->masterActor == ann_.actor, "an honest player left");
       } else if (auto* j = std::get_if<PlayerJoinedEvent>(&m)) {
         Require(!honestActor(j->player.actorNumber), "an honest actor number given again");
+      } else if (auto* n = std::get_if<PlayerNameEvent>(&m)) {
+        Require(!honestActor(n->actorNumber), "an honest player's name changed");
       } else if (auto* r = std::get_if<RoomPropertiesEvent>(&m)) {
         Require(!r->replace, "a correction meant for the attacker");
       } else {

@@ -34,6 +34,7 @@
 #include "game/Profile/PlayerInfo.h"
 #include "game/Profile/PlayerPrefs.h"
 #include "game/UI/ScreenKit.h"
+#include "platform/network/Network.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarEnterExit.h"
@@ -453,6 +454,8 @@ void GameController3::OnNicknameEntered() {
   td::InputField* field = nicknameField.Get();
   std::string nickname = field ? field->GetText() : std::string();
   PlayerInfo::SetNickname(nickname);
+  // The room's other players see it as this player's name too ("Player connected ...").
+  td::net::Network::SetPlayerName(nickname);
 
   PhotonPlayerHolder holder = PhotonPlayerHolder::With(PhotonMatchmaker::Player());
   holder.SetNickname(nickname);

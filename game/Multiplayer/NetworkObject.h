@@ -7,7 +7,7 @@
 // placed in the scene, not created through the network) counts as owned locally outside a
 // room, so a single-player game keeps its day cycle; in a room the master client owns it.
 // That is checked when the object starts and again when a room is joined or left and when
-// the master changes: the listed behaviours are switched off while the object is not
+// the master changes (and when the connection ends): the listed behaviours are switched off while the object is not
 // owned and switched back on (those this component switched off) once it is.
 //
 // NetworkTransform streams its object's position and rotation (Euler angles, degrees) and
@@ -47,6 +47,8 @@ class NetworkObject : public td::net::NetworkBehaviour, private td::net::Network
   void OnJoinedRoom() override { CheckOwnership(); }
   void OnLeftRoom() override { CheckOwnership(); }
   void OnMasterClientSwitched(const td::net::Player&) override { CheckOwnership(); }
+  // A lost connection leaves the room without OnLeftRoom.
+  void OnDisconnected(td::net::DisconnectCause) override { CheckOwnership(); }
 
   std::vector<td::Ref<td::Behaviour>> disabledHere_;
   bool listening_ = false;

@@ -24,6 +24,8 @@
 #include "game/Environment/MovingTexture.h"
 #include "game/Environment/StaticSoundManager.h"
 #include "game/Environment/TVImageChanger.h"
+#include "game/Multiplayer/NetworkObject.h"
+#include "platform/network/NetworkView.h"
 
 namespace game {
 namespace {
@@ -62,9 +64,11 @@ void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun,
     bulbs.emplace_back(bulb);
   }
 
+  td::Behaviour* dayCycle = nullptr;
   if (cycle == Cycle::CONTROLLER) {
     GameObject* env = app.CreateGameObject("Environment", town.transform());
     auto* controller = env->AddComponent<EnvironmentController>();
+    dayCycle = controller;
     controller->sun = &sun;
     sun.gameObject()->AddComponent<td::LensFlare>();
     controller->sunColor = Between(td::Color(0.9f, 0.45f, 0.3f, 1), td::Color(1, 0.97f, 0.9f, 1));
@@ -77,6 +81,7 @@ void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun,
     });
   } else {
     auto* simple = sun.gameObject()->AddComponent<DayTimeCycle>();
+    dayCycle = simple;
     simple->nightDayColor = Between(td::Color(0.3f, 0.3f, 0.5f, 1), td::Color(1, 0.97f, 0.9f, 1));
     simple->nightDayFogColor = Between(td::Color(0.05f, 0.07f, 0.12f, 1), td::Color(0.7f, 0.8f, 0.9f, 1));
     simple->fogDensityCurve = td::AnimationCurve{{0, 0.008f}, {1, 0.004f}};
@@ -88,6 +93,10 @@ void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun,
     }
     simple->projectorMaterials = {pool};
   }
+
+  // In a room the master's cycle turns the sun for everybody.
+  sun.gameObject()->AddComponent<td::net::NetworkView>()->sceneViewId = SUN_VIEW_ID;
+  sun.gameObject()->AddComponent<NetworkSun>()->componentsToDisable = {td::Ref<td::Behaviour>(dayCycle)};
 
   // A screen cycling pictures, a blinking warning lamp, a broken lamp, a scrolling sign.
   GameObject* screen = Prop(app, "TownScreen", town, {0, 8, 30});

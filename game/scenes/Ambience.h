@@ -4,6 +4,10 @@
 // a broken lamp, a scrolling sign, per-layer view distances for the cameras; and the
 // background music that the menu, the garage and the levels each bring (the first one
 // plays on through later scenes, the others remove themselves).
+//
+// The sun is a scene view (SUN_VIEW_ID) with a NetworkSun whose componentsToDisable holds
+// the town's day cycle: alone or as a room's master client the cycle turns it, in a room
+// the master's sun rotation reaches the others, whose cycle stands.
 
 #include <span>
 
@@ -24,6 +28,8 @@ struct Ambience {
   static constexpr int PROP_DISTANCE = 150;
   static constexpr int STREET_LIGHT_COUNT = 4;
   static constexpr const char* MUSIC_OBJECT = "BackgroundMusic";
+  // The sun's scene view id, the same in every town.
+  static constexpr int SUN_VIEW_ID = 1;
 
   enum class Cycle { CONTROLLER, SIMPLE };
 

@@ -268,6 +268,7 @@ template <class A> void Fields(A& a, InstantiateOp& m) {
   a(m.resourceName); a(m.position); a(m.rotation); a(m.group); a(m.viewIds); a(m.data);
 }
 template <class A> void Fields(A& a, StreamOp& m) { a(m.viewId); a(m.sequence); a(m.items); }
+template <class A> void Fields(A& a, SetPlayerNameOp& m) { a(m.name); }
 
 template <class A> void Fields(A& a, ConnectRefusedEvent& m) { a(m.cause); }
 template <class A> void Fields(A&, ConnectedToMasterEvent&) {}
@@ -293,6 +294,7 @@ template <class A> void Fields(A& a, OperationRefusedEvent& m) { a(m.code); a(m.
 template <class A> void Fields(A& a, StreamRelayEvent& m) {
   a(m.viewId); a(m.sequence); a(m.senderActor); a(m.items);
 }
+template <class A> void Fields(A& a, PlayerNameEvent& m) { a(m.actorNumber); a(m.name); }
 
 template <class T>
   requires std::is_class_v<T>
@@ -431,6 +433,7 @@ struct Namer {
   const char* operator()(const SetRoomPropertiesOp&) const { return "SetRoomProperties"; }
   const char* operator()(const InstantiateOp&) const { return "Instantiate"; }
   const char* operator()(const StreamOp&) const { return "Stream"; }
+  const char* operator()(const SetPlayerNameOp&) const { return "SetPlayerName"; }
   const char* operator()(const ConnectRefusedEvent&) const { return "ConnectRefused"; }
   const char* operator()(const ConnectedToMasterEvent&) const { return "ConnectedToMaster"; }
   const char* operator()(const RoomPlayerEvent&) const { return "RoomPlayer"; }
@@ -447,6 +450,7 @@ struct Namer {
   const char* operator()(const ObjectsDestroyedEvent&) const { return "ObjectsDestroyed"; }
   const char* operator()(const OperationRefusedEvent&) const { return "OperationRefused"; }
   const char* operator()(const StreamRelayEvent&) const { return "StreamRelay"; }
+  const char* operator()(const PlayerNameEvent&) const { return "PlayerName"; }
 };
 }  // namespace
 

@@ -2,6 +2,14 @@
 
 namespace td::net {
 
+bool IsValidPlayerName(std::string_view name) {
+  if (name.size() > MAX_PLAYER_NAME_BYTES) return false;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
 const char* DisconnectCauseName(DisconnectCause cause) {
   switch (cause) {
     case DisconnectCause::NONE: return "NONE";

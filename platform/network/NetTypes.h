@@ -3,7 +3,9 @@
 // room options and the player and room snapshots handed to game code.
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/network/NetValue.h"
@@ -89,11 +91,20 @@ struct RoomOptions {
 
 // View ids are owner-ranged: actor a owns a * VIEW_ID_RANGE + 1 .. a * VIEW_ID_RANGE +
 // VIEW_ID_RANGE - 1, so an id names its owner and peers cannot claim each other's ids.
+// The range below the first actor's, 1 .. VIEW_ID_RANGE - 1, holds the scene views:
+// objects placed in the scene (the same on every client) whose stream the room's master
+// client writes.
 inline constexpr int32_t VIEW_ID_RANGE = 1000;
 // Actor numbers stay below this so that view ids fit an int32.
 inline constexpr int32_t MAX_ACTOR_NUMBER = 2'000'000;
 
 inline int32_t OwnerOfViewId(int32_t viewId) { return viewId > 0 ? viewId / VIEW_ID_RANGE : 0; }
+inline bool IsSceneViewId(int32_t viewId) { return viewId > 0 && viewId < VIEW_ID_RANGE; }
+
+// A player's name (what other players see) is at most this many bytes of text without
+// control characters, which would otherwise reach other players' log lines.
+inline constexpr size_t MAX_PLAYER_NAME_BYTES = 256;
+bool IsValidPlayerName(std::string_view name);
 
 // A player as seen at one moment. Actor numbers are given per room in join order,
 // starting at 1; 0 means "not in a room".

@@ -48,7 +48,7 @@ class Network {
   static std::vector<Player> OtherPlayers();
   static std::optional<Player> FindPlayer(int32_t actorNumber);
   static bool IsMasterClient();
-  // Only while disconnected (the name travels with Connect).
+  // Travels with Connect; a change while connected reaches the room's other players.
   static OpResult SetPlayerName(std::string name);
   static OpResult SetPlayerCustomProperties(const PropertyTable& changes);
 

@@ -172,8 +172,17 @@ Player NetworkClient::LocalPlayer() const {
 }
 
 OpResult NetworkClient::SetLocalPlayerName(std::string name) {
-  if (state_ != ClientState::DISCONNECTED) return OpResult::ALREADY_CONNECTED;
+  if (!IsValidPlayerName(name)) {
+    log_.Warning(std::string(PREFIX) + "player name refused: too long or with control characters");
+    return OpResult::INVALID_ARGUMENT;
+  }
+  bool linked = state_ != ClientState::DISCONNECTED && state_ != ClientState::DISCONNECTING;
+  if (linked && !Send(SetPlayerNameOp{name})) return OpResult::INVALID_ARGUMENT;
   local_.name = std::move(name);
+  if (room_) {
+    auto it = room_->players.find(local_.actorNumber);
+    if (it != room_->players.end()) it->second.name = local_.name;
+  }
   return OpResult::OK;
 }
 
@@ -327,7 +336,8 @@ void NetworkClient::ClearRoom() {
   for (int32_t id : order) DestroyObject(id);
   objects_.clear();
   viewToObject_.clear();
-  observers_.clear();
+  // Scene views belong to the scene, not to the room: their observers stay registered.
+  std::erase_if(observers_, [](const auto& entry) { return !IsSceneViewId(entry.first); });
   room_.reset();
   joiningPlayers_.clear();
   local_.actorNumber = 0;
@@ -413,6 +423,7 @@ InstantiateResult NetworkClient::Instantiate(std::string_view resourceName, Vect
 }
 
 int32_t NetworkClient::ViewOwner(int32_t viewId) const {
+  if (IsSceneViewId(viewId)) return room_ && state_ == ClientState::IN_ROOM ? room_->info.masterActor : 0;
   auto it = viewToObject_.find(viewId);
   if (it == viewToObject_.end()) return 0;
   return objects_.at(it->second).owner;
@@ -495,10 +506,9 @@ void NetworkClient::CreateRemoteObject(InstantiatedEvent& event) {
 }
 
 void NetworkClient::ReceiveStream(StreamRelayEvent& event) {
-  auto view = viewToObject_.find(event.viewId);
-  if (view == viewToObject_.end()) return;  // not created here (yet): nothing to feed
-  const NetObject& object = objects_.at(view->second);
-  if (object.owner != event.senderActor || object.owner == local_.actorNumber) return;
+  // 0 for a view not created here (yet): nothing to feed.
+  int32_t owner = ViewOwner(event.viewId);
+  if (owner == 0 || owner != event.senderActor || owner == local_.actorNumber) return;
   auto last = receivedSequence_.find(event.viewId);
   if (last != receivedSequence_.end() && !SequenceNewer(event.sequence, last->second)) return;
   receivedSequence_[event.viewId] = event.sequence;
@@ -653,6 +663,14 @@ void NetworkClient::HandleMessage(ServerMessage& message) {
                  ErrorCodeName(refused->code) + " " + refused->message);
     return;
   }
+  if (auto* renamed = std::get_if<PlayerNameEvent>(&message)) {
+    bool self = renamed->actorNumber == 0 || renamed->actorNumber == local_.actorNumber;
+    if (self) local_.name = renamed->name;  // the service kept this one
+    if (!room_ || (!self && state_ != ClientState::IN_ROOM)) return;
+    auto it = room_->players.find(self ? local_.actorNumber : renamed->actorNumber);
+    if (it != room_->players.end()) it->second.name = std::move(renamed->name);
+    return;
+  }
   if (auto* props = std::get_if<PlayerPropertiesEvent>(&message)) {
     bool self = props->actorNumber == 0 || props->actorNumber == local_.actorNumber;
     if (self && props->replace) {  // the service corrects our own table
@@ -697,7 +715,11 @@ void NetworkClient::HandleMessage(ServerMessage& message) {
     room_->players.erase(left->actorNumber);
     bool masterChanged = room_->info.masterActor != left->masterActor &&
                          room_->players.count(left->masterActor);
-    if (masterChanged) room_->info.masterActor = left->masterActor;
+    if (masterChanged) {
+      room_->info.masterActor = left->masterActor;
+      // The new master numbers the scene views' records afresh.
+      std::erase_if(receivedSequence_, [](const auto& entry) { return IsSceneViewId(entry.first); });
+    }
     snapshot.isMasterClient = false;
     Dispatch([&](NetworkCallbacks& l) { l.OnPlayerDisconnected(snapshot); });
     if (masterChanged && state_ == ClientState::IN_ROOM && room_ &&

@@ -80,7 +80,9 @@ class NetworkClient {
   // ---- local player -------------------------------------------------------------------
   // Always present; actorNumber is 0 outside a room.
   Player LocalPlayer() const;
-  // The name other players see; only while disconnected (it travels with Connect).
+  // The name other players see: travels with Connect, and a change while connected is
+  // published to the service (and the room's other players) at once. Refused
+  // (INVALID_ARGUMENT, logged) unless IsValidPlayerName.
   OpResult SetLocalPlayerName(std::string name);
   // Merges the changes into the local player's properties (null deletes a key) at once and
   // publishes them; they travel into every room joined or created later. Refused without
@@ -117,11 +119,14 @@ class NetworkClient {
   InstantiateResult Instantiate(std::string_view resourceName, Vector3 position,
                                 Quaternion rotation, uint8_t group = 0,
                                 std::vector<NetValue> data = {});
-  // The actor owning a live view in this room, or 0.
+  // The actor owning a live view in this room, or 0. A scene view (IsSceneViewId) belongs
+  // to the room's master client.
   int32_t ViewOwner(int32_t viewId) const;
   bool IsViewMine(int32_t viewId) const;
   // Observers of a view, called in registration order. A view's registrations end when
-  // its object is destroyed.
+  // its object is destroyed. A scene object registers under its scene view id; those
+  // registrations last across rooms until removed, are written while this client is the
+  // room's master and fed with the master's records otherwise.
   void AddStreamObserver(int32_t viewId, StreamObserver* observer);
   void RemoveStreamObserver(int32_t viewId, StreamObserver* observer);
 

@@ -86,6 +86,7 @@ NetworkClient& NetworkService::Client() {
     client_ = std::make_unique<NetworkClient>(app_.GetLog(), std::move(endpoint.transport), settings_);
     client_->SetFactory(this);
     client_->AddListener(this);
+    for (const auto& [id, observer] : sceneViews_) client_->AddStreamObserver(id, observer.get());
   }
   return *client_;
 }
@@ -139,8 +140,38 @@ GameObject* NetworkService::FindObject(int32_t firstViewId) const {
 }
 
 NetworkView* NetworkService::FindView(int32_t viewId) const {
-  auto it = observers_.find(viewId);
-  return it == observers_.end() ? nullptr : td::Alive(it->second->view);
+  const auto& views = IsSceneViewId(viewId) ? sceneViews_ : observers_;
+  auto it = views.find(viewId);
+  return it == views.end() ? nullptr : td::Alive(it->second->view);
+}
+
+// ---- scene views -------------------------------------------------------------------------
+
+bool NetworkService::AddSceneView(NetworkView& view) {
+  int32_t id = view.sceneViewId;
+  const std::string label = "scene view " + std::to_string(id) + " of \"" + view.gameObject()->GetName() + "\"";
+  if (!IsSceneViewId(id)) {
+    app_.GetLog().Error(std::string(PREFIX) + label + " refused: scene view ids are 1 to " +
+                        std::to_string(VIEW_ID_RANGE - 1));
+    return false;
+  }
+  auto& slot = sceneViews_[id];
+  if (slot && td::Alive(slot->view) && td::Alive(slot->view) != &view) {
+    app_.GetLog().Error(std::string(PREFIX) + label + " refused: the id is taken");
+    return false;
+  }
+  if (slot && client_) client_->RemoveStreamObserver(id, slot.get());
+  slot = std::make_unique<ViewObserver>();
+  slot->view = td::Ref<NetworkView>(&view);
+  if (client_) client_->AddStreamObserver(id, slot.get());
+  return true;
+}
+
+void NetworkService::RemoveSceneView(NetworkView& view) {
+  auto it = sceneViews_.find(view.sceneViewId);
+  if (it == sceneViews_.end() || it->second->view.Get() != &view) return;
+  if (client_) client_->RemoveStreamObserver(it->first, it->second.get());
+  sceneViews_.erase(it);
 }
 
 // ---- NetworkObjectFactory ----------------------------------------------------------------

@@ -86,8 +86,14 @@ class NetworkService final : public td::Service,
                           uint8_t group = 0, std::vector<NetValue> data = {});
   // The live object created under that first view id, or null.
   GameObject* FindObject(int32_t firstViewId) const;
-  // The live view with that id, or null.
+  // The live view with that id (a scene view's too), or null.
   NetworkView* FindView(int32_t viewId) const;
+
+  // ---- scene views --------------------------------------------------------------------
+  // A NetworkView of the scene streams under its sceneViewId (NetworkView.h). Refused, and
+  // logged, for an id outside the scene views' range or one that a live view already has.
+  bool AddSceneView(NetworkView& view);
+  void RemoveSceneView(NetworkView& view);
 
   // ---- callbacks ----------------------------------------------------------------------
   // Adds a listener of the client's callbacks. With an owner, the listener is skipped from
@@ -147,6 +153,7 @@ class NetworkService final : public td::Service,
   std::vector<std::shared_ptr<Listener>> listeners_;
   std::map<int32_t, NetObject> objects_;                          // by first view id
   std::map<int32_t, std::unique_ptr<ViewObserver>> observers_;    // by view id
+  std::map<int32_t, std::unique_ptr<ViewObserver>> sceneViews_;   // by scene view id
   InProcessTransport* link_ = nullptr;                            // owned by the client
   // Last: the client refers to this service (factory, listener) until it is destroyed.
   std::unique_ptr<NetworkClient> client_;

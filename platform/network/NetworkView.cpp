@@ -31,6 +31,7 @@ void NetworkView::Register(td::TypeBuilder<NetworkView>& t) {
   t.Property("ownerActor", [](const NetworkView& v) { return v.OwnerActor(); });
   t.Property("IsMine", [](const NetworkView& v) { return v.IsMine(); });
   t.Property("IsNetworked", [](const NetworkView& v) { return v.IsNetworked(); });
+  t.Field("sceneViewId", &NetworkView::sceneViewId);
 }
 
 const std::vector<NetValue>& NetworkView::InstantiationData() const {
@@ -45,8 +46,17 @@ void NetworkView::Bind(int32_t viewId, std::shared_ptr<const InstantiationInfo> 
   mine_ = instantiation_ && instantiation_->senderIsLocal;
 }
 
+void NetworkView::Start() {
+  if (!IsNetworked() && sceneViewId != 0) GetApplication().GetService<NetworkService>().AddSceneView(*this);
+}
+
 void NetworkView::OnDestroy() {
-  if (viewId_ == 0) return;
+  if (viewId_ == 0) {
+    if (auto* service = GetApplication().FindService<NetworkService>(); service && sceneViewId != 0) {
+      service->RemoveSceneView(*this);
+    }
+    return;
+  }
   if (auto* service = GetApplication().FindService<NetworkService>()) service->ForgetView(viewId_);
 }
 

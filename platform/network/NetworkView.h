@@ -9,6 +9,10 @@
 // their ids in hierarchy order (the root first, then children depth first). Each view
 // streams the NetworkBehaviour components on its own object, in component order — the same
 // order on every client, since every client builds the object from the same template.
+//
+// A scene view is a NetworkView placed in the scene with a sceneViewId (IsSceneViewId: the
+// same id on every client, given by the scene's own numbering). Its stream runs from the
+// room's master client to the other members; outside a room nobody writes it.
 
 #include <cstdint>
 #include <memory>
@@ -66,6 +70,9 @@ class NetworkView : public td::Behaviour {
  public:
   static void Register(td::TypeBuilder<NetworkView>& t);
 
+  // Set by the scene before the view starts; ignored on a view created through the network.
+  int32_t sceneViewId = 0;
+
   // 0 for a view that was not created through the network (a template built directly).
   int32_t ViewId() const { return viewId_; }
   int32_t OwnerActor() const { return ownerActor_; }
@@ -78,6 +85,7 @@ class NetworkView : public td::Behaviour {
   // The whole instantiation (resource name, group, sender as of then), or null.
   const InstantiationInfo* Instantiation() const { return instantiation_.get(); }
 
+  void Start() override;
   void OnDestroy() override;
 
   // Engine side: set by the NetworkService before the object wakes.

@@ -14,7 +14,7 @@
 namespace td::net {
 
 // Bumped whenever the byte layout changes; a mismatch refuses the connection.
-inline constexpr uint8_t PROTOCOL_VERSION = 1;
+inline constexpr uint8_t PROTOCOL_VERSION = 2;
 
 // ---- client -> service -----------------------------------------------------------------
 
@@ -68,9 +68,14 @@ struct StreamOp {
   std::vector<NetValue> items;
 };
 
+// The name other players see, changed while connected (ConnectOp carries the first one).
+struct SetPlayerNameOp {
+  std::string name;
+};
+
 using ClientMessage = std::variant<ConnectOp, JoinRandomOp, JoinRoomOp, CreateRoomOp, LeaveRoomOp,
                                    SetPlayerPropertiesOp, SetRoomPropertiesOp, InstantiateOp,
-                                   StreamOp>;
+                                   StreamOp, SetPlayerNameOp>;
 
 // ---- service -> client -----------------------------------------------------------------
 
@@ -171,12 +176,19 @@ struct StreamRelayEvent {
   std::vector<NetValue> items;
 };
 
+// A player's new name. To the player itself (its own actor number, or 0 outside a room)
+// it puts back the name the service kept after refusing a change.
+struct PlayerNameEvent {
+  int32_t actorNumber = 0;
+  std::string name;
+};
+
 using ServerMessage =
     std::variant<ConnectRefusedEvent, ConnectedToMasterEvent, RoomPlayerEvent, JoinedRoomEvent,
                  JoinFailedEvent, CreateFailedEvent, LeftRoomEvent, PlayerJoinedEvent,
                  PlayerLeftEvent, PlayerPropertiesEvent, RoomPropertiesEvent, InstantiatedEvent,
                  InstantiateRefusedEvent, ObjectsDestroyedEvent, OperationRefusedEvent,
-                 StreamRelayEvent>;
+                 StreamRelayEvent, PlayerNameEvent>;
 
 // True when a sequence number is newer than another, with wrap-around (serial numbers).
 inline bool SequenceNewer(uint32_t candidate, uint32_t last) {

@@ -45,6 +45,13 @@ void ScriptedPeer::SetProperties(const PropertyTable& changes) {
   }
 }
 
+void ScriptedPeer::SetName(std::string name) {
+  ClientMessage m = SetPlayerNameOp{std::move(name)};
+  if (auto it = service_.peers_.find(peerId_); it != service_.peers_.end()) {
+    service_.HandleMessage(it->second, m);
+  }
+}
+
 bool ScriptedPeer::JoinRoom(std::string_view roomName) {
   auto it = service_.peers_.find(peerId_);
   if (it == service_.peers_.end()) return false;
@@ -233,6 +240,7 @@ void RoomService::HandleMessage(Peer& peer, ClientMessage& message) {
         else if constexpr (std::is_same_v<T, SetRoomPropertiesOp>) HandleRoomProperties(peer, op);
         else if constexpr (std::is_same_v<T, InstantiateOp>) HandleInstantiate(peer, op);
         else if constexpr (std::is_same_v<T, StreamOp>) HandleStream(peer, op);
+        else if constexpr (std::is_same_v<T, SetPlayerNameOp>) HandlePlayerName(peer, op);
       },
       message);
 }
@@ -255,7 +263,7 @@ void RoomService::HandleConnect(Peer& peer, ConnectOp& op, bool applyTestControl
     // The id itself is never logged.
     return RefuseConnect(peer, DisconnectCause::INVALID_APPLICATION, "unknown application id");
   }
-  if (op.playerName.size() > MAX_NAME_BYTES || op.gameVersion.size() > MAX_NAME_BYTES ||
+  if (!IsValidPlayerName(op.playerName) || op.gameVersion.size() > MAX_NAME_BYTES ||
       HasEmptyKey(op.properties)) {
     return RefuseConnect(peer, DisconnectCause::CONNECT_REFUSED, "invalid name or properties");
   }
@@ -458,7 +466,10 @@ void RoomService::RemoveFromRoom(Peer& peer) {
     rooms_.erase(room->id);
     return;
   }
-  if (room->masterActor == actor) room->masterActor = room->actors.begin()->first;
+  if (room->masterActor == actor) {
+    room->masterActor = room->actors.begin()->first;
+    room->sceneSequence.clear();  // the new master numbers the scene views' records afresh
+  }
   if (!destroyed.firstViewIds.empty()) Broadcast(*room, destroyed, 0);
   Broadcast(*room, PlayerLeftEvent{actor, room->masterActor}, 0);
 }
@@ -483,6 +494,18 @@ void RoomService::HandlePlayerProperties(Peer& peer, const SetPlayerPropertiesOp
   }
   peer.properties = std::move(merged);
   if (RoomRecord* room = RoomOf(peer)) Broadcast(*room, changed, peer.id);
+}
+
+void RoomService::HandlePlayerName(Peer& peer, SetPlayerNameOp& op) {
+  if (!IsValidPlayerName(op.name)) {
+    log_.Warning(std::string(PREFIX) + "name change of " + PeerLabel(peer.actor, peer.name) +
+                 " refused: too long or with control characters");
+    SendTo(peer, OperationRefusedEvent{ErrorCode::INVALID_ARGUMENT, "invalid player name"});
+    SendTo(peer, PlayerNameEvent{peer.actor, peer.name});  // the client's copy back in line
+    return;
+  }
+  peer.name = std::move(op.name);
+  if (RoomRecord* room = RoomOf(peer)) Broadcast(*room, PlayerNameEvent{peer.actor, peer.name}, peer.id);
 }
 
 void RoomService::HandleRoomProperties(Peer& peer, const SetRoomPropertiesOp& op) {
@@ -548,6 +571,7 @@ void RoomService::HandleInstantiate(Peer& peer, InstantiateOp& op) {
 
 void RoomService::HandleStream(Peer& peer, StreamOp& op) {
   RoomRecord* room = RoomOf(peer);
+  if (room && IsSceneViewId(op.viewId)) return HandleSceneStream(peer, *room, op);
   auto view = room ? room->viewToObject.find(op.viewId) : std::map<int32_t, int32_t>::iterator();
   if (!room || view == room->viewToObject.end()) {
     ++stats_.streamRecordsDropped;
@@ -564,6 +588,20 @@ void RoomService::HandleStream(Peer& peer, StreamOp& op) {
   object.lastSequence[op.viewId] = op.sequence;
   ++stats_.streamRecordsRelayed;
   Broadcast(*room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, peer.id,
+            Channel::UNRELIABLE_SEQUENCED);
+}
+
+// A scene view is in every member's scene; only the room's current master writes it.
+void RoomService::HandleSceneStream(Peer& peer, RoomRecord& room, StreamOp& op) {
+  auto last = room.sceneSequence.find(op.viewId);
+  if (peer.actor != room.masterActor ||
+      (last != room.sceneSequence.end() && !SequenceNewer(op.sequence, last->second))) {
+    ++stats_.streamRecordsDropped;
+    return;
+  }
+  room.sceneSequence[op.viewId] = op.sequence;
+  ++stats_.streamRecordsRelayed;
+  Broadcast(room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, peer.id,
             Channel::UNRELIABLE_SEQUENCED);
 }
 

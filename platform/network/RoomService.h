@@ -8,8 +8,9 @@
 // different ids or versions never see each other's rooms. Rooms live in a lobby; room
 // names are unique within a partition (assigned by the service when not given).
 //
-// Authority: a peer can change only its own properties, its room's properties, and
-// instantiate and stream only under its own view ids; everything a peer sends is decoded
+// Authority: a peer can change only its own name and properties, its room's properties,
+// and instantiate and stream only under its own view ids (the scene views' streams only
+// while it is its room's master client); everything a peer sends is decoded
 // by the codec and validated here, and refusals are logged and answered.
 //
 // Test controls: RefuseNextCreate, FailNextConnect, scripted peers (in-service players
@@ -74,6 +75,7 @@ class ScriptedPeer {
   std::string RoomName() const;  // "" outside a room
 
   void SetProperties(const PropertyTable& changes);
+  void SetName(std::string name);
   bool JoinRoom(std::string_view roomName);
   bool JoinRandom(const PropertyTable& expected, uint8_t expectedMaxPlayers = 0,
                   MatchMode mode = MatchMode::RANDOM, const Lobby& lobby = {});
@@ -163,6 +165,8 @@ class RoomService {
     std::map<int32_t, NetObject> objects;  // by first view id
     std::vector<int32_t> objectOrder;      // creation order
     std::map<int32_t, int32_t> viewToObject;
+    // Last relayed sequence number of each scene view, from the current master only.
+    std::map<int32_t, uint32_t> sceneSequence;
   };
   struct Peer {
     uint64_t id = 0;
@@ -188,6 +192,8 @@ class RoomService {
   void HandleRoomProperties(Peer& peer, const SetRoomPropertiesOp& op);
   void HandleInstantiate(Peer& peer, InstantiateOp& op);
   void HandleStream(Peer& peer, StreamOp& op);
+  void HandleSceneStream(Peer& peer, RoomRecord& room, StreamOp& op);
+  void HandlePlayerName(Peer& peer, SetPlayerNameOp& op);
 
   void Join(Peer& peer, RoomRecord& room);
   void RemoveFromRoom(Peer& peer);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -37,6 +38,18 @@ class Plain : public td::Behaviour {
 
  public:
   static void Register(td::TypeBuilder<Plain>&) {}
+};
+
+// A day cycle: turns its sun half a degree about x every frame.
+class Turning : public td::Behaviour {
+  TD_TYPE(Turning, td::Behaviour)
+
+ public:
+  static void Register(td::TypeBuilder<Turning>&) {}
+  void Update() override {
+    td::Vector3 e = transform()->GetEulerAngles();
+    transform()->SetEulerAngles(td::Vector3(e.x + 0.5f, e.y, e.z));
+  }
 };
 
 class NetworkedObjects : public ::testing::Test {
@@ -131,6 +144,79 @@ TEST_F(NetworkedObjects, SceneViewsBelongToTheRoomsMaster) {
   EXPECT_TRUE(td::net::Network::IsMasterClient());
   EXPECT_TRUE(object->IsOwnedLocally());
   EXPECT_TRUE(cycle->IsEnabled());
+}
+
+// Two games in one room, each with its town's sun as scene view 1: the master's cycle turns
+// the other's sun, whose own cycle stands; when the master leaves, the other drives its sun
+// on from where it stood, and the one who left gets its own cycle back.
+TEST_F(NetworkedObjects, TheMastersSunTurnsTheOthersAndTheNextMasterTakesOver) {
+  struct Town {
+    td::Application app;
+    td::Transform* sun = nullptr;
+    Turning* cycle = nullptr;
+    NetworkSun* network = nullptr;
+  };
+  Town a, b;
+  float startX[2] = {10, 40};
+  int i = 0;
+  for (Town* t : {&a, &b}) {
+    td::Application::Scope in(t->app);
+    RegisterMultiplayer(t->app);
+    t->app.GetService<td::net::NetworkService>().UseServer(server);
+    td::GameObject* sun = t->app.CreateGameObject("Sun");
+    sun->transform()->SetEulerAngles(Vector3(startX[i++], -30, 0));
+    sun->AddComponent<td::net::NetworkView>()->sceneViewId = 1;
+    t->cycle = sun->AddComponent<Turning>();
+    t->network = sun->AddComponent<NetworkSun>();
+    t->network->componentsToDisable.emplace_back(t->cycle);
+    t->sun = sun->transform();
+  }
+  auto frames = [&](int n) {
+    for (int f = 0; f < n; ++f) {
+      a.app.Step(0.02);
+      b.app.Step(0.02);
+    }
+  };
+  auto until = [&](const std::function<bool()>& done) {
+    for (int f = 0; f < 60 && !done(); ++f) frames(1);
+    return done();
+  };
+  frames(2);
+  EXPECT_GT(a.sun->GetEulerAngles().x, 10.5f) << "outside a room each game turns its own sun";
+  {
+    td::Application::Scope in(a.app);
+    ASSERT_EQ(td::net::Network::Connect("1.0"), td::net::OpResult::OK);
+  }
+  {
+    td::Application::Scope in(b.app);
+    ASSERT_EQ(td::net::Network::Connect("1.0"), td::net::OpResult::OK);
+  }
+  ASSERT_TRUE(until([&] { return a.app.GetService<td::net::NetworkService>().Client().IsConnectedAndReady() &&
+                                 b.app.GetService<td::net::NetworkService>().Client().IsConnectedAndReady(); }));
+  a.app.GetService<td::net::NetworkService>().Client().CreateRoom("", {});
+  ASSERT_TRUE(until([&] { return a.app.GetService<td::net::NetworkService>().Client().InRoom(); }));
+  b.app.GetService<td::net::NetworkService>().Client().JoinRandomRoom({}, 0);
+  ASSERT_TRUE(until([&] { return b.app.GetService<td::net::NetworkService>().Client().InRoom(); }));
+
+  frames(30);
+  EXPECT_TRUE(a.cycle->IsEnabled());
+  EXPECT_FALSE(b.cycle->IsEnabled()) << "the follower's own cycle must stand";
+  // Within what the master's sun turns in one stream period and a frame or two.
+  EXPECT_NEAR(b.sun->GetEulerAngles().x, a.sun->GetEulerAngles().x, 4.0f);
+  EXPECT_NEAR(b.sun->GetEulerAngles().y, 330, 0.01f);
+  EXPECT_EQ(b.app.GetService<td::net::NetworkService>().FindView(1), b.sun->gameObject()->GetComponent<td::net::NetworkView>());
+
+  // The master leaves the room: the other takes the sun over and turns it on.
+  a.app.GetService<td::net::NetworkService>().Client().LeaveRoom();
+  ASSERT_TRUE(until([&] { return b.app.GetService<td::net::NetworkService>().Client().IsMasterClient(); }));
+  frames(1);
+  EXPECT_TRUE(b.cycle->IsEnabled());
+  EXPECT_TRUE(b.network->IsOwnedLocally());
+  float from = b.sun->GetEulerAngles().x;
+  frames(4);
+  EXPECT_NEAR(b.sun->GetEulerAngles().x, from + 2.0f, 0.01f) << "only its own cycle turns it now";
+  EXPECT_TRUE(a.cycle->IsEnabled());
+  EXPECT_TRUE(a.network->IsOwnedLocally());
 }
 
 TEST_F(NetworkedObjects, CarRecordsCarryInputsAndPoseAndCopiesSmoothTowardThem) {

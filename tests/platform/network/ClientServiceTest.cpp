@@ -389,6 +389,52 @@ TEST_F(Properties, PropertiesSetBeforeJoiningTravelIntoEveryRoom) {
   }
 }
 
+// The game connects before the player types a name: a name set while connected must reach
+// the players of a room joined later and those of the room the player is in.
+TEST_F(Properties, ANameSetWhileConnectedReachesTheRoomsOtherPlayers) {
+  App& a = AddApp("");
+  App& b = AddApp("Bo");
+  Connect(a);
+  ASSERT_EQ(a.client->SetLocalPlayerName("Ann"), OpResult::OK);  // on the master server
+  CreateRoom(a);
+  JoinRandom(b);
+  ASSERT_TRUE(b.client->InRoom());
+  EXPECT_EQ(b.client->FindPlayer(1)->name, "Ann");
+  EXPECT_EQ(a.client->FindPlayer(2)->name, "Bo");
+
+  ASSERT_EQ(b.client->SetLocalPlayerName("Bob \xC3\xA9"), OpResult::OK);  // in the room
+  EXPECT_EQ(b.client->LocalPlayer().name, "Bob \xC3\xA9");
+  Step(2);
+  EXPECT_EQ(a.client->FindPlayer(2)->name, "Bob \xC3\xA9");
+  App& c = AddApp("Cy");
+  JoinRandom(c);
+  EXPECT_EQ(c.client->FindPlayer(2)->name, "Bob \xC3\xA9");
+
+  // Names too long or with control characters (they would reach other players' logs).
+  for (const std::string& bad : {std::string(MAX_PLAYER_NAME_BYTES + 1, 'x'), std::string("Eve\nRoom service: "),
+                                 std::string("tab\tname"), std::string(1, '\x7F')}) {
+    EXPECT_EQ(b.client->SetLocalPlayerName(bad), OpResult::INVALID_ARGUMENT);
+  }
+  EXPECT_EQ(b.client->SetLocalPlayerName(std::string(MAX_PLAYER_NAME_BYTES, 'x')), OpResult::OK);
+  Step(2);
+  EXPECT_EQ(a.client->FindPlayer(2)->name, std::string(MAX_PLAYER_NAME_BYTES, 'x'));
+
+  // A peer sending one anyway is refused by the service, which keeps the old name.
+  ScriptedPeer& eve = service_->AddScriptedPeer("test-app", "1.0", "Eve");
+  ASSERT_TRUE(eve.JoinRoom(a.client->CurrentRoom()->name));
+  eve.SetName("Eve\nforged line");
+  eve.SetName(std::string(MAX_PLAYER_NAME_BYTES + 1, 'e'));
+  Step(2);
+  EXPECT_EQ(a.client->FindPlayer(eve.ActorNumber())->name, "Eve");
+  EXPECT_EQ(serviceLog_.Count("name change of"), 2u);
+  const auto& inbox = eve.Inbox();
+  auto corrected = std::count_if(inbox.begin(), inbox.end(), [](const ServerMessage& m) {
+    const auto* e = std::get_if<PlayerNameEvent>(&m);
+    return e && e->name == "Eve";
+  });
+  EXPECT_EQ(corrected, 2);
+}
+
 TEST_F(Properties, TheBudgetIsKeptLocallyAndByTheService) {
   NetworkSettings small = TestSettings();
   small.limits.maxPlayerPropertyBytes = 2000;
@@ -726,6 +772,66 @@ TEST_F(Streams, EachViewOfAnObjectIsSequencedOnItsOwn) {
   EXPECT_EQ(cab.readSteer, (std::vector<float>{1, 2}));
   EXPECT_EQ(trailer.readSteer, (std::vector<float>{10, 20}));
   EXPECT_EQ(service_->Stats().streamRecordsDropped, 1u);
+}
+
+// Scene views (ids below the first actor's range) are objects of every client's scene: the
+// room's current master writes them, the others read its records.
+TEST_F(Streams, SceneViewsStreamFromTheRoomsMasterOnly) {
+  constexpr int32_t SUN = 1;
+  App& a = AddApp("Ann");
+  App& b = AddApp("Bo");
+  CarState sunA, sunB;
+  a.client->AddStreamObserver(SUN, &sunA);  // registered outside a room, as a scene does
+  b.client->AddStreamObserver(SUN, &sunB);
+  Step(3);
+  EXPECT_EQ(sunA.writes, 0) << "nobody writes a scene view outside a room";
+  CreateRoom(a);
+  JoinRandom(b);
+  EXPECT_EQ(a.client->ViewOwner(SUN), 1);
+  EXPECT_TRUE(a.client->IsViewMine(SUN));
+  EXPECT_FALSE(b.client->IsViewMine(SUN));
+  sunA.steer = 0.25f;
+  Step(4);
+  ASSERT_FALSE(sunB.readSteer.empty());
+  EXPECT_EQ(sunB.readSteer.back(), 0.25f);
+  EXPECT_EQ(sunB.writes, 0);
+  EXPECT_TRUE(sunA.readSteer.empty());
+
+  // Another member writing the scene view is refused by the service.
+  ScriptedPeer& eve = service_->AddScriptedPeer("test-app", "1.0", "Eve");
+  ASSERT_TRUE(eve.JoinRoom(a.client->CurrentRoom()->name));
+  a.client->RemoveStreamObserver(SUN, &sunA);  // the master goes quiet for a moment
+  Step(2);
+  uint64_t dropped = service_->Stats().streamRecordsDropped;
+  size_t heard = sunB.readSteer.size();
+  eve.StreamWithSequence(SUN, 1000000, {NetValue(9.0f), NetValue(Vector3()), NetValue(Quaternion())});
+  EXPECT_EQ(service_->Stats().streamRecordsDropped, dropped + 1);
+  Step(2);
+  EXPECT_EQ(sunB.readSteer.size(), heard) << "the non-master's record reached a client";
+  a.client->AddStreamObserver(SUN, &sunA);
+
+  // The master leaves: the next in join order drives the scene view, numbering afresh.
+  ASSERT_EQ(a.client->LeaveRoom(), OpResult::OK);
+  sunB.steer = 0.75f;
+  int written = sunB.writes;
+  Step(4);
+  EXPECT_GT(sunB.writes, written);
+  EXPECT_TRUE(b.client->IsViewMine(SUN));
+  auto relayedFrom = [](const ScriptedPeer& p, int32_t actor) {
+    return std::count_if(p.Inbox().begin(), p.Inbox().end(), [&](const ServerMessage& m) {
+      const auto* r = std::get_if<StreamRelayEvent>(&m);
+      return r && r->viewId == 1 && r->senderActor == actor;
+    });
+  };
+  EXPECT_GT(relayedFrom(eve, 2), 0);
+  // The registration outlived the room: back in as a member, the old master reads.
+  JoinRandom(a);
+  ASSERT_TRUE(a.client->InRoom());
+  int wroteAsMaster = sunA.writes;
+  Step(4);
+  ASSERT_FALSE(sunA.readSteer.empty());
+  EXPECT_EQ(sunA.readSteer.back(), 0.75f);
+  EXPECT_EQ(sunA.writes, wroteAsMaster);
 }
 
 // ---- malformed traffic ------------------------------------------------------------------

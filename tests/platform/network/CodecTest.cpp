@@ -67,6 +67,7 @@ TEST(Codec, EveryMessageKindRoundTrips) {
       SetRoomPropertiesOp{props},
       InstantiateOp{"Car", Vector3(1, 2, 3), Quaternion(0, 1, 0, 0), 3, {2001, 2002}, {NetValue(9.0)}},
       StreamOp{2001, 7, {NetValue(1.0f)}},
+      SetPlayerNameOp{"Bj\xC3\xB6rn"},
   };
   PlayerRecord ann{2, "Ann", props};
   std::vector<ServerMessage> events = {
@@ -86,6 +87,7 @@ TEST(Codec, EveryMessageKindRoundTrips) {
       ObjectsDestroyedEvent{{3001, 4001}},
       OperationRefusedEvent{ErrorCode::OVER_BUDGET, "budget"},
       StreamRelayEvent{3001, 9, 3, {NetValue(Vector3(1, 1, 1))}},
+      PlayerNameEvent{2, "Bj\xC3\xB6rn"},
   };
   ASSERT_EQ(ops.size(), std::variant_size_v<ClientMessage>);
   ASSERT_EQ(events.size(), std::variant_size_v<ServerMessage>);

@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/Car/Gasoline.h"
+#include "game/Environment/EnvironmentController.h"
 #include "game/Flow/SpawnPointController.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/ProfileHolder.h"
@@ -161,8 +162,27 @@ TEST_F(LevelMultiplayer, TwoPlayersMeetInOneRoomAtDifferentSpawnPoints) {
   // Each sees the other's car, with its name card on.
   ASSERT_TRUE(StepUntil({&a, &b}, [&] { return a.app.FindObjectsOfType<ProfileHolder>().size() == 2; }));
   int cards = 0;
-  for (ProfileHolder* h : a.app.FindObjectsOfType<ProfileHolder>()) cards += h->IsEnabled() ? 1 : 0;
+  for (ProfileHolder* h : a.app.FindObjectsOfType<ProfileHolder>()) {
+    if (!h->IsEnabled()) continue;
+    ++cards;
+    EXPECT_EQ(td::Alive(h->nicknameText)->text, "Bob");
+  }
   EXPECT_EQ(cards, 1) << "only the opponent's car shows a card";
+  // The typed nickname is the player's name in the room too, though it came after connecting.
+  EXPECT_EQ(a.app.GetLog().Count("Player connected Bob"), 1u);
+  // The first to come is the room's master and turns the sun for both.
+  EXPECT_TRUE(a.app.FindObjectOfType<EnvironmentController>()->IsEnabled());
+  EXPECT_FALSE(b.app.FindObjectOfType<EnvironmentController>()->IsEnabled());
+  auto sun = [](Game& g) { return g.Find("Sun")->transform()->GetRotation(); };
+  const td::Quaternion a0 = sun(a), b0 = sun(b);
+  for (int i = 0; i < 120; ++i) {
+    a.Frames(1);
+    b.Frames(1);
+  }
+  const float turned = td::Quaternion::Angle(a0, sun(a));
+  EXPECT_GT(turned, 3.0f);
+  EXPECT_NEAR(td::Quaternion::Angle(b0, sun(b)), turned, 1.0f) << "b's sun follows a's";
+  EXPECT_LT(td::Quaternion::Angle(sun(a), sun(b)), 1.0f);
   // The opponent's copy keeps its fuel component off: it must not touch a's stored fuel.
   int burning = 0;
   for (Gasoline* gas : a.app.FindObjectsOfType<Gasoline>()) burning += gas->IsEnabled() ? 1 : 0;
