@@ -331,6 +331,49 @@ TEST_F(EngineNetwork, ObjectsDestroyedByTheGameStopStreamingWithoutHarm) {
   EXPECT_EQ(ClientOf(ann).State(), ClientState::ON_MASTER);
 }
 
+// Scene views: registered when they start (before or after the client exists), one live
+// view per id, ids only in the scene range; a destroyed view stops streaming and frees it.
+TEST_F(EngineNetwork, SceneViewsStreamUnderTheirSceneIdsFromTheMaster) {
+  auto sceneView = [](Application& app, int32_t id, const char* name) {
+    Application::Scope scope(app);
+    GameObject* go = app.CreateGameObject(name);
+    go->AddComponent<NetworkView>()->sceneViewId = id;
+    return go->AddComponent<Speedo>();
+  };
+  apps_.push_back(std::make_unique<Application>());
+  Application& ann = *apps_.back();
+  ann.GetService<NetworkService>().UseServer(server_);
+  Speedo* annSun = sceneView(ann, 7, "Sun");  // before ann's client exists
+  Step();
+  Application& bo = AddApp("Bo");
+  Speedo* boSun = sceneView(bo, 7, "Sun");
+  Speedo* twin = sceneView(bo, 7, "Twin");
+  Speedo* outside = sceneView(bo, 1000, "Outside");  // an actor's range
+  Step();
+  EXPECT_EQ(bo.GetLog().Count("refused: the id is taken"), 1u);
+  EXPECT_EQ(bo.GetLog().Count("refused: scene view ids are 1 to 999"), 1u);
+  EXPECT_EQ(bo.GetService<NetworkService>().FindView(7), boSun->GetNetworkView());
+
+  CreateRoom(ann);
+  JoinRoom(bo);
+  annSun->speed = 42;
+  ASSERT_TRUE(StepUntil([&] { return boSun->received > 0; }));
+  EXPECT_EQ(boSun->speed, 42);
+  EXPECT_EQ(boSun->lastSender, 1);
+  EXPECT_EQ(twin->received + outside->received + boSun->written + annSun->received, 0);
+  EXPECT_GT(annSun->written, 0);
+
+  // The copy goes: its id is free again, and the twin can take it over.
+  {
+    Application::Scope scope(bo);
+    td::Destroy(boSun->gameObject());
+  }
+  Step(2);
+  EXPECT_EQ(bo.GetService<NetworkService>().FindView(7), nullptr);
+  EXPECT_TRUE(bo.GetService<NetworkService>().AddSceneView(*twin->GetNetworkView()));
+  ASSERT_TRUE(StepUntil([&] { return twin->received > 0; }));
+}
+
 TEST_F(EngineNetwork, ListenersAreSkippedOnceTheirOwnerIsGone) {
   Application& ann = AddApp("Ann");
   NetworkService& network = ann.GetService<NetworkService>();
