@@ -15,19 +15,30 @@ struct QueuedFrame {
   Channel channel = Channel::RELIABLE;
   Bytes bytes;
   DisconnectCause cause = DisconnectCause::NONE;
-  std::shared_ptr<const Bytes> shared;  // a frame sent to many, instead of bytes
+};
+
+// A frame on its way to a client, kept small: a shared frame travels as it is, a frame
+// sent to this link alone waits in the link's `unicast` queue (in the same order).
+struct ClientFrame {
+  uint64_t readyAt = 0;  // the client's poll count at which the frame becomes visible
+  std::shared_ptr<const Bytes> shared;
+  Channel channel = Channel::RELIABLE;
+  bool closed = false;  // a CLOSED report instead of a frame
+  bool unicast = false;
+  DisconnectCause cause = DisconnectCause::NONE;
 };
 
 // A queue drained from the front: one block of storage, kept across polls, instead of the
 // chunks a deque allocates and frees as frames pass through.
+template <class T>
 class FrameQueue {
  public:
   bool empty() const { return head_ == items_.size(); }
-  QueuedFrame& front() { return items_[head_]; }
+  T& front() { return items_[head_]; }
   void pop_front() {
     if (++head_ == items_.size()) clear();
   }
-  void push_back(QueuedFrame frame) {
+  void push_back(T frame) {
     if (head_ > 0 && items_.size() == items_.capacity()) {
       items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
       head_ = 0;
@@ -45,12 +56,13 @@ class FrameQueue {
   }
 
  private:
-  std::vector<QueuedFrame> items_;
+  std::vector<T> items_;
   size_t head_ = 0;
 };
 
 struct LinkState {
-  FrameQueue toClient;
+  FrameQueue<ClientFrame> toClient;
+  FrameQueue<Bytes> unicast;  // the payloads of toClient's unicast frames, in order
   uint64_t clientPolls = 0;
   uint64_t lastReadyToClient = 0;
   bool clientClosed = false;   // the client end closed or was severed: nothing more to it
@@ -67,7 +79,7 @@ struct HubState {
   LinkId nextLink = 1;
   // By link id: ids count up from 1 and are never reused, so a link is found by indexing.
   std::vector<std::unique_ptr<LinkState>> links;
-  FrameQueue toService;
+  FrameQueue<QueuedFrame> toService;
   uint64_t servicePolls = 0;
   uint64_t lastReadyToService = 0;
 
@@ -88,7 +100,7 @@ struct HubState {
     lastReadyToService = frame.readyAt;
     toService.push_back(std::move(frame));
   }
-  void PushToClient(LinkState& link, QueuedFrame frame) {
+  void PushToClient(LinkState& link, ClientFrame frame) {
     frame.readyAt = std::max(link.clientPolls + 1 + delay, link.lastReadyToClient);
     link.lastReadyToClient = frame.readyAt;
     link.toClient.push_back(std::move(frame));
@@ -99,6 +111,7 @@ struct HubState {
 
 using detail::HubState;
 using detail::LinkState;
+using detail::ClientFrame;
 using detail::QueuedFrame;
 using Kind = ServerTransportEvent::Kind;
 
@@ -145,8 +158,8 @@ void InProcessHub::Send(LinkId link, Channel channel, std::span<const uint8_t> f
   LinkState* to = s.Find(link);
   if (!to || to->serviceClosed || to->clientClosed || to->severed) return;
   if (s.Lose(channel)) return;
-  s.PushToClient(*to, {0, link, Kind::MESSAGE, channel, Bytes(frame.begin(), frame.end()),
-                              DisconnectCause::NONE, nullptr});
+  to->unicast.push_back(Bytes(frame.begin(), frame.end()));
+  s.PushToClient(*to, {0, nullptr, channel, false, true, DisconnectCause::NONE});
 }
 
 void InProcessHub::SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) {
@@ -154,7 +167,7 @@ void InProcessHub::SendShared(LinkId link, Channel channel, const std::shared_pt
   LinkState* to = s.Find(link);
   if (!frame || !to || to->serviceClosed || to->clientClosed || to->severed) return;
   if (s.Lose(channel)) return;
-  s.PushToClient(*to, {0, link, Kind::MESSAGE, channel, {}, DisconnectCause::NONE, frame});
+  s.PushToClient(*to, {0, frame, channel, false, false, DisconnectCause::NONE});
 }
 
 void InProcessHub::CloseLink(LinkId link, DisconnectCause cause) {
@@ -167,7 +180,7 @@ void InProcessHub::CloseLink(LinkId link, DisconnectCause cause) {
     s.Erase(link);
     return;
   }
-  s.PushToClient(*to, {0, link, Kind::CLOSED, Channel::RELIABLE, {}, cause, nullptr});
+  s.PushToClient(*to, {0, nullptr, Channel::RELIABLE, true, false, cause});
 }
 
 InProcessTransport::InProcessTransport(std::shared_ptr<HubState> state)
@@ -181,7 +194,7 @@ bool InProcessTransport::Open(std::string_view address) {
   if (!s.alive || address != s.address) return false;
   link_ = s.nextLink++;
   s.Add(link_);
-  s.PushToService({0, link_, Kind::OPENED, Channel::RELIABLE, {}, DisconnectCause::NONE, nullptr});
+  s.PushToService({0, link_, Kind::OPENED, Channel::RELIABLE, {}, DisconnectCause::NONE});
   return true;
 }
 
@@ -191,7 +204,7 @@ void InProcessTransport::Send(Channel channel, std::span<const uint8_t> frame) {
   if (!link || link->clientClosed || link->serviceClosed || link->severed) return;
   if (s.Lose(channel)) return;
   s.PushToService({0, link_, Kind::MESSAGE, channel, Bytes(frame.begin(), frame.end()),
-                   DisconnectCause::NONE, nullptr});
+                   DisconnectCause::NONE});
 }
 
 void InProcessTransport::Poll(std::vector<TransportEvent>& out) {
@@ -203,23 +216,30 @@ void InProcessTransport::Poll(std::vector<TransportEvent>& out) {
   if (!s.alive) {
     link.clientClosed = true;
     link.toClient.clear();
+    link.unicast.clear();
     out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {},
                    DisconnectCause::SERVER_CLOSED, nullptr});
     return;
   }
   ++link.clientPolls;
   while (!link.toClient.empty() && link.toClient.front().readyAt <= link.clientPolls) {
-    QueuedFrame frame = std::move(link.toClient.front());
+    ClientFrame frame = std::move(link.toClient.front());
     link.toClient.pop_front();
-    if (frame.kind == Kind::CLOSED) {
+    if (frame.closed) {
       link.clientClosed = true;
       link.toClient.clear();
+      link.unicast.clear();
       out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {}, frame.cause, nullptr});
       if (link.serviceClosed) s.Erase(link_);
       return;
     }
-    out.push_back({TransportEvent::Kind::MESSAGE, frame.channel, std::move(frame.bytes),
-                   DisconnectCause::NONE, std::move(frame.shared)});
+    Bytes bytes;
+    if (frame.unicast) {
+      bytes = std::move(link.unicast.front());
+      link.unicast.pop_front();
+    }
+    out.push_back({TransportEvent::Kind::MESSAGE, frame.channel, std::move(bytes), DisconnectCause::NONE,
+                   std::move(frame.shared)});
   }
 }
 
@@ -229,11 +249,12 @@ void InProcessTransport::Close() {
   if (!link || link->clientClosed) return;
   link->clientClosed = true;
   link->toClient.clear();
+  link->unicast.clear();
   if (link->serviceClosed) {
     s.Erase(link_);
     return;
   }
-  s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::NONE, nullptr});
+  s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::NONE});
 }
 
 void InProcessTransport::Sever(DisconnectCause cause) {
@@ -244,11 +265,12 @@ void InProcessTransport::Sever(DisconnectCause cause) {
   link.severed = true;
   // Lose what is in flight in both directions, then report the loss to both ends.
   link.toClient.clear();
+  link.unicast.clear();
   s.toService.erase_if([&](const QueuedFrame& f) { return f.link == link_; });
-  link.toClient.push_back({link.clientPolls + 1, link_, Kind::CLOSED, Channel::RELIABLE, {}, cause, nullptr});
+  link.toClient.push_back({link.clientPolls + 1, nullptr, Channel::RELIABLE, true, false, cause});
   link.lastReadyToClient = link.clientPolls + 1;
   if (!link.serviceClosed) {
-    s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::TIMEOUT, nullptr});
+    s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::TIMEOUT});
   }
 }
 
