@@ -18,7 +18,7 @@ void Behaviour::Register(TypeBuilder<Behaviour>& t) {
 Behaviour::~Behaviour() {
   // The application stops routines before deletion; a leftover (application teardown)
   // must not point back here.
-  for (auto& r : routines_) r->owner = nullptr;
+  for (RoutineId id : routines_) routineScheduler_->Disown(id);
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
@@ -42,26 +42,26 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
                                     "' is inactive!");
     return RoutineHandle();
   }
-  auto state = GetApplication().GetRoutines().Start(std::move(routine), this);
-  return RoutineHandle(state);
+  return GetApplication().GetRoutines().Start(std::move(routine), this);
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
-  auto s = handle.State();
-  if (s && s->owner == this) GetApplication().GetRoutines().Stop(s);
+  RoutineScheduler& routines = GetApplication().GetRoutines();
+  if (routines.OwnerOf(handle.Id()) == this) routines.Stop(handle.Id());
 }
 
 void Behaviour::StopAllRoutines() {
   auto list = routines_;
-  for (auto& s : list) GetApplication().GetRoutines().Stop(s);
+  for (RoutineId id : list) GetApplication().GetRoutines().Stop(id);
   invokes_.clear();
 }
 
-void Behaviour::AdoptRoutine(std::shared_ptr<RoutineState> state) { routines_.push_back(std::move(state)); }
-
-void Behaviour::ForgetRoutine(RoutineState& state) {
-  std::erase_if(routines_, [&](const std::shared_ptr<RoutineState>& s) { return s.get() == &state; });
+void Behaviour::AdoptRoutine(RoutineScheduler& scheduler, RoutineId id) {
+  routineScheduler_ = &scheduler;
+  routines_.push_back(id);
 }
+
+void Behaviour::ForgetRoutine(RoutineId id) { std::erase(routines_, id); }
 
 Routine Behaviour::InvokeRoutine(std::string method, double seconds, double repeat) {
   co_await Seconds(seconds);
@@ -77,16 +77,17 @@ Routine Behaviour::InvokeRoutine(std::string method, double seconds, double repe
 void Behaviour::Invoke(std::string method, double seconds) { InvokeRepeating(std::move(method), seconds, 0); }
 
 void Behaviour::InvokeRepeating(std::string method, double seconds, double repeatSeconds) {
-  std::erase_if(invokes_, [](const PendingInvoke& p) { return p.routine.expired() || p.routine.lock()->finished; });
+  RoutineScheduler& routines = GetApplication().GetRoutines();
+  std::erase_if(invokes_, [&](const PendingInvoke& p) { return !routines.IsRunning(p.routine); });
   auto h = StartRoutine(InvokeRoutine(method, seconds, repeatSeconds));
-  if (h.IsRunning()) invokes_.push_back({std::move(method), h.State()});
+  if (h.IsRunning()) invokes_.push_back({std::move(method), h.Id()});
 }
 
 void Behaviour::CancelInvoke() {
   auto list = invokes_;
   invokes_.clear();
   for (auto& p : list)
-    if (auto s = p.routine.lock()) GetApplication().GetRoutines().Stop(s);
+    GetApplication().GetRoutines().Stop(p.routine);
 }
 
 void Behaviour::CancelInvoke(std::string_view method) {
@@ -94,13 +95,12 @@ void Behaviour::CancelInvoke(std::string_view method) {
   for (auto& p : invokes_) (p.method == method ? stop : keep).push_back(p);
   invokes_ = keep;
   for (auto& p : stop)
-    if (auto s = p.routine.lock()) GetApplication().GetRoutines().Stop(s);
+    GetApplication().GetRoutines().Stop(p.routine);
 }
 
 bool Behaviour::IsInvoking(std::string_view method) const {
   return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) {
-    auto s = p.routine.lock();
-    return p.method == method && s && !s->finished;
+    return p.method == method && GetApplication().GetRoutines().IsRunning(p.routine);
   });
 }
 

@@ -68,8 +68,8 @@ class Behaviour : public Component {
   virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
 
   // Engine side.
-  void AdoptRoutine(std::shared_ptr<RoutineState> state);
-  void ForgetRoutine(RoutineState& state);
+  void AdoptRoutine(RoutineScheduler& scheduler, RoutineId id);
+  void ForgetRoutine(RoutineId id);
   bool IsAwake() const { return awake_; }
   bool IsStarted() const { return started_; }
 
@@ -88,10 +88,11 @@ class Behaviour : public Component {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool runnable_ = false;       // enabled, active, started, not pending destruction
   unsigned hooks_ = 0;          // which per-frame hooks the type overrides
-  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<RoutineId> routines_;
+  RoutineScheduler* routineScheduler_ = nullptr;  // the scheduler of routines_
   struct PendingInvoke {
     std::string method;
-    std::weak_ptr<RoutineState> routine;
+    RoutineId routine;
   };
   std::vector<PendingInvoke> invokes_;
 };

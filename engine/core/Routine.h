@@ -28,7 +28,15 @@ namespace td {
 
 class Behaviour;
 class RoutineScheduler;
-struct RoutineState;
+
+// Names one routine in its scheduler's table: a slot and the generation of its occupant.
+// Generation zero is no routine; a slot's generation changes when its routine ends, so an
+// old id never reaches a routine started later in the same slot.
+struct RoutineId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool operator==(const RoutineId&) const = default;
+};
 
 class Routine {
  public:
@@ -38,7 +46,8 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { exception = std::current_exception(); }
-    RoutineState* state = nullptr;
+    RoutineScheduler* scheduler = nullptr;
+    uint32_t slot = 0;  // the routine's slot in its scheduler's table
     std::exception_ptr exception;
   };
   using Handle = std::coroutine_handle<promise_type>;
@@ -63,34 +72,18 @@ class Routine {
 };
 
 // What a running routine is waiting for.
-enum class WaitKind { NONE, GAME_TIME, REAL_TIME, FRAME, FIXED_STEP, END_OF_FRAME, PREDICATE, ROUTINE };
+enum class WaitKind : uint8_t { NONE, GAME_TIME, REAL_TIME, FRAME, FIXED_STEP, END_OF_FRAME, PREDICATE, ROUTINE };
 
-struct RoutineState {
-  Routine::Handle handle;
-  RoutineScheduler* scheduler = nullptr;
-  Behaviour* owner = nullptr;  // cleared when the owner goes
-  uint64_t id = 0;
-  uint64_t serial = 0;        // bumped on every wait; stale queue entries compare unequal
-  WaitKind waiting = WaitKind::NONE;
-  bool running = false;       // inside resume right now
-  bool finished = false;      // ended or stopped
-  bool stopRequested = false;
-  std::function<bool()> predicate;
-  std::vector<std::shared_ptr<RoutineState>> joiners;  // routines waiting for this one
-};
-
-// A handle to a started routine; empty when none was started. Safe to keep after the
-// routine ends.
+// A handle to a started routine; empty when none was started, and false once the routine
+// has ended. Safe to keep after the routine ends and after its scheduler is gone.
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
-  bool IsRunning() const {
-    auto s = state_.lock();
-    return s && !s->finished;
-  }
-  explicit operator bool() const { return !state_.expired(); }
-  std::shared_ptr<RoutineState> State() const { return state_.lock(); }
+  RoutineHandle(std::weak_ptr<RoutineScheduler* const> scheduler, RoutineId id)
+      : scheduler_(std::move(scheduler)), id_(id) {}
+  bool IsRunning() const;
+  explicit operator bool() const { return IsRunning(); }
+  RoutineId Id() const { return id_; }
 
   // Awaiting a handle waits for that routine to end.
   bool await_ready() const noexcept { return !IsRunning(); }
@@ -98,40 +91,48 @@ class RoutineHandle {
   void await_resume() const noexcept {}
 
  private:
-  std::weak_ptr<RoutineState> state_;
+  std::weak_ptr<RoutineScheduler* const> scheduler_;
+  RoutineId id_;
 };
 
+// A wait for time, a frame or a step: no allocation, nothing to release.
 struct WaitAwaiter {
   WaitKind kind;
   double seconds = 0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) noexcept;
+  void await_resume() const noexcept {}
+};
+
+// A wait for a condition, checked once per frame after Update.
+struct PredicateAwaiter {
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter Seconds(double seconds) { return {WaitKind::GAME_TIME, seconds, {}}; }
-inline WaitAwaiter RealSeconds(double seconds) { return {WaitKind::REAL_TIME, seconds, {}}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::FRAME, 0, {}}; }
-inline WaitAwaiter NextFixedStep() { return {WaitKind::FIXED_STEP, 0, {}}; }
-inline WaitAwaiter EndOfFrame() { return {WaitKind::END_OF_FRAME, 0, {}}; }
-inline WaitAwaiter Until(std::function<bool()> predicate) { return {WaitKind::PREDICATE, 0, std::move(predicate)}; }
-inline WaitAwaiter While(std::function<bool()> predicate) {
+inline WaitAwaiter Seconds(double seconds) { return {WaitKind::GAME_TIME, seconds}; }
+inline WaitAwaiter RealSeconds(double seconds) { return {WaitKind::REAL_TIME, seconds}; }
+inline WaitAwaiter NextFrame() { return {WaitKind::FRAME, 0}; }
+inline WaitAwaiter NextFixedStep() { return {WaitKind::FIXED_STEP, 0}; }
+inline WaitAwaiter EndOfFrame() { return {WaitKind::END_OF_FRAME, 0}; }
+inline PredicateAwaiter Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline PredicateAwaiter While(std::function<bool()> predicate) {
   return Until([p = std::move(predicate)] { return !p(); });
 }
 template <class T>
-WaitAwaiter Await(std::shared_ptr<T> operation) {
+PredicateAwaiter Await(std::shared_ptr<T> operation) {
   return Until([op = std::move(operation)] { return !op || op->IsDone(); });
 }
 
 // Awaiting a Routine object directly starts it on the awaiting routine's owner and waits for it.
 struct NestedRoutineAwaiter {
   Routine routine;
-  RoutineHandle started;
   bool await_ready() noexcept { return false; }
   bool await_suspend(Routine::Handle waiter);
   void await_resume() const noexcept {}
 };
-inline NestedRoutineAwaiter operator co_await(Routine&& routine) { return {std::move(routine), {}}; }
+inline NestedRoutineAwaiter operator co_await(Routine&& routine) { return {std::move(routine)}; }
 
 }  // namespace td

@@ -1,17 +1,12 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/log/Log.h"
 
 namespace td {
-
-namespace {
-// The routine being resumed on this thread (routines nest when one starts another).
-// The caller of Resume holds the shared pointer for the whole resume, so no copy is made.
-thread_local const std::shared_ptr<RoutineState>* currentRoutine = nullptr;
-}  // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
@@ -26,177 +21,207 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-void WaitAwaiter::await_suspend(Routine::Handle h) {
-  RoutineState* s = h.promise().state;
-  s->scheduler->Wait(*s, kind, seconds, std::move(predicate));
+void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
+  auto& p = h.promise();
+  p.scheduler->Wait(p.slot, kind, seconds);
+}
+
+void PredicateAwaiter::await_suspend(Routine::Handle h) {
+  auto& p = h.promise();
+  p.scheduler->WaitUntil(p.slot, std::move(predicate));
+}
+
+bool RoutineHandle::IsRunning() const {
+  auto scheduler = scheduler_.lock();
+  return scheduler && (*scheduler)->IsRunning(id_);
 }
 
 void RoutineHandle::await_suspend(Routine::Handle waiter) {
-  RoutineState* w = waiter.promise().state;
-  auto target = state_.lock();
-  w->scheduler->Join(*w, *target);
+  auto& p = waiter.promise();
+  p.scheduler->Join(p.slot, id_);
 }
 
 bool NestedRoutineAwaiter::await_suspend(Routine::Handle waiter) {
-  RoutineState* w = waiter.promise().state;
-  auto child = w->scheduler->Start(std::move(routine), w->owner);
-  if (!child || child->finished) return false;  // ended at once: go on without a wait
-  w->scheduler->Join(*w, *child);
+  auto& p = waiter.promise();
+  RoutineScheduler* scheduler = p.scheduler;
+  const uint32_t slot = p.slot;
+  RoutineHandle child = scheduler->Start(std::move(routine), scheduler->OwnerOfSlot(slot));
+  if (!child.IsRunning()) return false;  // ended at once: go on without a wait
+  scheduler->Join(slot, child.Id());
   return true;
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  // Frames still suspended are destroyed with the scheduler, and so are the routines that
-  // wait for them (those sit in no queue, only in their target's joiners).
-  std::vector<std::shared_ptr<RoutineState>> pending;
-  for (auto* list : {&frameWaits_, &fixedWaits_, &endWaits_, &predicateWaits_})
-    for (auto& e : *list) pending.push_back(e.state);
-  for (TimerQueue* q : {&gameTimers_, &realTimers_})
-    for (auto& t : q->Drain()) pending.push_back(t.state);
-  for (auto& t : deferred_) pending.push_back(t.state);
-  while (!pending.empty()) {
-    auto s = std::move(pending.back());
-    pending.pop_back();
-    if (!s || s->finished) continue;
-    s->finished = true;
-    for (auto& j : s->joiners) pending.push_back(j);
-    s->joiners.clear();
-    if (s->handle) {
-      auto h = s->handle;
-      s->handle = {};
-      h.destroy();
-    }
+  // Handles see the scheduler gone from here on. Frames still suspended are destroyed with
+  // it, and so are the routines that wait for them (those sit in no queue, only in their
+  // target's joiners): every live slot holds a frame.
+  self_.reset();
+  std::vector<Routine::Handle> frames;
+  for (Slot& s : slots_) {
+    if (!s.live) continue;
+    s.live = false;
+    s.owner = nullptr;
+    ++s.generation;
+    frames.push_back(s.handle);
+    s.handle = {};
   }
+  for (auto h : frames) h.destroy();
 }
 
-std::shared_ptr<RoutineState> RoutineScheduler::Start(Routine routine, Behaviour* owner) {
-  if (!routine.Valid()) return nullptr;
-  auto state = std::make_shared<RoutineState>();
-  state->handle = routine.Release();
-  state->handle.promise().state = state.get();
-  state->scheduler = this;
-  state->owner = owner;
-  state->id = nextId_++;
+RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner) {
+  if (!routine.Valid()) return RoutineHandle();
+  uint32_t index;
+  if (freeSlot_ != NO_SLOT) {
+    index = freeSlot_;
+    freeSlot_ = slots_[index].nextFree;
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+    extras_.emplace_back();
+  }
+  Slot& s = slots_[index];
+  s.handle = routine.Release();
+  s.handle.promise().scheduler = this;
+  s.handle.promise().slot = index;
+  s.owner = owner;
+  s.live = true;
+  s.running = false;
+  s.stopRequested = false;
+  s.waiting = WaitKind::NONE;
+  const RoutineId id = IdOf(index);
   ++live_;
-  if (owner) owner->AdoptRoutine(state);
-  Resume(state, state->serial);
-  return state;
+  if (owner) owner->AdoptRoutine(*this, id);
+  Resume(index);
+  return RoutineHandle(self_, id);
 }
 
-void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
-  if (!state || state->finished) return;
-  if (state->running) {
-    state->stopRequested = true;  // ends when it next suspends
+void RoutineScheduler::Stop(RoutineId id) {
+  if (!Live(id)) return;
+  Slot& s = slots_[id.index];
+  if (s.running) {
+    s.stopRequested = true;  // ends when it next suspends
     return;
   }
-  Finish(state);
+  Finish(id.index);
 }
 
-void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
-  if (state->finished) return;
-  state->finished = true;
-  if (state->waiting != WaitKind::NONE) --waiting_;
-  state->waiting = WaitKind::NONE;
-  ++state->serial;
+void RoutineScheduler::Finish(uint32_t index) {
+  Slot& s = slots_[index];
+  if (!s.live) return;
+  const RoutineId id = IdOf(index);
+  if (s.waiting != WaitKind::NONE) --waiting_;
+  s.waiting = WaitKind::NONE;
+  s.live = false;
+  ++s.serial;
+  ++s.generation;
   --live_;
-  if (state->handle) {
-    auto h = state->handle;
-    state->handle = {};
-    h.destroy();
-  }
-  state->predicate = nullptr;
-  if (state->owner) state->owner->ForgetRoutine(*state);
-  state->owner = nullptr;
+  Routine::Handle h = s.handle;
+  s.handle = {};
+  Behaviour* owner = s.owner;
+  s.owner = nullptr;
+  SlotExtras& x = extras_[index];
+  x.predicate = nullptr;
+  std::vector<RoutineId> joiners = std::move(x.joiners);
+  x.joiners.clear();
+  if (owner) owner->ForgetRoutine(id);
+  // The frame's locals may stop or start routines as they go; the slot is free only after.
+  if (h) h.destroy();
+  slots_[index].nextFree = freeSlot_;
+  freeSlot_ = index;
   // Routines waiting for this one go on at the next frame pass.
-  for (auto& j : state->joiners) {
-    if (!j->finished && j->waiting == WaitKind::ROUTINE) {
-      j->waiting = WaitKind::FRAME;
-      frameWaits_.push_back({j->serial, frame_, j});
-    }
+  for (RoutineId j : joiners) {
+    if (!Live(j)) continue;
+    Slot& w = slots_[j.index];
+    if (w.waiting != WaitKind::ROUTINE) continue;
+    w.waiting = WaitKind::FRAME;
+    frameWaits_.push_back({w.serial, frame_, j.index});
   }
-  state->joiners.clear();
 }
 
-void RoutineScheduler::Wait(RoutineState& s, WaitKind kind, double seconds, std::function<bool()> predicate) {
+void RoutineScheduler::BeginWait(Slot& s, WaitKind kind) {
   ++s.serial;
   s.waiting = kind;
   ++waiting_;
-  // Only a running routine waits, and Resume holds the shared pointer to it.
-  std::shared_ptr<RoutineState> state = *currentRoutine;
+}
+
+void RoutineScheduler::Wait(uint32_t index, WaitKind kind, double seconds) {
+  Slot& s = slots_[index];
+  BeginWait(s, kind);
   switch (kind) {
     case WaitKind::GAME_TIME:
-      gameTimers_.Push({gameTime_ + seconds, order_++, s.serial, frame_, state});
+      gameTimers_.Push({gameTime_ + seconds, order_++, s.serial, index, static_cast<uint32_t>(frame_)});
       break;
     case WaitKind::REAL_TIME:
-      realTimers_.Push({realTime_ + seconds, order_++, s.serial, frame_, state});
+      realTimers_.Push({realTime_ + seconds, order_++, s.serial, index, static_cast<uint32_t>(frame_)});
       break;
-    case WaitKind::FRAME: frameWaits_.push_back({s.serial, frame_, state}); break;
-    case WaitKind::FIXED_STEP: fixedWaits_.push_back({s.serial, frame_, state}); break;
-    case WaitKind::END_OF_FRAME: endWaits_.push_back({s.serial, frame_, state}); break;
+    case WaitKind::FRAME: frameWaits_.push_back({s.serial, frame_, index}); break;
+    case WaitKind::FIXED_STEP: fixedWaits_.push_back({s.serial, frame_, index}); break;
+    case WaitKind::END_OF_FRAME: endWaits_.push_back({s.serial, frame_, index}); break;
     case WaitKind::PREDICATE:
-      s.predicate = std::move(predicate);
-      predicateWaits_.push_back({s.serial, frame_, state});
-      break;
     case WaitKind::ROUTINE:
     case WaitKind::NONE: break;
   }
 }
 
-void RoutineScheduler::Join(RoutineState& waiter, RoutineState& target) {
-  ++waiter.serial;
-  waiter.waiting = WaitKind::ROUTINE;
-  ++waiting_;
-  target.joiners.push_back(*currentRoutine);
+void RoutineScheduler::WaitUntil(uint32_t index, std::function<bool()> predicate) {
+  Slot& s = slots_[index];
+  BeginWait(s, WaitKind::PREDICATE);
+  extras_[index].predicate = std::move(predicate);
+  predicateWaits_.push_back({s.serial, frame_, index});
 }
 
-void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state, uint64_t serial) {
-  if (state->finished || state->serial != serial || !state->handle) return;
-  if (state->waiting != WaitKind::NONE) {
+void RoutineScheduler::Join(uint32_t waiter, RoutineId target) {
+  BeginWait(slots_[waiter], WaitKind::ROUTINE);
+  extras_[target.index].joiners.push_back(IdOf(waiter));
+}
+
+void RoutineScheduler::Resume(uint32_t index) {
+  Slot* s = &slots_[index];
+  if (s->waiting != WaitKind::NONE) {
+    if (s->waiting == WaitKind::PREDICATE) extras_[index].predicate = nullptr;
     --waiting_;
-    state->waiting = WaitKind::NONE;
+    s->waiting = WaitKind::NONE;
   }
-  state->predicate = nullptr;
-  // Every caller holds `state` in a list of its own while the routine runs, so the routine
-  // may drop its other owners (its behaviour's list) without ending its state's life.
-  const std::shared_ptr<RoutineState>& keep = state;
-  auto* previous = currentRoutine;
-  currentRoutine = &keep;
-  keep->running = true;
-  keep->handle.resume();
-  keep->running = false;
-  currentRoutine = previous;
-  if (keep->handle && keep->handle.promise().exception) {
+  const Routine::Handle h = s->handle;
+  s->running = true;
+  h.resume();
+  s = &slots_[index];  // routines started meanwhile may have grown the table
+  s->running = false;
+  if (h.promise().exception) {
     try {
-      std::rethrow_exception(keep->handle.promise().exception);
+      std::rethrow_exception(h.promise().exception);
     } catch (const std::exception& e) {
       log_.Error(std::string("Routine stopped by an exception: ") + e.what());
     } catch (...) {
       log_.Error("Routine stopped by an exception");
     }
-    Finish(keep);
+    Finish(index);
     return;
   }
-  if (keep->stopRequested || (keep->handle && keep->handle.done())) Finish(keep);
+  if (s->stopRequested || h.done()) Finish(index);
 }
 
-void RoutineScheduler::RunTimers(TimerQueue& queue, double now) {
+void RoutineScheduler::RunTimers(TimerWheel& queue, double now) {
   std::vector<Timer>& due = due_;
   due.clear();
   queue.Collect(now, due);
   std::vector<Timer> batch;
   batch.swap(due);  // resumed routines may collect again (nested starts do not, but be safe)
-  // The due routines are scattered in memory; fetch their states and frames ahead.
+  // The due routines are scattered in memory; fetch their slots and frames ahead.
   const size_t n = batch.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + 16 < n) __builtin_prefetch(batch[i + 16].state.get());
-    if (i + 8 < n && batch[i + 8].state->handle) __builtin_prefetch(batch[i + 8].state->handle.address());
-    auto& t = batch[i];
-    if (t.state->finished || t.state->serial != t.serial) continue;
-    if (t.frame >= frame_) {
+    if (i + 16 < n) __builtin_prefetch(&slots_[batch[i + 16].slot]);
+    if (i + 8 < n) {
+      const Slot& ahead = slots_[batch[i + 8].slot];
+      if (ahead.handle) __builtin_prefetch(ahead.handle.address());
+    }
+    const Timer& t = batch[i];
+    if (slots_[t.slot].serial != t.serial) continue;  // stopped, or waiting for something else
+    if (t.frame == static_cast<uint32_t>(frame_)) {
       deferred_.push_back(t);  // began this frame: resume next frame at the earliest
       continue;
     }
-    Resume(t.state, t.serial);
+    Resume(t.slot);
   }
   batch.clear();
   if (due_.empty()) due_.swap(batch);  // keep the capacity for the next frame
@@ -205,9 +230,10 @@ void RoutineScheduler::RunTimers(TimerQueue& queue, double now) {
 void RoutineScheduler::RunList(std::vector<Entry>& list, bool sameFrame) {
   std::vector<Entry> run;
   run.swap(list);
-  for (auto& e : run) {
+  for (const Entry& e : run) {
+    if (slots_[e.slot].serial != e.serial) continue;
     if (!sameFrame && e.frame >= frame_) list.push_back(e);  // began this frame: next frame
-    else Resume(e.state, e.serial);
+    else Resume(e.slot);
   }
 }
 
@@ -219,9 +245,10 @@ void RoutineScheduler::RunUpdate() {
     std::vector<Timer> back;
     back.swap(deferred_);
     for (auto& t : back) {
-      if (t.state->finished || t.state->serial != t.serial) continue;
-      t.frame = 0;
-      (t.state->waiting == WaitKind::REAL_TIME ? realTimers_ : gameTimers_).Push(t);
+      const Slot& s = slots_[t.slot];
+      if (s.serial != t.serial) continue;
+      t.frame = static_cast<uint32_t>(frame_ - 1);  // due at once now
+      (s.waiting == WaitKind::REAL_TIME ? realTimers_ : gameTimers_).Push(t);
     }
   }
   RunTimers(gameTimers_, gameTime_);
@@ -230,23 +257,29 @@ void RoutineScheduler::RunUpdate() {
   // Predicates: each waiting routine checks its own; cost follows the number of such waits.
   std::vector<Entry> run;
   run.swap(predicateWaits_);
-  for (auto& e : run) {
-    auto& s = e.state;
-    if (s->finished || s->serial != e.serial) continue;
+  for (const Entry& e : run) {
+    if (slots_[e.slot].serial != e.serial) continue;
     if (e.frame >= frame_) {
       predicateWaits_.push_back(e);
       continue;
     }
+    // Taken out while it runs: it may start routines and so grow the table.
+    std::function<bool()> predicate = std::move(extras_[e.slot].predicate);
     bool ready = true;
-    if (s->predicate) {
+    if (predicate) {
       try {
-        ready = s->predicate();
+        ready = predicate();
       } catch (...) {
         ready = true;
       }
     }
-    if (ready) Resume(s, e.serial);
-    else predicateWaits_.push_back(e);
+    if (slots_[e.slot].serial != e.serial) continue;  // the predicate stopped it
+    if (ready) {
+      Resume(e.slot);
+    } else {
+      extras_[e.slot].predicate = std::move(predicate);
+      predicateWaits_.push_back(e);
+    }
   }
 }
 

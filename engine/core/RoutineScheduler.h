@@ -1,10 +1,15 @@
 #pragma once
-// Resumes routines at their points of the frame. Time waits sit in two timing wheels
-// (TimerWheel.h; game time and real time), so a waiting routine costs nothing per frame
-// until its bucket comes round, and due ones resume in (due time, start order); frame,
-// physics-step and end-of-frame waits are lists swapped per pass.
+// Resumes routines at their points of the frame. Routines live in a table of slots
+// addressed by RoutineId (slot + generation); every queue entry is plain data naming a
+// slot and the serial of the wait it belongs to, so a wait costs no allocation and no
+// reference counting, and an entry left behind by a stopped routine is simply skipped.
+// Time waits sit in two timing wheels (TimerWheel.h; game time and real time), so a
+// waiting routine costs nothing per frame until its bucket comes round, and due ones
+// resume in (due time, start order); frame, physics-step and end-of-frame waits are lists
+// swapped per pass.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,17 +22,34 @@ class Log;
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(Log& log) : log_(log) {}
+  explicit RoutineScheduler(Log& log) : log_(log), self_(std::make_shared<RoutineScheduler* const>(this)) {}
   ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   // Takes the routine and runs it to its first wait. The owner may be null (engine-owned).
-  std::shared_ptr<RoutineState> Start(Routine routine, Behaviour* owner);
+  // The handle is empty when the routine was invalid; false already when it ended at once.
+  RoutineHandle Start(Routine routine, Behaviour* owner);
   // Stops a routine: its frame is destroyed now, or at its next wait when it is running.
-  void Stop(const std::shared_ptr<RoutineState>& state);
+  // An id of a routine that has ended is ignored.
+  void Stop(RoutineId id);
+  bool IsRunning(RoutineId id) const { return Live(id) != nullptr; }
+  // The behaviour that owns a running routine; null for an ended or engine-owned one.
+  Behaviour* OwnerOf(RoutineId id) const {
+    const Slot* s = Live(id);
+    return s ? s->owner : nullptr;
+  }
 
-  // Called by the awaiters.
-  void Wait(RoutineState& state, WaitKind kind, double seconds, std::function<bool()> predicate);
-  void Join(RoutineState& waiter, RoutineState& target);
+  // The owner of a routine is going away without stopping it (teardown).
+  void Disown(RoutineId id) {
+    if (Live(id)) slots_[id.index].owner = nullptr;
+  }
+
+  // Called by the awaiters of the routine in `slot`, which is running.
+  void Wait(uint32_t slot, WaitKind kind, double seconds);
+  void WaitUntil(uint32_t slot, std::function<bool()> predicate);
+  void Join(uint32_t waiter, RoutineId target);
+  Behaviour* OwnerOfSlot(uint32_t slot) const { return slots_[slot].owner; }
 
   // The frame passes, in the order the application calls them.
   void SetClocks(double gameTime, double realTime, uint64_t frame) {
@@ -43,29 +65,56 @@ class RoutineScheduler {
   size_t LiveCount() const { return live_; }
 
  private:
-  using Timer = RoutineTimer;
+  // What the hot path reads, packed small; what waits rarely need sits in SlotExtras.
+  struct Slot {
+    Routine::Handle handle;
+    Behaviour* owner = nullptr;
+    uint64_t serial = 0;      // bumped on every wait and at the end; never reset on reuse
+    uint32_t generation = 1;  // bumped when the routine ends
+    uint32_t nextFree = 0;
+    WaitKind waiting = WaitKind::NONE;
+    bool live = false;
+    bool running = false;  // inside resume right now
+    bool stopRequested = false;
+  };
+  struct SlotExtras {
+    std::function<bool()> predicate;
+    std::vector<RoutineId> joiners;  // routines waiting for this one
+  };
   struct Entry {
     uint64_t serial;
     uint64_t frame;
-    std::shared_ptr<RoutineState> state;
+    uint32_t slot;
   };
-  using TimerQueue = TimerWheel;
+  using Timer = RoutineTimer;
 
-  void Resume(const std::shared_ptr<RoutineState>& state, uint64_t serial);
-  void Finish(const std::shared_ptr<RoutineState>& state);
-  void RunTimers(TimerQueue& queue, double now);
+  const Slot* Live(RoutineId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.live && s.generation == id.generation ? &s : nullptr;
+  }
+  RoutineId IdOf(uint32_t slot) const { return {slot, slots_[slot].generation}; }
+  void BeginWait(Slot& s, WaitKind kind);
+  void Resume(uint32_t slot);
+  void Finish(uint32_t slot);
+  void RunTimers(TimerWheel& queue, double now);
   void RunList(std::vector<Entry>& list, bool sameFrame);
 
   Log& log_;
+  // Handles reach the scheduler through this, and see it gone once it is destroyed.
+  std::shared_ptr<RoutineScheduler* const> self_;
+  std::vector<Slot> slots_;
+  std::vector<SlotExtras> extras_;
+  static constexpr uint32_t NO_SLOT = UINT32_MAX;
+  uint32_t freeSlot_ = NO_SLOT;
   double gameTime_ = 0;
   double realTime_ = 0;
   uint64_t frame_ = 0;
-  uint64_t nextId_ = 1;
   uint64_t order_ = 0;
   size_t waiting_ = 0;
   size_t live_ = 0;
-  TimerQueue gameTimers_;
-  TimerQueue realTimers_;
+  TimerWheel gameTimers_;
+  TimerWheel realTimers_;
   std::vector<Entry> frameWaits_, fixedWaits_, endWaits_, predicateWaits_;
   std::vector<Timer> deferred_;
   std::vector<Timer> due_;

@@ -2,19 +2,27 @@
 
 #include <algorithm>
 
-#include "engine/core/Routine.h"
-
 namespace td {
 
-void TimerWheel::PlaceInWheel(RoutineTimer&& timer, int64_t bucket) {
-  buckets_[static_cast<size_t>(bucket % BUCKETS)].push_back(std::move(timer));
+namespace {
+constexpr size_t MAX_SPARE_BUCKETS = 16;
 }
 
-void TimerWheel::Push(RoutineTimer timer) {
-  ++size_;
-  int64_t b = std::max(BucketOf(timer.due), current_);
-  if (b >= current_ + BUCKETS) overflow_.push(std::move(timer));
-  else PlaceInWheel(std::move(timer), b);
+void TimerWheel::TakeSpare(std::vector<RoutineTimer>& bucket) {
+  if (spare_.empty()) return;
+  bucket.swap(spare_.back());
+  spare_.pop_back();
+}
+
+void TimerWheel::Recycle(std::vector<RoutineTimer>& bucket) {
+  bucket.clear();
+  if (bucket.capacity() == 0) return;
+  if (spare_.size() < MAX_SPARE_BUCKETS) {
+    spare_.emplace_back();
+    spare_.back().swap(bucket);
+  } else {
+    std::vector<RoutineTimer>().swap(bucket);  // enough in hand: let it go
+  }
 }
 
 void TimerWheel::Collect(double now, std::vector<RoutineTimer>& out) {
@@ -24,11 +32,14 @@ void TimerWheel::Collect(double now, std::vector<RoutineTimer>& out) {
     // Whole buckets behind `now`; a jump longer than the span visits each slot once.
     int64_t last = std::min(target, current_ + BUCKETS - 1);
     for (int64_t b = current_; b <= last; ++b) {
-      auto& bucket = buckets_[static_cast<size_t>(b % BUCKETS)];
+      auto& bucket = buckets_[static_cast<size_t>(b & (BUCKETS - 1))];
       if (bucket.empty()) continue;
-      if (b < target && target - current_ < BUCKETS) {
-        for (auto& t : bucket) out.push_back(std::move(t));
-        bucket.clear();
+      const bool whole = b < target && target - current_ < BUCKETS;
+      if (whole || std::all_of(bucket.begin(), bucket.end(), [now](const RoutineTimer& t) { return t.due <= now; })) {
+        // Everything in it is due: hand the block over instead of copying it.
+        if (out.empty()) out.swap(bucket);
+        else out.insert(out.end(), bucket.begin(), bucket.end());
+        Recycle(bucket);
       } else {
         // The bucket of `now` (or a slot shared across a long jump): take only what is due.
         size_t keep = 0;
@@ -37,6 +48,7 @@ void TimerWheel::Collect(double now, std::vector<RoutineTimer>& out) {
           else bucket[keep++] = std::move(t);
         }
         bucket.resize(keep);
+        if (keep == 0) Recycle(bucket);
       }
     }
     current_ = target;
@@ -51,7 +63,7 @@ void TimerWheel::Collect(double now, std::vector<RoutineTimer>& out) {
     } else if (b < current_ + BUCKETS) {
       RoutineTimer t = top;
       overflow_.pop();
-      PlaceInWheel(std::move(t), std::max(b, current_));
+      PlaceInWheel(t, std::max(b, current_));
     } else {
       break;
     }
@@ -69,7 +81,7 @@ void TimerWheel::Collect(double now, std::vector<RoutineTimer>& out) {
 std::vector<RoutineTimer> TimerWheel::Drain() {
   std::vector<RoutineTimer> all;
   for (auto& b : buckets_) {
-    for (auto& t : b) all.push_back(std::move(t));
+    all.insert(all.end(), b.begin(), b.end());
     b.clear();
   }
   while (!overflow_.empty()) {

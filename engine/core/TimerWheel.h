@@ -4,22 +4,21 @@
 // due. Buckets are BUCKET_SECONDS wide; timers further ahead than the wheel's span wait in
 // a small ordered overflow queue and enter the wheel as time approaches them.
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <queue>
 #include <vector>
 
 namespace td {
 
-struct RoutineState;
-
+// A routine's timed wait: plain data, the routine named by its scheduler slot and the
+// serial of the wait (a later wait or the routine's end makes the entry stale).
 struct RoutineTimer {
   double due;
   uint64_t order;   // insertion order: ties resume first-in first-out
   uint64_t serial;  // the wait this timer belongs to
-  uint64_t frame;   // frame in which the wait began
-  std::shared_ptr<RoutineState> state;
+  uint32_t slot;    // the routine's slot in the scheduler's table
+  uint32_t frame;   // frame in which the wait began (its low 32 bits)
 };
 
 class TimerWheel {
@@ -29,7 +28,12 @@ class TimerWheel {
 
   TimerWheel() : buckets_(BUCKETS) {}
 
-  void Push(RoutineTimer timer);
+  void Push(const RoutineTimer& timer) {
+    ++size_;
+    const int64_t b = std::max(BucketOf(timer.due), current_);
+    if (b >= current_ + BUCKETS) overflow_.push(timer);
+    else PlaceInWheel(timer, b);
+  }
   // Moves every timer with due <= now into `out`, ordered by (due, order).
   void Collect(double now, std::vector<RoutineTimer>& out);
   size_t Size() const { return size_; }
@@ -37,15 +41,30 @@ class TimerWheel {
   std::vector<RoutineTimer> Drain();
 
  private:
-  static int64_t BucketOf(double t) { return static_cast<int64_t>(std::floor(t / BUCKET_SECONDS)); }
+  // floor(t / BUCKET_SECONDS) without a library call (the bucket width is a power of two).
+  static int64_t BucketOf(double t) {
+    const double x = t * (1.0 / BUCKET_SECONDS);
+    if (!(x > -9.0e18 && x < 9.0e18)) return x > 0 ? INT64_MAX / 2 : INT64_MIN / 2;  // far off, or NaN
+    const auto i = static_cast<int64_t>(x);
+    return static_cast<double>(i) > x ? i - 1 : i;
+  }
   struct Later {
     bool operator()(const RoutineTimer& a, const RoutineTimer& b) const {
       return a.due != b.due ? a.due > b.due : a.order > b.order;
     }
   };
-  void PlaceInWheel(RoutineTimer&& timer, int64_t bucket);
+  void PlaceInWheel(const RoutineTimer& timer, int64_t bucket) {
+    auto& b = buckets_[static_cast<size_t>(bucket & (BUCKETS - 1))];
+    if (b.capacity() == 0) TakeSpare(b);
+    b.push_back(timer);
+  }
+  void TakeSpare(std::vector<RoutineTimer>& bucket);
+  // A drained bucket gives its storage back, and a bucket filling from empty takes some,
+  // so a steady load reuses a few blocks instead of growing one in every bucket it visits.
+  void Recycle(std::vector<RoutineTimer>& bucket);
 
   std::vector<std::vector<RoutineTimer>> buckets_;
+  std::vector<std::vector<RoutineTimer>> spare_;
   std::priority_queue<RoutineTimer, std::vector<RoutineTimer>, Later> overflow_;
   int64_t current_ = 0;  // every bucket before this one has been collected
   size_t size_ = 0;

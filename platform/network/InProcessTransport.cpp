@@ -1,9 +1,9 @@
 #include "platform/network/InProcessTransport.h"
 
 #include <algorithm>
-#include <deque>
+#include <cstddef>
 #include <random>
-#include <unordered_map>
+#include <vector>
 
 namespace td::net {
 namespace detail {
@@ -15,11 +15,54 @@ struct QueuedFrame {
   Channel channel = Channel::RELIABLE;
   Bytes bytes;
   DisconnectCause cause = DisconnectCause::NONE;
-  std::shared_ptr<const Bytes> shared;  // a frame sent to many, instead of bytes
+};
+
+// A frame on its way to a client, kept small: a shared frame travels as it is, a frame
+// sent to this link alone waits in the link's `unicast` queue (in the same order).
+struct ClientFrame {
+  uint64_t readyAt = 0;  // the client's poll count at which the frame becomes visible
+  std::shared_ptr<const Bytes> shared;
+  Channel channel = Channel::RELIABLE;
+  bool closed = false;  // a CLOSED report instead of a frame
+  bool unicast = false;
+  DisconnectCause cause = DisconnectCause::NONE;
+};
+
+// A queue drained from the front: one block of storage, kept across polls, instead of the
+// chunks a deque allocates and frees as frames pass through.
+template <class T>
+class FrameQueue {
+ public:
+  bool empty() const { return head_ == items_.size(); }
+  T& front() { return items_[head_]; }
+  void pop_front() {
+    if (++head_ == items_.size()) clear();
+  }
+  void push_back(T frame) {
+    if (head_ > 0 && items_.size() == items_.capacity()) {
+      items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+      head_ = 0;
+    }
+    items_.push_back(std::move(frame));
+  }
+  void clear() {
+    items_.clear();
+    head_ = 0;
+  }
+  template <class Predicate>
+  void erase_if(Predicate p) {
+    items_.erase(std::remove_if(items_.begin() + static_cast<std::ptrdiff_t>(head_), items_.end(), p), items_.end());
+    if (empty()) clear();
+  }
+
+ private:
+  std::vector<T> items_;
+  size_t head_ = 0;
 };
 
 struct LinkState {
-  std::deque<QueuedFrame> toClient;
+  FrameQueue<ClientFrame> toClient;
+  FrameQueue<Bytes> unicast;  // the payloads of toClient's unicast frames, in order
   uint64_t clientPolls = 0;
   uint64_t lastReadyToClient = 0;
   bool clientClosed = false;   // the client end closed or was severed: nothing more to it
@@ -34,11 +77,20 @@ struct HubState {
   double streamLoss = 0;
   std::mt19937_64 random;
   LinkId nextLink = 1;
-  std::unordered_map<LinkId, LinkState> links;
-  std::deque<QueuedFrame> toService;
+  // By link id: ids count up from 1 and are never reused, so a link is found by indexing.
+  std::vector<std::unique_ptr<LinkState>> links;
+  FrameQueue<QueuedFrame> toService;
   uint64_t servicePolls = 0;
   uint64_t lastReadyToService = 0;
 
+  LinkState* Find(LinkId id) { return id < links.size() ? links[id].get() : nullptr; }
+  void Add(LinkId id) {
+    if (links.size() <= id) links.resize(id + 1);
+    links[id] = std::make_unique<LinkState>();
+  }
+  void Erase(LinkId id) {
+    if (id < links.size()) links[id].reset();
+  }
   bool Lose(Channel channel) {
     if (channel != Channel::UNRELIABLE_SEQUENCED || streamLoss <= 0) return false;
     return std::uniform_real_distribution<double>(0, 1)(random) < streamLoss;
@@ -48,7 +100,7 @@ struct HubState {
     lastReadyToService = frame.readyAt;
     toService.push_back(std::move(frame));
   }
-  void PushToClient(LinkState& link, QueuedFrame frame) {
+  void PushToClient(LinkState& link, ClientFrame frame) {
     frame.readyAt = std::max(link.clientPolls + 1 + delay, link.lastReadyToClient);
     link.lastReadyToClient = frame.readyAt;
     link.toClient.push_back(std::move(frame));
@@ -59,6 +111,7 @@ struct HubState {
 
 using detail::HubState;
 using detail::LinkState;
+using detail::ClientFrame;
 using detail::QueuedFrame;
 using Kind = ServerTransportEvent::Kind;
 
@@ -90,11 +143,11 @@ void InProcessHub::Poll(std::vector<ServerTransportEvent>& out) {
   while (!s.toService.empty() && s.toService.front().readyAt <= s.servicePolls) {
     QueuedFrame frame = std::move(s.toService.front());
     s.toService.pop_front();
-    auto it = s.links.find(frame.link);
-    if (it == s.links.end() || it->second.serviceClosed) continue;
+    LinkState* link = s.Find(frame.link);
+    if (!link || link->serviceClosed) continue;
     if (frame.kind == Kind::CLOSED) {
-      it->second.serviceClosed = true;
-      if (it->second.clientClosed) s.links.erase(it);
+      link->serviceClosed = true;
+      if (link->clientClosed) s.Erase(frame.link);
     }
     out.push_back({frame.kind, frame.link, frame.channel, std::move(frame.bytes), frame.cause});
   }
@@ -102,37 +155,32 @@ void InProcessHub::Poll(std::vector<ServerTransportEvent>& out) {
 
 void InProcessHub::Send(LinkId link, Channel channel, std::span<const uint8_t> frame) {
   HubState& s = *state_;
-  auto it = s.links.find(link);
-  if (it == s.links.end() || it->second.serviceClosed || it->second.clientClosed ||
-      it->second.severed) {
-    return;
-  }
+  LinkState* to = s.Find(link);
+  if (!to || to->serviceClosed || to->clientClosed || to->severed) return;
   if (s.Lose(channel)) return;
-  s.PushToClient(it->second, {0, link, Kind::MESSAGE, channel, Bytes(frame.begin(), frame.end()),
-                              DisconnectCause::NONE, nullptr});
+  to->unicast.push_back(Bytes(frame.begin(), frame.end()));
+  s.PushToClient(*to, {0, nullptr, channel, false, true, DisconnectCause::NONE});
 }
 
 void InProcessHub::SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) {
   HubState& s = *state_;
-  auto it = s.links.find(link);
-  if (!frame || it == s.links.end() || it->second.serviceClosed || it->second.clientClosed || it->second.severed) {
-    return;
-  }
+  LinkState* to = s.Find(link);
+  if (!frame || !to || to->serviceClosed || to->clientClosed || to->severed) return;
   if (s.Lose(channel)) return;
-  s.PushToClient(it->second, {0, link, Kind::MESSAGE, channel, {}, DisconnectCause::NONE, frame});
+  s.PushToClient(*to, {0, frame, channel, false, false, DisconnectCause::NONE});
 }
 
 void InProcessHub::CloseLink(LinkId link, DisconnectCause cause) {
   HubState& s = *state_;
-  auto it = s.links.find(link);
-  if (it == s.links.end() || it->second.serviceClosed) return;
-  it->second.serviceClosed = true;
-  if (it->second.severed) return;  // the client already has its loss report queued
-  if (it->second.clientClosed) {
-    s.links.erase(it);
+  LinkState* to = s.Find(link);
+  if (!to || to->serviceClosed) return;
+  to->serviceClosed = true;
+  if (to->severed) return;  // the client already has its loss report queued
+  if (to->clientClosed) {
+    s.Erase(link);
     return;
   }
-  s.PushToClient(it->second, {0, link, Kind::CLOSED, Channel::RELIABLE, {}, cause, nullptr});
+  s.PushToClient(*to, {0, nullptr, Channel::RELIABLE, true, false, cause});
 }
 
 InProcessTransport::InProcessTransport(std::shared_ptr<HubState> state)
@@ -142,82 +190,87 @@ InProcessTransport::~InProcessTransport() { Close(); }
 
 bool InProcessTransport::Open(std::string_view address) {
   HubState& s = *state_;
-  auto it = s.links.find(link_);
-  if (it != s.links.end() && !it->second.clientClosed) return false;  // still open
+  if (LinkState* open = s.Find(link_); open && !open->clientClosed) return false;  // still open
   if (!s.alive || address != s.address) return false;
   link_ = s.nextLink++;
-  s.links[link_];
-  s.PushToService({0, link_, Kind::OPENED, Channel::RELIABLE, {}, DisconnectCause::NONE, nullptr});
+  s.Add(link_);
+  s.PushToService({0, link_, Kind::OPENED, Channel::RELIABLE, {}, DisconnectCause::NONE});
   return true;
 }
 
 void InProcessTransport::Send(Channel channel, std::span<const uint8_t> frame) {
   HubState& s = *state_;
-  auto it = s.links.find(link_);
-  if (it == s.links.end() || it->second.clientClosed || it->second.serviceClosed ||
-      it->second.severed) {
-    return;
-  }
+  LinkState* link = s.Find(link_);
+  if (!link || link->clientClosed || link->serviceClosed || link->severed) return;
   if (s.Lose(channel)) return;
   s.PushToService({0, link_, Kind::MESSAGE, channel, Bytes(frame.begin(), frame.end()),
-                   DisconnectCause::NONE, nullptr});
+                   DisconnectCause::NONE});
 }
 
 void InProcessTransport::Poll(std::vector<TransportEvent>& out) {
   HubState& s = *state_;
-  auto it = s.links.find(link_);
-  if (it == s.links.end()) return;
-  LinkState& link = it->second;
+  LinkState* found = s.Find(link_);
+  if (!found) return;
+  LinkState& link = *found;
   if (link.clientClosed) return;
   if (!s.alive) {
     link.clientClosed = true;
     link.toClient.clear();
+    link.unicast.clear();
     out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {},
                    DisconnectCause::SERVER_CLOSED, nullptr});
     return;
   }
   ++link.clientPolls;
   while (!link.toClient.empty() && link.toClient.front().readyAt <= link.clientPolls) {
-    QueuedFrame frame = std::move(link.toClient.front());
+    ClientFrame frame = std::move(link.toClient.front());
     link.toClient.pop_front();
-    if (frame.kind == Kind::CLOSED) {
+    if (frame.closed) {
       link.clientClosed = true;
       link.toClient.clear();
+      link.unicast.clear();
       out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {}, frame.cause, nullptr});
-      if (link.serviceClosed) s.links.erase(it);
+      if (link.serviceClosed) s.Erase(link_);
       return;
     }
-    out.push_back({TransportEvent::Kind::MESSAGE, frame.channel, std::move(frame.bytes),
-                   DisconnectCause::NONE, std::move(frame.shared)});
+    Bytes bytes;
+    if (frame.unicast) {
+      bytes = std::move(link.unicast.front());
+      link.unicast.pop_front();
+    }
+    out.push_back({TransportEvent::Kind::MESSAGE, frame.channel, std::move(bytes), DisconnectCause::NONE,
+                   std::move(frame.shared)});
   }
 }
 
 void InProcessTransport::Close() {
   HubState& s = *state_;
-  auto it = s.links.find(link_);
-  if (it == s.links.end() || it->second.clientClosed) return;
-  it->second.clientClosed = true;
-  it->second.toClient.clear();
-  if (it->second.serviceClosed) {
-    s.links.erase(it);
+  LinkState* link = s.Find(link_);
+  if (!link || link->clientClosed) return;
+  link->clientClosed = true;
+  link->toClient.clear();
+  link->unicast.clear();
+  if (link->serviceClosed) {
+    s.Erase(link_);
     return;
   }
-  s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::NONE, nullptr});
+  s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::NONE});
 }
 
 void InProcessTransport::Sever(DisconnectCause cause) {
   HubState& s = *state_;
-  auto it = s.links.find(link_);
-  if (it == s.links.end() || it->second.clientClosed || it->second.severed) return;
-  LinkState& link = it->second;
+  LinkState* found = s.Find(link_);
+  if (!found || found->clientClosed || found->severed) return;
+  LinkState& link = *found;
   link.severed = true;
   // Lose what is in flight in both directions, then report the loss to both ends.
   link.toClient.clear();
-  std::erase_if(s.toService, [&](const QueuedFrame& f) { return f.link == link_; });
-  link.toClient.push_back({link.clientPolls + 1, link_, Kind::CLOSED, Channel::RELIABLE, {}, cause, nullptr});
+  link.unicast.clear();
+  s.toService.erase_if([&](const QueuedFrame& f) { return f.link == link_; });
+  link.toClient.push_back({link.clientPolls + 1, nullptr, Channel::RELIABLE, true, false, cause});
   link.lastReadyToClient = link.clientPolls + 1;
   if (!link.serviceClosed) {
-    s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::TIMEOUT, nullptr});
+    s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::TIMEOUT});
   }
 }
 

@@ -413,6 +413,7 @@ void RoomService::Join(Peer& peer, RoomRecord& room) {
   peer.actor = ++room.nextActor;
   peer.room = room.id;
   room.actors[peer.actor] = peer.id;
+  room.members.push_back(&peer);  // actor numbers only grow: join order is actor order
   if (room.masterActor == 0) room.masterActor = peer.actor;
 
   Broadcast(room, PlayerJoinedEvent{RecordOf(peer)}, peer.id);
@@ -454,11 +455,12 @@ void RoomService::RemoveFromRoom(Peer& peer) {
     if (room->objects.at(id).owner == actor) destroyed.firstViewIds.push_back(id);
   }
   for (int32_t id : destroyed.firstViewIds) {
-    for (int32_t view : room->objects.at(id).event.viewIds) room->viewToObject.erase(view);
+    for (int32_t view : room->objects.at(id).event.viewIds) room->views.erase(view);
     room->objects.erase(id);
   }
   std::erase_if(room->objectOrder, [&](int32_t id) { return !room->objects.count(id); });
   room->actors.erase(actor);
+  std::erase(room->members, &peer);
   peer.room = 0;
   peer.actor = 0;
   if (room->actors.empty()) {
@@ -546,7 +548,7 @@ void RoomService::HandleInstantiate(Peer& peer, InstantiateOp& op) {
   if (known == templates_.end()) return refuse(ErrorCode::UNKNOWN_RESOURCE, "unknown resource");
   bool idsValid = op.viewIds.size() == static_cast<size_t>(known->second);
   for (int32_t id : op.viewIds) {
-    if (OwnerOfViewId(id) != peer.actor || id % VIEW_ID_RANGE == 0 || room->viewToObject.count(id)) {
+    if (OwnerOfViewId(id) != peer.actor || id % VIEW_ID_RANGE == 0 || room->views.count(id)) {
       idsValid = false;
     }
   }
@@ -559,7 +561,7 @@ void RoomService::HandleInstantiate(Peer& peer, InstantiateOp& op) {
   EncodeResult encoded = EncodeServerMessage(object.event, settings_.limits);
   if (!encoded.Ok()) return refuse(ErrorCode::INVALID_ARGUMENT, encoded.error);
   object.encoded = std::move(encoded.bytes);
-  for (int32_t id : op.viewIds) room->viewToObject[id] = first;
+  for (int32_t id : op.viewIds) room->views[id] = ViewRecord{first, peer.actor, 0, false};
   room->objectOrder.push_back(first);
   NetObject& stored = room->objects[first] = std::move(object);
   for (const auto& [actor, memberId] : room->actors) {
@@ -572,20 +574,19 @@ void RoomService::HandleInstantiate(Peer& peer, InstantiateOp& op) {
 void RoomService::HandleStream(Peer& peer, StreamOp& op) {
   RoomRecord* room = RoomOf(peer);
   if (room && IsSceneViewId(op.viewId)) return HandleSceneStream(peer, *room, op);
-  auto view = room ? room->viewToObject.find(op.viewId) : std::map<int32_t, int32_t>::iterator();
-  if (!room || view == room->viewToObject.end()) {
+  if (!room) {
     ++stats_.streamRecordsDropped;
     return;
   }
-  NetObject& object = room->objects.at(view->second);
+  auto found = room->views.find(op.viewId);
   // Only the owner's stream is relayed, and only records newer than the last one.
-  if (object.owner != peer.actor ||
-      (object.lastSequence.count(op.viewId) &&
-       !SequenceNewer(op.sequence, object.lastSequence.at(op.viewId)))) {
+  if (found == room->views.end() || found->second.owner != peer.actor ||
+      (found->second.streamed && !SequenceNewer(op.sequence, found->second.lastSequence))) {
     ++stats_.streamRecordsDropped;
     return;
   }
-  object.lastSequence[op.viewId] = op.sequence;
+  found->second.lastSequence = op.sequence;
+  found->second.streamed = true;
   ++stats_.streamRecordsRelayed;
   Broadcast(*room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, peer.id,
             Channel::UNRELIABLE_SEQUENCED);
@@ -651,9 +652,9 @@ void RoomService::SendShared(Peer& peer, const ServerMessage& message, const std
 void RoomService::Broadcast(RoomRecord& room, const ServerMessage& message, uint64_t except,
                             Channel channel) {
   std::shared_ptr<const Bytes> frame;
-  for (const auto& [actor, memberId] : room.actors) {
-    if (memberId == except) continue;
-    Peer& member = peers_.at(memberId);
+  for (Peer* to : room.members) {
+    if (to->id == except) continue;
+    Peer& member = *to;
     if (!member.scripted && !frame) {
       EncodeResult encoded = EncodeServerMessage(message, settings_.limits);
       if (!encoded.Ok()) {

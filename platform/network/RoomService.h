@@ -145,10 +145,16 @@ class RoomService {
     int32_t owner = 0;
     InstantiatedEvent event;  // replayed to later joiners
     Bytes encoded;            // the same, encoded once
-    // Last relayed sequence number of each view that has streamed; each view of an object
-    // numbers its records on its own.
-    std::map<int32_t, uint32_t> lastSequence;
   };
+  // One view id of a networked object: what a stream record of that view is checked
+  // against, found with one lookup. Each view of an object numbers its records on its own.
+  struct ViewRecord {
+    int32_t object = 0;         // first view id of its object
+    int32_t owner = 0;          // the object's owner (fixed: objects go with their owner)
+    uint32_t lastSequence = 0;  // last relayed record's sequence number
+    bool streamed = false;      // a record of this view has been relayed
+  };
+  struct Peer;
   struct RoomRecord {
     uint64_t id = 0;
     std::string name;
@@ -160,11 +166,12 @@ class RoomService {
     bool visible = true;
     bool open = true;
     std::map<int32_t, uint64_t> actors;  // actor -> peer id, in join order
+    std::vector<Peer*> members;          // the same peers in the same order, for delivery
     int32_t nextActor = 0;
     int32_t masterActor = 0;
     std::map<int32_t, NetObject> objects;  // by first view id
     std::vector<int32_t> objectOrder;      // creation order
-    std::map<int32_t, int32_t> viewToObject;
+    std::unordered_map<int32_t, ViewRecord> views;  // every view id of the room's objects
     // Last relayed sequence number of each scene view, from the current master only.
     std::map<int32_t, uint32_t> sceneSequence;
   };
@@ -217,7 +224,7 @@ class RoomService {
   std::mt19937_64 random_;
   std::map<std::string, int, std::less<>> templates_;
 
-  std::map<uint64_t, Peer> peers_;
+  std::map<uint64_t, Peer> peers_;  // node-based: rooms' member lists point into it
   std::unordered_map<LinkId, uint64_t> peerByLink_;
   uint64_t nextPeer_ = 1;
   std::map<uint64_t, std::unique_ptr<RoomRecord>> rooms_;  // by id = creation order

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Recorder.h"
 
 namespace td::test {
@@ -141,6 +143,37 @@ TEST_F(Routines, InvokeAndCancelInvoke) {
   runner->InvokeRepeating("Mark", 0.1, 0.2);
   Frames(5);
   EXPECT_EQ(runner->log, (std::vector<std::string>{"mark@2", "mark@9", "mark@11", "mark@13"}));
+}
+
+TEST_F(Routines, AHandleToAnEndedRoutineNeverReachesItsSlotsNextRoutine) {
+  RoutineHandle first = runner->StartRoutine(runner->Frames(100));
+  runner->StopRoutine(first);
+  runner->StopRoutine(first);  // a second stop is harmless
+  RoutineHandle second = runner->StartRoutine(runner->Frames(2));  // takes the freed slot
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second);
+  runner->StopRoutine(first);
+  Frames(1);
+  EXPECT_TRUE(second.IsRunning());
+  EXPECT_EQ(runner->log, (std::vector<std::string>{"frame@1"}));
+  Frames(1);
+  EXPECT_FALSE(second);
+}
+
+TEST_F(Routines, WaitsOfEndlessNegativeOrUndefinedLength) {
+  struct Case {
+    double seconds;
+    bool resumes;  // within a few frames
+  };
+  for (Case c : {Case{-1.0, true}, Case{0.0, true}, Case{1e300, false},
+                 Case{std::numeric_limits<double>::infinity(), false},
+                 Case{-std::numeric_limits<double>::infinity(), true}}) {
+    runner->log.clear();
+    RoutineHandle h = runner->StartRoutine(runner->WaitGame(c.seconds));
+    Frames(3);
+    EXPECT_EQ(runner->log.size() == 2, c.resumes) << c.seconds;
+    runner->StopRoutine(h);
+  }
 }
 
 TEST_F(Routines, StartingOnAnInactiveObjectIsRefusedWithALogLine) {
