@@ -285,14 +285,15 @@ void Application::RunStarts() {
   }
 }
 
-void Application::RunPass(std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
+template <void (Behaviour::*Hook)()>
+void Application::RunPass(std::vector<Behaviour*>& list) {
   // Entries added during the pass run from the next pass; entries are only removed by
   // the sweep at the end of the frame, so the pointers here are alive.
   ++passDepth_;
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (b->runnable_) (b->*hook)();
+    if (b->runnable_) (b->*Hook)();
   }
   --passDepth_;
 }
@@ -328,7 +329,7 @@ void Application::Step(double unscaledDeltaSeconds) {
     t.inFixedStep = true;
     float frameDelta = t.deltaTime;
     t.deltaTime = t.fixedDeltaTime;
-    RunPass(fixedList_, &Behaviour::FixedUpdate);
+    RunPass<&Behaviour::FixedUpdate>(fixedList_);
     for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnFixedStep(t.fixedDeltaTime);
     routines_.RunFixedStep();
     t.deltaTime = frameDelta;
@@ -337,12 +338,12 @@ void Application::Step(double unscaledDeltaSeconds) {
   if (steps == MAX_FIXED_STEPS_PER_FRAME) t.fixedAccumulator = std::min<double>(t.fixedAccumulator, t.fixedDeltaTime);
 
   // 4. Update, routines, LateUpdate.
-  RunPass(updateList_, &Behaviour::Update);
+  RunPass<&Behaviour::Update>(updateList_);
   routines_.RunUpdate();
-  RunPass(lateList_, &Behaviour::LateUpdate);
+  RunPass<&Behaviour::LateUpdate>(lateList_);
 
   // 5. Interface passes.
-  for (int pass = 0; pass < GUI_PASSES; ++pass) RunPass(guiList_, &Behaviour::OnGUI);
+  for (int pass = 0; pass < GUI_PASSES; ++pass) RunPass<&Behaviour::OnGUI>(guiList_);
 
   // 6. Presentation, end of frame.
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPresent();

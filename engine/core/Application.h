@@ -191,7 +191,9 @@ class Application {
  private:
   GameObject* BuildPrefab(std::string_view prefab, Transform* parent, const std::function<void(GameObject&)>& place);
   void RunStarts();
-  void RunPass(std::vector<Behaviour*>& list, void (Behaviour::*hook)());
+  // The hook is a template argument so each pass makes a plain virtual call per behaviour.
+  template <void (Behaviour::*Hook)()>
+  void RunPass(std::vector<Behaviour*>& list);
   void SweepDestroyed();
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);

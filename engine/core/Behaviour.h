@@ -86,7 +86,6 @@ class Behaviour : public Component {
   bool awake_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-  bool runnable_ = false;       // enabled, active, started, not pending destruction
   unsigned hooks_ = 0;          // which per-frame hooks the type overrides
   std::vector<RoutineId> routines_;
   RoutineScheduler* routineScheduler_ = nullptr;  // the scheduler of routines_

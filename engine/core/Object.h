@@ -43,6 +43,10 @@ class Object {
  protected:
   Object();
   bool pendingDestroy_ = false;
+  // A behaviour's "runs its per-frame hooks" flag (enabled, active, started, not pending
+  // destruction), kept here beside the vtable pointer so a frame pass over thousands of
+  // behaviours reads one cache line of each. Only Behaviour sets it.
+  bool runnable_ = false;
 
  private:
   std::shared_ptr<ObjectLife> life_;
