@@ -1,10 +1,9 @@
 #include "app/draw/SoftwareFrontEnd.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
 
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
@@ -50,23 +49,8 @@ bool SoftwareFrontEnd::SavePng(const std::filesystem::path& file, std::string& e
     error = "the picture could not be encoded";
     return false;
   }
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path side = file;
-  side += ".part";
-  {
-    std::ofstream out(side, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      error = "cannot write " + side.string();
-      std::filesystem::remove(side, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(side, file, ec);
-  if (ec) {
-    error = "cannot rename " + side.string() + " to " + file.string() + ": " + ec.message();
-    std::filesystem::remove(side, ec);
+  if (std::string why = WriteFileAtomically(file, bytes); !why.empty()) {
+    error = file.string() + ": " + why;
     return false;
   }
   return true;

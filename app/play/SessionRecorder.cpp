@@ -1,9 +1,8 @@
 #include "app/play/SessionRecorder.h"
 
-#include <fstream>
-#include <system_error>
 
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/DateTime.h"
 #include "engine/input/Input.h"
 #include "engine/text/Numbers.h"
@@ -125,22 +124,8 @@ std::string SessionRecorder::ScenarioText() const {
 }
 
 bool SessionRecorder::Save(const std::filesystem::path& file, std::string& error) const {
-  std::filesystem::path side = file;
-  side += ".part";
-  std::error_code ec;
-  {
-    std::ofstream out(side, std::ios::trunc);
-    out << ScenarioText();
-    if (!out) {
-      error = "cannot write " + side.string();
-      std::filesystem::remove(side, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(side, file, ec);
-  if (ec) {
-    error = "cannot rename " + side.string() + " to " + file.string() + ": " + ec.message();
-    std::filesystem::remove(side, ec);
+  if (std::string why = WriteFileAtomically(file, ScenarioText()); !why.empty()) {
+    error = file.string() + ": " + why;
     return false;
   }
   return true;

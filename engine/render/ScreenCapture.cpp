@@ -1,10 +1,7 @@
 #include "engine/render/ScreenCapture.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 
@@ -26,32 +23,6 @@ bool IsBelow(const fs::path& base, const fs::path& full) {
   for (; f != full.end(); ++f)
     if (!f->empty()) return true;
   return false;
-}
-
-// Writes through a side file renamed into place. Empty on success, else the reason.
-std::string WriteAtomically(const fs::path& target, const std::vector<uint8_t>& bytes) {
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) return "cannot create the folder '" + target.parent_path().string() + "': " + ec.message();
-  fs::path side = target;
-  side += ".part";
-  std::FILE* file = std::fopen(side.c_str(), "wb");
-  if (!file) return std::string("cannot open the file: ") + std::strerror(errno);
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  int writeErrno = errno;
-  bool closed = std::fclose(file) == 0;
-  if (!closed && written) writeErrno = errno;
-  if (!written || !closed) {
-    fs::remove(side, ec);
-    return std::string("cannot write the file: ") + std::strerror(writeErrno);
-  }
-  fs::rename(side, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(side, ignored);
-    return "cannot move the file into place: " + ec.message();
-  }
-  return {};
 }
 
 }  // namespace
@@ -142,7 +113,7 @@ void ScreenCaptureService::OnEndOfFrame() {
     if (png.empty()) error = "the frame could not be encoded";
   }
   for (auto& op : batch) {
-    std::string why = error.empty() ? WriteAtomically(op->path_, png) : error;
+    std::string why = error.empty() ? WriteFileAtomically(op->path_, png) : error;
     if (!why.empty()) app_.GetLog().Error("ScreenCapture: cannot write '" + op->path_.string() + "': " + why);
     op->Finish(std::move(why));
   }
