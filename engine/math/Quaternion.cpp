@@ -174,22 +174,9 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
   return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion Quaternion::Normalize(Quaternion q) {
-  float mag = std::sqrt(Dot(q, q));
-  if (!(mag >= 1e-6f) || std::isinf(mag)) return Identity();
-  return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
-}
-
 std::string Quaternion::ToString() const {
   return "(" + math_detail::FixedText(x, 1) + ", " + math_detail::FixedText(y, 1) + ", " +
          math_detail::FixedText(z, 1) + ", " + math_detail::FixedText(w, 1) + ")";
-}
-
-Vector3 operator*(Quaternion q, Vector3 v) {
-  // v + 2w (u x v) + 2 u x (u x v), u = (x, y, z).
-  Vector3 u(q.x, q.y, q.z);
-  Vector3 t = 2.0f * Vector3::Cross(u, v);
-  return v + q.w * t + Vector3::Cross(u, t);
 }
 
 bool operator==(Quaternion a, Quaternion b) { return Quaternion::Dot(a, b) > 1.0f - 1e-6f; }

@@ -3,6 +3,7 @@
 // angle about an axis turns clockwise when looking along the axis (y: forward -> right).
 // Euler angles apply z first, then x, then y (q = qy * qx * qz).
 
+#include <cmath>
 #include <string>
 
 #include "engine/math/Vector3.h"
@@ -64,11 +65,22 @@ constexpr Quaternion operator*(Quaternion a, Quaternion b) {
       a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 // Rotates point by rotation (assumed unit length).
-Vector3 operator*(Quaternion rotation, Vector3 point);
+inline Vector3 operator*(Quaternion q, Vector3 v) {
+  // v + 2w (u x v) + 2 u x (u x v), u = (x, y, z).
+  const Vector3 u(q.x, q.y, q.z);
+  const Vector3 t = 2.0f * Vector3::Cross(u, v);
+  return v + q.w * t + Vector3::Cross(u, t);
+}
 inline Quaternion& operator*=(Quaternion& a, Quaternion b) { return a = a * b; }
 // Approximate: true when the rotations are the same to within float noise
 // (dot > 1 - 1e-6). Note q and -q compare unequal although they rotate alike.
 bool operator==(Quaternion a, Quaternion b);
 inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
+
+inline Quaternion Quaternion::Normalize(Quaternion q) {
+  const float mag = std::sqrt(Dot(q, q));
+  if (!(mag >= 1e-6f) || std::isinf(mag)) return Identity();
+  return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+}
 
 }  // namespace td

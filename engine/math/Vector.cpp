@@ -129,10 +129,6 @@ float& Vector3::operator[](int index) {
 }
 float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[index]; }
 
-float Vector3::Magnitude() const { return std::sqrt(SqrMagnitude()); }
-
-Vector3 Vector3::Normalized() const { return NormalizedOf(*this); }
-
 std::string Vector3::ToString() const { return Components({x, y, z}); }
 
 float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }

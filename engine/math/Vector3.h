@@ -2,6 +2,7 @@
 // Three-component vector. World convention: left-handed, x right, y up, z forward.
 // Equality is exact; use Approximately for tolerant comparison.
 
+#include <cmath>
 #include <string>
 
 #include "engine/math/Vector2.h"
@@ -90,5 +91,12 @@ bool Approximately(Vector3 a, Vector3 b, float eps = 1e-5f);
 // Explicit conversions between the 2D and 3D vectors (z dropped / supplied).
 constexpr Vector3 ToVector3(Vector2 v, float z = 0) { return {v.x, v.y, z}; }
 constexpr Vector2 ToVector2(Vector3 v) { return {v.x, v.y}; }
+
+// Inline: the car and physics code call these several times per wheel and step.
+inline float Vector3::Magnitude() const { return std::sqrt(SqrMagnitude()); }
+inline Vector3 Vector3::Normalized() const {
+  const float mag = Magnitude();
+  return mag > 1e-5f ? *this / mag : Zero();
+}
 
 }  // namespace td
