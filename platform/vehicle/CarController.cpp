@@ -397,6 +397,9 @@ void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float
   }
   world.RaycastEach(rays_, wheelLayers, QueryTriggerInteraction::IGNORE, &body);
 
+  // Headings of the straight and the steered wheels, the same for every wheel of a kind.
+  const Vector3 straightHeading = rotation * Vector3::Forward();
+  const Vector3 steeredHeading = rotation * (Quaternion::AngleAxis(steerNow_, Vector3::Up()) * Vector3::Forward());
   isGrounded = false;
   for (size_t i = 0; i < wheels_.size(); ++i) {
     CarWheel* w = wheels_[i].Get();
@@ -425,7 +428,7 @@ void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float
     w->groundCollider = hit.collider;
 
     // Tyre frame on the ground.
-    const Vector3 heading = rotation * (Quaternion::AngleAxis(w->steerAngle, Vector3::Up()) * Vector3::Forward());
+    const Vector3 heading = w->steer ? steeredHeading : straightHeading;
     Vector3 forward = Vector3::ProjectOnPlane(heading, hit.normal).Normalized();
     if (forward == Vector3::Zero()) forward = heading;
     const Vector3 side = Vector3::Cross(hit.normal, forward).Normalized();
