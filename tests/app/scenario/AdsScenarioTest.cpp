@@ -7,6 +7,7 @@
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "game/Car/Gasoline.h"
+#include "tests/app/scenario/PlayScenario.h"
 #include "tests/game/Flow/level/LevelContent.h"
 #include "tests/game/Flow/level/LevelFixture.h"
 
@@ -27,10 +28,7 @@ constexpr const char* TO_LEVEL = R"json(
 )json";
 
 ScenarioResult RunInLevel(Game& g, const std::string& steps) {
-  ScenarioParse p = ParseScenario("[" + std::string(TO_LEVEL) + steps + "]");
-  EXPECT_TRUE(p.scenario) << p.error;
-  if (!p.scenario) return {};
-  return ScenarioRunner(g.app, FRAME).Run(*p.scenario);
+  return PlayScenario(g, "[" + std::string(TO_LEVEL) + steps + "]");
 }
 
 TEST(AdsScenario, RefuelVideoFillsTheTankOrTheNoVideoDialogShows) {

@@ -3,6 +3,7 @@
 
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "tests/app/scenario/PlayScenario.h"
 #include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
@@ -23,12 +24,7 @@ constexpr const char* TO_LEVEL_1 = R"json(
     {"tap": [640, 360], "comment": "steer with the arrows"},
 )json";
 
-ScenarioResult Play(Game& g, const std::string& steps) {
-  ScenarioParse p = ParseScenario("[" + steps + "]");
-  EXPECT_TRUE(p.scenario) << p.error;
-  if (!p.scenario) return {};
-  return ScenarioRunner(g.app, FRAME).Run(*p.scenario);
-}
+ScenarioResult Play(Game& g, const std::string& steps) { return PlayScenario(g, "[" + steps + "]"); }
 
 TEST(CarSystemsScenario, GasStationRefuelsToFullThenItsSpotHidesForThirtySeconds) {
   Game g(std::make_shared<td::net::LocalRoomServer>());

@@ -7,6 +7,7 @@
 #include "engine/core/DateTime.h"
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "tests/app/scenario/PlayScenario.h"
 #include "tests/game/Flow/level/LevelFixture.h"
 
 namespace game::test {
@@ -14,17 +15,10 @@ namespace {
 
 using namespace td::scenario;
 
-ScenarioResult RunScenario(Game& g, std::string_view text) {
-  ScenarioParse p = ParseScenario(text);
-  EXPECT_TRUE(p.scenario) << p.error;
-  if (!p.scenario) return {};
-  return ScenarioRunner(g.app, FRAME).Run(*p.scenario);
-}
-
 TEST(LevelScenario, LevelSelectionWithAStartPointPutsThePlayerInTheCarThere) {
   Game g(std::make_shared<td::net::LocalRoomServer>());
   g.app.LoadSceneNow(0);
-  ScenarioResult r = RunScenario(g, R"json([
+  ScenarioResult r = PlayScenario(g, R"json([
     {"until_scene": "Menu", "timeout_seconds": 10},
     {"run_frames": 1},
     {"tap": [640, 530], "comment": "Play"},
@@ -53,7 +47,7 @@ TEST(LevelScenario, LevelSelectionWithAStartPointPutsThePlayerInTheCarThere) {
 TEST(LevelScenario, MenuButtonsArePressedByTheirPath) {
   Game g(std::make_shared<td::net::LocalRoomServer>());
   g.app.LoadSceneNow(0);
-  ScenarioResult r = RunScenario(g, R"json([
+  ScenarioResult r = PlayScenario(g, R"json([
     {"until_scene": "Menu", "timeout_seconds": 10},
     {"run_frames": 1},
     {"press": "Canvas/MenuPanel/BtnPlay"},
@@ -79,7 +73,7 @@ TEST(LevelScenario, TheRunnersTourDrivesALevelAndJoinsAFreeRide) {
 TEST(LevelScenario, TheMapPansZoomsAndTheRouteArrowMeasuresToAStation) {
   Game g(std::make_shared<td::net::LocalRoomServer>());
   g.app.LoadSceneNow(0);
-  ScenarioResult r = RunScenario(g, R"json([
+  ScenarioResult r = PlayScenario(g, R"json([
     {"until_scene": "Menu", "timeout_seconds": 10},
     {"run_frames": 1},
     {"tap": [640, 530], "comment": "Play"},
