@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/SummaryReporter.h"
+#include "bench/network/CarPlayer.h"
 #include "engine/log/Log.h"
 #include "platform/network/Codec.h"
 #include "platform/network/InProcessTransport.h"
@@ -58,21 +59,7 @@ struct CarStream : StreamObserver {
   }
 };
 
-struct Game : NetworkObjectFactory {
-  Log log;
-  std::unique_ptr<NetworkClient> client;
-  CarStream own;
-  CarStream others;
-  int remoteCars = 0;
-
-  int ViewCount(std::string_view name) const override { return name == "Car" ? 1 : 0; }
-  bool Create(const InstantiationInfo& info) override {
-    client->AddStreamObserver(info.viewIds.front(), info.senderIsLocal ? &own : &others);
-    if (!info.senderIsLocal) ++remoteCars;
-    return true;
-  }
-  void Destroy(int32_t) override {}
-};
+using Game = td::bench::CarPlayer<CarStream>;
 
 struct Process {
   Log log;

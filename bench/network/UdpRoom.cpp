@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/SummaryReporter.h"
+#include "bench/network/CarPlayer.h"
 #include "engine/log/Log.h"
 #include "platform/network/InProcessTransport.h"
 #include "platform/network/NetworkClient.h"
@@ -68,19 +69,7 @@ struct CarStream : StreamObserver {
   }
 };
 
-struct Player : NetworkObjectFactory {
-  Log log;
-  std::unique_ptr<NetworkClient> client;
-  CarStream own, others;
-  int remoteCars = 0;
-  int ViewCount(std::string_view name) const override { return name == "Car" ? 1 : 0; }
-  bool Create(const InstantiationInfo& info) override {
-    client->AddStreamObserver(info.viewIds.front(), info.senderIsLocal ? &own : &others);
-    if (!info.senderIsLocal) ++remoteCars;
-    return true;
-  }
-  void Destroy(int32_t) override {}
-};
+using Player = td::bench::CarPlayer<CarStream>;
 
 // Clients enter rooms of ROOM_SIZE: the first of each creates it, the others join it by
 // its lobby property. Returns false when setup did not finish within the bound.
