@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -17,15 +18,24 @@ struct QueuedFrame {
   DisconnectCause cause = DisconnectCause::NONE;
 };
 
-// A frame on its way to a client, kept small: a shared frame travels as it is, a frame
-// sent to this link alone waits in the link's `unicast` queue (in the same order).
+// A frame on its way to a client, kept to 16 bytes since a relay writes one per recipient:
+// a shared frame is named by its slot in the hub's table of shared frames, a frame sent to
+// this link alone waits in the link's `unicast` queue (in the same order).
 struct ClientFrame {
+  enum class Kind : uint8_t { SHARED, UNICAST, CLOSED };  // CLOSED: a report, not a frame
   uint64_t readyAt = 0;  // the client's poll count at which the frame becomes visible
-  std::shared_ptr<const Bytes> shared;
+  uint32_t slot = 0;     // SHARED: the frame's slot
+  Kind kind = Kind::SHARED;
   Channel channel = Channel::RELIABLE;
-  bool closed = false;  // a CLOSED report instead of a frame
-  bool unicast = false;
   DisconnectCause cause = DisconnectCause::NONE;
+};
+static_assert(sizeof(ClientFrame) <= 16);
+
+// One frame sent to many links, held once for all of them until the last has taken it
+// (or lost it): the count is a plain one, as everything here runs on one thread.
+struct SharedSlot {
+  std::shared_ptr<const Bytes> frame;
+  uint32_t pending = 0;  // queued deliveries
 };
 
 // A queue drained from the front: one block of storage, kept across polls, instead of the
@@ -60,14 +70,17 @@ class FrameQueue {
   size_t head_ = 0;
 };
 
-struct LinkState {
+// What a send touches comes first, within one cache line.
+struct alignas(64) LinkState {
   FrameQueue<ClientFrame> toClient;
-  FrameQueue<Bytes> unicast;  // the payloads of toClient's unicast frames, in order
   uint64_t clientPolls = 0;
   uint64_t lastReadyToClient = 0;
   bool clientClosed = false;   // the client end closed or was severed: nothing more to it
   bool serviceClosed = false;  // the service closed it: the client's frames are dropped
   bool severed = false;        // lost; only the CLOSED report is still to come
+  FrameQueue<Bytes> unicast;   // the payloads of toClient's unicast frames, in order
+
+  bool Sendable() const { return !serviceClosed && !clientClosed && !severed; }
 };
 
 struct HubState {
@@ -83,13 +96,44 @@ struct HubState {
   uint64_t servicePolls = 0;
   uint64_t lastReadyToService = 0;
 
+  std::vector<SharedSlot> shared;
+  std::vector<uint32_t> freeSlots;
+
   LinkState* Find(LinkId id) { return id < links.size() ? links[id].get() : nullptr; }
   void Add(LinkId id) {
     if (links.size() <= id) links.resize(id + 1);
     links[id] = std::make_unique<LinkState>();
   }
   void Erase(LinkId id) {
-    if (id < links.size()) links[id].reset();
+    if (LinkState* link = Find(id)) {
+      DropToClient(*link);
+      links[id].reset();
+    }
+  }
+  uint32_t AddShared(const std::shared_ptr<const Bytes>& frame) {
+    if (freeSlots.empty()) {
+      shared.push_back({frame, 0});
+      return static_cast<uint32_t>(shared.size() - 1);
+    }
+    uint32_t slot = freeSlots.back();
+    freeSlots.pop_back();
+    shared[slot].frame = frame;
+    return slot;
+  }
+  // One delivery of the slot's frame is done; the last frees the slot.
+  void Release(uint32_t slot) {
+    SharedSlot& s = shared[slot];
+    if (--s.pending > 0) return;
+    s.frame.reset();
+    freeSlots.push_back(slot);
+  }
+  // The frames still on their way to the link are lost.
+  void DropToClient(LinkState& link) {
+    while (!link.toClient.empty()) {
+      if (link.toClient.front().kind == ClientFrame::Kind::SHARED) Release(link.toClient.front().slot);
+      link.toClient.pop_front();
+    }
+    link.unicast.clear();
   }
   bool Lose(Channel channel) {
     if (channel != Channel::UNRELIABLE_SEQUENCED || streamLoss <= 0) return false;
@@ -156,18 +200,26 @@ void InProcessHub::Poll(std::vector<ServerTransportEvent>& out) {
 void InProcessHub::Send(LinkId link, Channel channel, std::span<const uint8_t> frame) {
   HubState& s = *state_;
   LinkState* to = s.Find(link);
-  if (!to || to->serviceClosed || to->clientClosed || to->severed) return;
-  if (s.Lose(channel)) return;
+  if (!to || !to->Sendable() || s.Lose(channel)) return;
   to->unicast.push_back(Bytes(frame.begin(), frame.end()));
-  s.PushToClient(*to, {0, nullptr, channel, false, true, DisconnectCause::NONE});
+  s.PushToClient(*to, {0, 0, ClientFrame::Kind::UNICAST, channel, DisconnectCause::NONE});
 }
 
-void InProcessHub::SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) {
+void InProcessHub::SendShared(std::span<const LinkId> links, Channel channel,
+                              const std::shared_ptr<const Bytes>& frame) {
+  if (!frame) return;
   HubState& s = *state_;
-  LinkState* to = s.Find(link);
-  if (!frame || !to || to->serviceClosed || to->clientClosed || to->severed) return;
-  if (s.Lose(channel)) return;
-  s.PushToClient(*to, {0, frame, channel, false, false, DisconnectCause::NONE});
+  const bool lossy = channel == Channel::UNRELIABLE_SEQUENCED && s.streamLoss > 0;
+  std::optional<uint32_t> slot;
+  uint32_t deliveries = 0;
+  for (LinkId link : links) {
+    LinkState* to = s.Find(link);
+    if (!to || !to->Sendable() || (lossy && s.Lose(channel))) continue;
+    if (!slot) slot = s.AddShared(frame);
+    s.PushToClient(*to, {0, *slot, ClientFrame::Kind::SHARED, channel, DisconnectCause::NONE});
+    ++deliveries;
+  }
+  if (slot) s.shared[*slot].pending = deliveries;
 }
 
 void InProcessHub::CloseLink(LinkId link, DisconnectCause cause) {
@@ -180,7 +232,7 @@ void InProcessHub::CloseLink(LinkId link, DisconnectCause cause) {
     s.Erase(link);
     return;
   }
-  s.PushToClient(*to, {0, nullptr, Channel::RELIABLE, true, false, cause});
+  s.PushToClient(*to, {0, 0, ClientFrame::Kind::CLOSED, Channel::RELIABLE, cause});
 }
 
 InProcessTransport::InProcessTransport(std::shared_ptr<HubState> state)
@@ -215,31 +267,33 @@ void InProcessTransport::Poll(std::vector<TransportEvent>& out) {
   if (link.clientClosed) return;
   if (!s.alive) {
     link.clientClosed = true;
-    link.toClient.clear();
-    link.unicast.clear();
+    s.DropToClient(link);
     out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {},
                    DisconnectCause::SERVER_CLOSED, nullptr});
     return;
   }
   ++link.clientPolls;
   while (!link.toClient.empty() && link.toClient.front().readyAt <= link.clientPolls) {
-    ClientFrame frame = std::move(link.toClient.front());
+    const ClientFrame frame = link.toClient.front();
     link.toClient.pop_front();
-    if (frame.closed) {
-      link.clientClosed = true;
-      link.toClient.clear();
-      link.unicast.clear();
-      out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {}, frame.cause, nullptr});
-      if (link.serviceClosed) s.Erase(link_);
-      return;
+    switch (frame.kind) {
+      case ClientFrame::Kind::CLOSED:
+        link.clientClosed = true;
+        s.DropToClient(link);
+        out.push_back({TransportEvent::Kind::CLOSED, Channel::RELIABLE, {}, frame.cause, nullptr});
+        if (link.serviceClosed) s.Erase(link_);
+        return;
+      case ClientFrame::Kind::UNICAST:
+        out.push_back({TransportEvent::Kind::MESSAGE, frame.channel, std::move(link.unicast.front()),
+                       DisconnectCause::NONE, nullptr});
+        link.unicast.pop_front();
+        break;
+      case ClientFrame::Kind::SHARED:
+        out.push_back({TransportEvent::Kind::MESSAGE, frame.channel, {}, DisconnectCause::NONE,
+                       s.shared[frame.slot].frame});
+        s.Release(frame.slot);
+        break;
     }
-    Bytes bytes;
-    if (frame.unicast) {
-      bytes = std::move(link.unicast.front());
-      link.unicast.pop_front();
-    }
-    out.push_back({TransportEvent::Kind::MESSAGE, frame.channel, std::move(bytes), DisconnectCause::NONE,
-                   std::move(frame.shared)});
   }
 }
 
@@ -248,8 +302,7 @@ void InProcessTransport::Close() {
   LinkState* link = s.Find(link_);
   if (!link || link->clientClosed) return;
   link->clientClosed = true;
-  link->toClient.clear();
-  link->unicast.clear();
+  s.DropToClient(*link);
   if (link->serviceClosed) {
     s.Erase(link_);
     return;
@@ -264,10 +317,9 @@ void InProcessTransport::Sever(DisconnectCause cause) {
   LinkState& link = *found;
   link.severed = true;
   // Lose what is in flight in both directions, then report the loss to both ends.
-  link.toClient.clear();
-  link.unicast.clear();
+  s.DropToClient(link);
   s.toService.erase_if([&](const QueuedFrame& f) { return f.link == link_; });
-  link.toClient.push_back({link.clientPolls + 1, nullptr, Channel::RELIABLE, true, false, cause});
+  link.toClient.push_back({link.clientPolls + 1, 0, ClientFrame::Kind::CLOSED, Channel::RELIABLE, cause});
   link.lastReadyToClient = link.clientPolls + 1;
   if (!link.serviceClosed) {
     s.PushToService({0, link_, Kind::CLOSED, Channel::RELIABLE, {}, DisconnectCause::TIMEOUT});

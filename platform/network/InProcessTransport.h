@@ -43,8 +43,9 @@ class InProcessHub : public ServerTransport {
 
   void Poll(std::vector<ServerTransportEvent>& out) override;
   void Send(LinkId link, Channel channel, std::span<const uint8_t> frame) override;
-  // Queues the one frame for the link; the client's poll hands it on shared.
-  void SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) override;
+  // Queues the one frame for each link; the clients' polls hand it on shared.
+  void SendShared(std::span<const LinkId> links, Channel channel, const std::shared_ptr<const Bytes>& frame) override;
+  using ServerTransport::SendShared;
   void CloseLink(LinkId link, DisconnectCause cause) override;
 
  private:

@@ -176,8 +176,8 @@ std::vector<RoomSummary> RoomService::Rooms() const {
 void RoomService::Pump() {
   polled_.clear();
   transport_.Poll(polled_);
-  std::vector<ServerTransportEvent> batch = std::move(polled_);
-  polled_.clear();
+  std::vector<ServerTransportEvent> batch;
+  batch.swap(polled_);
   for (ServerTransportEvent& event : batch) {
     switch (event.kind) {
       case ServerTransportEvent::Kind::OPENED: {
@@ -185,12 +185,12 @@ void RoomService::Pump() {
         Peer& peer = peers_[id];
         peer.id = id;
         peer.link = event.link;
-        peerByLink_[event.link] = id;
+        peerByLink_[event.link] = &peer;
         break;
       }
       case ServerTransportEvent::Kind::CLOSED: {
         auto it = peerByLink_.find(event.link);
-        if (it != peerByLink_.end()) RemovePeer(it->second);
+        if (it != peerByLink_.end()) RemovePeer(it->second->id);
         break;
       }
       case ServerTransportEvent::Kind::MESSAGE: {
@@ -205,11 +205,13 @@ void RoomService::Pump() {
                        std::to_string(event.link) + " dropped: " + decoded.error);
           break;
         }
-        HandleMessage(peers_.at(it->second), *decoded.message);
+        HandleMessage(*it->second, *decoded.message);
         break;
       }
     }
   }
+  batch.clear();
+  if (polled_.capacity() < batch.capacity()) polled_.swap(batch);  // its storage serves the next pump
   std::vector<uint64_t> closing = std::move(closing_);
   closing_.clear();
   for (uint64_t id : closing) RemovePeer(id);
@@ -414,9 +416,14 @@ void RoomService::Join(Peer& peer, RoomRecord& room) {
   peer.room = room.id;
   room.actors[peer.actor] = peer.id;
   room.members.push_back(&peer);  // actor numbers only grow: join order is actor order
+  if (peer.scripted) {
+    ++room.scriptedMembers;
+  } else {
+    room.memberLinks.push_back(peer.link);
+  }
   if (room.masterActor == 0) room.masterActor = peer.actor;
 
-  Broadcast(room, PlayerJoinedEvent{RecordOf(peer)}, peer.id);
+  Broadcast(room, PlayerJoinedEvent{RecordOf(peer)}, &peer);
   for (const auto& [actor, memberId] : room.actors) {
     SendTo(peer, RoomPlayerEvent{RecordOf(peers_.at(memberId))});
   }
@@ -461,6 +468,11 @@ void RoomService::RemoveFromRoom(Peer& peer) {
   std::erase_if(room->objectOrder, [&](int32_t id) { return !room->objects.count(id); });
   room->actors.erase(actor);
   std::erase(room->members, &peer);
+  if (peer.scripted) {
+    --room->scriptedMembers;
+  } else {
+    std::erase(room->memberLinks, peer.link);
+  }
   peer.room = 0;
   peer.actor = 0;
   if (room->actors.empty()) {
@@ -472,8 +484,8 @@ void RoomService::RemoveFromRoom(Peer& peer) {
     room->masterActor = room->actors.begin()->first;
     room->sceneSequence.clear();  // the new master numbers the scene views' records afresh
   }
-  if (!destroyed.firstViewIds.empty()) Broadcast(*room, destroyed, 0);
-  Broadcast(*room, PlayerLeftEvent{actor, room->masterActor}, 0);
+  if (!destroyed.firstViewIds.empty()) Broadcast(*room, destroyed, nullptr);
+  Broadcast(*room, PlayerLeftEvent{actor, room->masterActor}, nullptr);
 }
 
 // ---- properties ---------------------------------------------------------------------
@@ -495,7 +507,7 @@ void RoomService::HandlePlayerProperties(Peer& peer, const SetPlayerPropertiesOp
     return;
   }
   peer.properties = std::move(merged);
-  if (RoomRecord* room = RoomOf(peer)) Broadcast(*room, changed, peer.id);
+  if (RoomRecord* room = RoomOf(peer)) Broadcast(*room, changed, &peer);
 }
 
 void RoomService::HandlePlayerName(Peer& peer, SetPlayerNameOp& op) {
@@ -507,7 +519,7 @@ void RoomService::HandlePlayerName(Peer& peer, SetPlayerNameOp& op) {
     return;
   }
   peer.name = std::move(op.name);
-  if (RoomRecord* room = RoomOf(peer)) Broadcast(*room, PlayerNameEvent{peer.actor, peer.name}, peer.id);
+  if (RoomRecord* room = RoomOf(peer)) Broadcast(*room, PlayerNameEvent{peer.actor, peer.name}, &peer);
 }
 
 void RoomService::HandleRoomProperties(Peer& peer, const SetRoomPropertiesOp& op) {
@@ -530,7 +542,7 @@ void RoomService::HandleRoomProperties(Peer& peer, const SetRoomPropertiesOp& op
     return;
   }
   room->properties = std::move(merged);
-  Broadcast(*room, changed, peer.id);
+  Broadcast(*room, changed, &peer);
 }
 
 // ---- networked objects ----------------------------------------------------------------
@@ -588,7 +600,7 @@ void RoomService::HandleStream(Peer& peer, StreamOp& op) {
   found->second.lastSequence = op.sequence;
   found->second.streamed = true;
   ++stats_.streamRecordsRelayed;
-  Broadcast(*room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, peer.id,
+  Broadcast(*room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, &peer,
             Channel::UNRELIABLE_SEQUENCED);
 }
 
@@ -602,7 +614,7 @@ void RoomService::HandleSceneStream(Peer& peer, RoomRecord& room, StreamOp& op) 
   }
   room.sceneSequence[op.viewId] = op.sequence;
   ++stats_.streamRecordsRelayed;
-  Broadcast(room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, peer.id,
+  Broadcast(room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, &peer,
             Channel::UNRELIABLE_SEQUENCED);
 }
 
@@ -637,38 +649,30 @@ void RoomService::SendEncoded(Peer& peer, const ServerMessage& message, const By
   transport_.Send(peer.link, channel, bytes);
 }
 
-void RoomService::SendShared(Peer& peer, const ServerMessage& message, const std::shared_ptr<const Bytes>& frame,
-                             Channel channel) {
-  if (peer.scripted) {
-    peer.scripted->inbox_.push_back(message);
-    return;
-  }
-  ++stats_.framesOut;
-  stats_.bytesOut += frame->size();
-  transport_.SendShared(peer.link, channel, frame);
-}
-
-// Encoded once; every member is handed the same immutable frame.
-void RoomService::Broadcast(RoomRecord& room, const ServerMessage& message, uint64_t except,
+// Encoded once; the transport hands every linked member the same immutable frame in one
+// call, and scripted members get the message itself.
+void RoomService::Broadcast(RoomRecord& room, const ServerMessage& message, const Peer* except,
                             Channel channel) {
-  std::shared_ptr<const Bytes> frame;
-  for (Peer* to : room.members) {
-    if (to->id == except) continue;
-    Peer& member = *to;
-    if (!member.scripted && !frame) {
-      EncodeResult encoded = EncodeServerMessage(message, settings_.limits);
-      if (!encoded.Ok()) {
-        log_.Error(std::string(PREFIX) + MessageName(message) + " to room " + room.name +
-                   " could not be encoded: " + encoded.error);
-        return;
-      }
-      frame = std::make_shared<const Bytes>(std::move(encoded.bytes));
+  const LinkId exceptLink = except && !except->scripted ? except->link : 0;
+  relayLinks_.clear();
+  for (LinkId link : room.memberLinks) {
+    if (link != exceptLink) relayLinks_.push_back(link);
+  }
+  if (!relayLinks_.empty()) {
+    EncodeResult encoded = EncodeServerMessage(message, settings_.limits);
+    if (!encoded.Ok()) {
+      log_.Error(std::string(PREFIX) + MessageName(message) + " to room " + room.name +
+                 " could not be encoded: " + encoded.error);
+      return;
     }
-    if (member.scripted) {
-      member.scripted->inbox_.push_back(message);
-      continue;
-    }
-    SendShared(member, message, frame, channel);
+    auto frame = std::make_shared<const Bytes>(std::move(encoded.bytes));
+    stats_.framesOut += relayLinks_.size();
+    stats_.bytesOut += relayLinks_.size() * frame->size();
+    transport_.SendShared(relayLinks_, channel, frame);
+  }
+  if (room.scriptedMembers == 0) return;
+  for (Peer* member : room.members) {
+    if (member->scripted && member != except) member->scripted->inbox_.push_back(message);
   }
 }
 

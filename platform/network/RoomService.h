@@ -166,7 +166,9 @@ class RoomService {
     bool visible = true;
     bool open = true;
     std::map<int32_t, uint64_t> actors;  // actor -> peer id, in join order
-    std::vector<Peer*> members;          // the same peers in the same order, for delivery
+    std::vector<Peer*> members;          // the same peers in the same order
+    std::vector<LinkId> memberLinks;     // the linked members' links in that order, for delivery
+    size_t scriptedMembers = 0;          // members without a link
     int32_t nextActor = 0;
     int32_t masterActor = 0;
     std::map<int32_t, NetObject> objects;  // by first view id
@@ -212,10 +214,8 @@ class RoomService {
 
   void SendTo(Peer& peer, const ServerMessage& message, Channel channel = Channel::RELIABLE);
   void SendEncoded(Peer& peer, const ServerMessage& message, const Bytes& bytes, Channel channel);
-  void SendShared(Peer& peer, const ServerMessage& message, const std::shared_ptr<const Bytes>& frame,
-                  Channel channel);
-  // To everyone in the room but `except` (0: nobody excepted); encoded once.
-  void Broadcast(RoomRecord& room, const ServerMessage& message, uint64_t except,
+  // To everyone in the room but `except` (nullptr: nobody excepted); encoded once.
+  void Broadcast(RoomRecord& room, const ServerMessage& message, const Peer* except,
                  Channel channel = Channel::RELIABLE);
 
   Log& log_;
@@ -225,7 +225,7 @@ class RoomService {
   std::map<std::string, int, std::less<>> templates_;
 
   std::map<uint64_t, Peer> peers_;  // node-based: rooms' member lists point into it
-  std::unordered_map<LinkId, uint64_t> peerByLink_;
+  std::unordered_map<LinkId, Peer*> peerByLink_;  // into peers_
   uint64_t nextPeer_ = 1;
   std::map<uint64_t, std::unique_ptr<RoomRecord>> rooms_;  // by id = creation order
   std::unordered_map<std::string, uint64_t> roomByKey_;
@@ -236,6 +236,7 @@ class RoomService {
   std::optional<DisconnectCause> failNextConnect_;
   ServiceStats stats_;
   std::vector<ServerTransportEvent> polled_;
+  std::vector<LinkId> relayLinks_;  // a broadcast's recipients, kept to reuse its storage
   std::vector<uint64_t> closing_;  // links closed by us, their peers removed after the pump
 };
 

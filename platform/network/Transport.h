@@ -70,10 +70,15 @@ class ServerTransport {
   virtual void Poll(std::vector<ServerTransportEvent>& out) = 0;
   // Sending on a closed or unknown link does nothing.
   virtual void Send(LinkId link, Channel channel, std::span<const uint8_t> frame) = 0;
-  // The same frame for many links (a relay to a room): a transport that can hand one
-  // immutable frame to every recipient overrides this; the others send a copy each.
-  virtual void SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) {
-    if (frame) Send(link, channel, *frame);
+  // The same frame for many links (a relay to a room), in one call: a transport that can
+  // hand one immutable frame to every recipient overrides this; the others send a copy
+  // each. Links that are closed or unknown are skipped.
+  virtual void SendShared(std::span<const LinkId> links, Channel channel, const std::shared_ptr<const Bytes>& frame) {
+    if (!frame) return;
+    for (LinkId link : links) Send(link, channel, *frame);
+  }
+  void SendShared(LinkId link, Channel channel, const std::shared_ptr<const Bytes>& frame) {
+    SendShared(std::span<const LinkId>(&link, 1), channel, frame);
   }
   // Closes a link after the frames already sent on it; the client sees CLOSED(cause).
   // No OPENED/CLOSED event is reported back to the service for a link it closed.

@@ -75,6 +75,62 @@ TEST(InProcessTransport, OneSharedFrameReachesEveryRecipientInOrderWithCopiedOne
   }
 }
 
+// The hub holds a shared frame once for all its recipients, until the last has taken it or
+// lost it: by a poll, by closing, by a sever, or by the service closing the link.
+TEST(InProcessTransport, SharedFrameIsHeldUntilItsLastRecipientTakesOrLosesIt) {
+  InProcessHub hub;
+  hub.SetDelayFrames(1);
+  std::vector<std::unique_ptr<InProcessTransport>> clients;
+  for (int i = 0; i < 5; ++i) {
+    clients.push_back(hub.CreateClientTransport());
+    ASSERT_TRUE(clients.back()->Open(hub.Address()));
+  }
+  std::vector<ServerTransportEvent> opened;
+  while (opened.size() < 5) hub.Poll(opened);
+  std::vector<LinkId> links;
+  for (const auto& e : opened) links.push_back(e.link);
+  links.push_back(9999);  // unknown: skipped
+  auto frame = std::make_shared<const Bytes>(Bytes{4, 2});
+  hub.SendShared(links, Channel::UNRELIABLE_SEQUENCED, frame);
+  auto second = std::make_shared<const Bytes>(Bytes{7});
+  hub.SendShared(std::span<const LinkId>(links).first(2), Channel::RELIABLE, second);
+  EXPECT_EQ(frame.use_count(), 2) << "one reference for all recipients";
+
+  std::vector<TransportEvent> got;
+  clients[0]->Poll(got);  // the delay: nothing yet
+  EXPECT_TRUE(got.empty());
+  clients[0]->Poll(got);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].shared, frame);
+  EXPECT_EQ(Bytes(got[1].Frame().begin(), got[1].Frame().end()), Bytes{7});
+  got.clear();
+  clients[1]->Close();
+  clients[2]->Sever(DisconnectCause::TIMEOUT);
+  hub.CloseLink(links[3], DisconnectCause::NONE);
+  EXPECT_EQ(frame.use_count(), 2) << "two recipients have not polled yet";
+  EXPECT_EQ(second.use_count(), 1) << "both recipients took or lost it";
+  clients[3]->Poll(got);  // a link the service closed still gets what was sent before
+  clients[3]->Poll(got);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].shared, frame);
+  EXPECT_EQ(got[1].kind, TransportEvent::Kind::CLOSED);
+  got.clear();
+  clients[4]->Poll(got);
+  clients[4]->Poll(got);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(Bytes(got[0].Frame().begin(), got[0].Frame().end()), (Bytes{4, 2}));
+  got.clear();
+  EXPECT_EQ(frame.use_count(), 1);
+
+  // The slot is used again and the next frame still reaches who polls.
+  auto third = std::make_shared<const Bytes>(Bytes{3});
+  hub.SendShared(links, Channel::RELIABLE, third);
+  clients[0]->Poll(got);
+  clients[0]->Poll(got);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].shared, third);
+}
+
 TEST(InProcessTransport, LossTakesOnlyStreamFrames) {
   InProcessHub hub;
   hub.SetStreamLoss(1.0);
