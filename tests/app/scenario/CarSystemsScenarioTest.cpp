@@ -1,6 +1,8 @@
 // The car systems in a town, played by scenario: a gas station refuels the car and hides
 // its spot for a while; a siren sphere gives the car a siren for its time.
 
+#include <string>
+
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "tests/app/scenario/PlayScenario.h"
@@ -11,15 +13,7 @@ namespace {
 
 using namespace td::scenario;
 
-constexpr const char* TO_LEVEL_1 = R"json(
-    {"until_scene": "Menu", "timeout_seconds": 10},
-    {"run_frames": 1},
-    {"tap": [640, 530], "comment": "Play"},
-    {"until_scene": "SelectLevel", "timeout_seconds": 5},
-    {"run_frames": 1},
-    {"tap": [300, 570], "comment": "Free ride"},
-    {"tap": [465, 260], "comment": "Level1"},
-    {"until_scene": "Level1", "timeout_seconds": 5},
+const std::string TO_LEVEL_1 = std::string(MENU_TO_FREE_RIDE_IN_LEVEL1) + R"json(
     {"run_frames": 2},
     {"tap": [640, 360], "comment": "steer with the arrows"},
 )json";
@@ -57,7 +51,7 @@ TEST(CarSystemsScenario, GasStationRefuelsToFullThenItsSpotHidesForThirtySeconds
 TEST(CarSystemsScenario, DrivingThroughASirenSphereGivesTheSirenForItsTime) {
   Game g(std::make_shared<td::net::LocalRoomServer>());
   g.app.LoadSceneNow(0);
-  ScenarioResult r = Play(g, std::string(TO_LEVEL_1) + R"json(
+  ScenarioResult r = Play(g, TO_LEVEL_1 + R"json(
     {"expect": {"active": "CommonCanvas/CarUI/BtnSiren", "equals": false}},
     {"place": {"object": "Player", "position": [2.5, 0, -60], "yaw": 0}},
     {"place": {"object": "SirenSphere", "position": [2.5, 1, -45], "yaw": 0}, "comment": "on the road ahead"},

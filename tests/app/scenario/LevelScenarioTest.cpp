@@ -73,15 +73,7 @@ TEST(LevelScenario, TheRunnersTourDrivesALevelAndJoinsAFreeRide) {
 TEST(LevelScenario, TheMapPansZoomsAndTheRouteArrowMeasuresToAStation) {
   Game g(std::make_shared<td::net::LocalRoomServer>());
   g.app.LoadSceneNow(0);
-  ScenarioResult r = PlayScenario(g, R"json([
-    {"until_scene": "Menu", "timeout_seconds": 10},
-    {"run_frames": 1},
-    {"tap": [640, 530], "comment": "Play"},
-    {"until_scene": "SelectLevel", "timeout_seconds": 5},
-    {"run_frames": 1},
-    {"tap": [300, 570], "comment": "Free ride"},
-    {"tap": [465, 260], "comment": "Level1"},
-    {"until_scene": "Level1", "timeout_seconds": 10},
+  ScenarioResult r = PlayScenario(g, "[" + std::string(MENU_TO_FREE_RIDE_IN_LEVEL1) + R"json(
     {"run_seconds": 1},
     {"expect": {"active": "CommonCanvas/GPSMap", "equals": false}},
     {"tap": [1220, 340], "comment": "Map"},
