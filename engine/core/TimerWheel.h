@@ -30,7 +30,13 @@ class TimerWheel {
 
   void Push(const RoutineTimer& timer) {
     ++size_;
-    const int64_t b = std::max(BucketOf(timer.due), current_);
+    // Waits begun together for the same time (a frame's worth of routines with one period)
+    // fall in the bucket of the previous one.
+    if (timer.due != lastDue_) {
+      lastDue_ = timer.due;
+      lastBucket_ = BucketOf(timer.due);
+    }
+    const int64_t b = std::max(lastBucket_, current_);
     if (b >= current_ + BUCKETS) overflow_.push(timer);
     else PlaceInWheel(timer, b);
   }
@@ -67,6 +73,8 @@ class TimerWheel {
   std::vector<std::vector<RoutineTimer>> spare_;
   std::priority_queue<RoutineTimer, std::vector<RoutineTimer>, Later> overflow_;
   int64_t current_ = 0;  // every bucket before this one has been collected
+  double lastDue_ = 0;    // the due time of the last push, and its bucket
+  int64_t lastBucket_ = 0;
   size_t size_ = 0;
 };
 
