@@ -45,10 +45,17 @@ void Rigidbody::PropertiesChanged(bool rebuild) {
 
 void Rigidbody::PrepareWorld() const {
   if (!world_) return;
+  WorldImpl& w = world_->Internal();
+  // A car's force pass reads and pushes its body a dozen times in a row: while no
+  // transform changed since this body was last synced and no rebuild waits, it is as
+  // synced.
+  const uint64_t changes = w.app.TransformChangeCount();
+  if (slot_ && slot_->syncedAtChange == changes && w.Prepared()) return;
   // Structure first, then this body's pose if code moved it since the last sync.
   world_->Prepare();
   if (slot_) world_->Internal().PollBody(slot_);
   if (world_) world_->Prepare();
+  if (slot_ && w.app.TransformChangeCount() == changes) slot_->syncedAtChange = changes;
 }
 
 void Rigidbody::SetMass(float mass) {
