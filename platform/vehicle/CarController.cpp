@@ -189,8 +189,8 @@ void CarController::RefreshWheels() {
       w->restKnown = true;
     }
     wheels_.emplace_back(w);
+    pictures_.push_back({.wheel = w->transform()});
   }
-  pictures_.resize(wheels_.size());
 }
 
 float CarController::WheelRadius() const {
@@ -513,10 +513,10 @@ void CarController::ShowWheels(float dt) {
                                              static_cast<uint64_t>(interval) ==
                                          0;
   const float travel = std::max(0.02f, suspensionDistance);
-  if (pictures_.size() != wheels_.size()) pictures_.resize(wheels_.size());
   for (size_t i = 0; i < wheels_.size(); ++i) {
     CarWheel* w = wheels_[i].Get();
-    if (!w || w->transform() == root) continue;
+    Transform* wheel = pictures_[i].wheel;
+    if (!w || wheel == root) continue;
     w->spinAngle = std::fmod(w->spinAngle + w->rpm / 60.0f * 360.0f * dt, 360.0f);
     if (!std::isfinite(w->spinAngle)) w->spinAngle = 0;
     if (!draw) continue;
@@ -527,8 +527,7 @@ void CarController::ShowWheels(float dt) {
     if (shown.shown && turned < VISIBLE_SPIN && std::fabs(w->steerAngle - shown.steer) < VISIBLE_STEER &&
         std::fabs(drop - shown.drop) < VISIBLE_DROP)
       continue;
-    shown = {w->spinAngle, w->steerAngle, drop, true};
-    Transform* wheel = w->transform();
+    shown = {w->spinAngle, w->steerAngle, drop, true, wheel};
     const Vector3 position = w->restPosition + Vector3::Up() * drop;
     const Quaternion turn = Quaternion::Euler(w->spinAngle, w->steerAngle, 0);
     if (wheel->GetParent() == root) {

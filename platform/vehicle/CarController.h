@@ -237,6 +237,7 @@ class CarController final : public Behaviour {
   struct Picture {
     float spin = 0, steer = 0, drop = 0;
     bool shown = false;
+    Transform* wheel = nullptr;  // the wheel's transform, held while the wheel lives
   };
   std::vector<Picture> pictures_;
   float shiftTimer_ = 0;
