@@ -9,6 +9,18 @@ namespace td {
 
 namespace {
 constexpr double DEG2RAD = 3.14159265358979323846 / 180.0;
+
+// Sine and cosine of a half angle; a zero angle (a wheel's picture turns about one or two
+// axes only) skips the library call with the same results, signed zero included.
+void HalfSinCos(double h, double& s, double& c) {
+  if (h == 0) {
+    s = h;
+    c = 1;
+    return;
+  }
+  s = std::sin(h);
+  c = std::cos(h);
+}
 constexpr double RAD2DEG = 180.0 / 3.14159265358979323846;
 
 // Degrees wrapped into [0, 360); never returns 360 after rounding to float.
@@ -45,9 +57,10 @@ Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward) {
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
   double hx = x * DEG2RAD * 0.5, hy = y * DEG2RAD * 0.5, hz = z * DEG2RAD * 0.5;
-  double sx = std::sin(hx), cx = std::cos(hx);
-  double sy = std::sin(hy), cy = std::cos(hy);
-  double sz = std::sin(hz), cz = std::cos(hz);
+  double sx, cx, sy, cy, sz, cz;
+  HalfSinCos(hx, sx, cx);
+  HalfSinCos(hy, sy, cy);
+  HalfSinCos(hz, sz, cz);
   // qy * qx * qz expanded.
   return {static_cast<float>(cy * sx * cz + sy * cx * sz),
           static_cast<float>(sy * cx * cz - cy * sx * sz),

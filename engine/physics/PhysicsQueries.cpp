@@ -114,20 +114,22 @@ int ExactRay(const btCollisionShape* shape, const btTransform& pose, const btVec
   }
 }
 
+// The closest hit, or with `each` every collider's nearest hit (kept by the caller, so the
+// closest-hit rays a car casts every step build no map).
+using EachHit = std::unordered_map<ColliderSlot*, RayHitRecord>;
 struct RayCallback : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
-  bool all;
   btVector3 from, to;
   RayHitRecord closest;
-  std::unordered_map<ColliderSlot*, RayHitRecord> each;
+  EachHit* each = nullptr;
 
-  RayCallback(QueryFilter f, bool collectAll, const btVector3& rayFrom, const btVector3& rayTo)
-      : filter(f), all(collectAll), from(rayFrom), to(rayTo) {}
+  RayCallback(QueryFilter f, EachHit* collectAll, const btVector3& rayFrom, const btVector3& rayTo)
+      : filter(f), from(rayFrom), to(rayTo), each(collectAll) {}
 
   btScalar Record(const btCollisionObject* object, const RayHitRecord& hit) {
     m_collisionObject = object;
-    if (all) {
-      auto [it, added] = each.try_emplace(hit.slot, hit);
+    if (each) {
+      auto [it, added] = each->try_emplace(hit.slot, hit);
       if (!added && hit.fraction < it->second.fraction) it->second = hit;
       return m_closestHitFraction;  // keep looking along the whole ray
     }
@@ -295,7 +297,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   SyncForQuery(*impl_);
   bool hitTriggers = triggers == QueryTriggerInteraction::USE_GLOBAL ? queriesHitTriggers
                                                                       : triggers == QueryTriggerInteraction::COLLIDE;
-  RayCallback cb(QueryFilter{layerMask, hitTriggers}, false, from, to);
+  RayCallback cb(QueryFilter{layerMask, hitTriggers}, nullptr, from, to);
   impl_->world.rayTest(from, to, cb);
   if (!cb.closest.slot) return false;
   if (hit) *hit = MakeHit(cb.closest, from, to, length);
@@ -311,10 +313,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   SyncForQuery(*impl_);
   bool hitTriggers = triggers == QueryTriggerInteraction::USE_GLOBAL ? queriesHitTriggers
                                                                       : triggers == QueryTriggerInteraction::COLLIDE;
-  RayCallback cb(QueryFilter{layerMask, hitTriggers}, true, from, to);
+  EachHit each;
+  RayCallback cb(QueryFilter{layerMask, hitTriggers}, &each, from, to);
   impl_->world.rayTest(from, to, cb);
-  out.reserve(cb.each.size());
-  for (auto& [slot, record] : cb.each) out.push_back(MakeHit(record, from, to, length));
+  out.reserve(each.size());
+  for (auto& [slot, record] : each) out.push_back(MakeHit(record, from, to, length));
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->GetInstanceID() < b.collider->GetInstanceID();  // a stable order for ties
@@ -384,7 +387,7 @@ int PhysicsWorld::RaycastEach(std::span<RayQuery> rays, int layerMask, QueryTrig
     btVector3 from, to;
     float length;
     if (!MakeRay(q.origin, q.direction, q.maxDistance, from, to, length)) continue;
-    group.push_back({&q, from, to, length, RayCallback(QueryFilter{layerMask, hitTriggers}, false, from, to)});
+    group.push_back({&q, from, to, length, RayCallback(QueryFilter{layerMask, hitTriggers}, nullptr, from, to)});
     group.back().cb.ignore = ignore;
     lo.setMin(from);
     lo.setMin(to);

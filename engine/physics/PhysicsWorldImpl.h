@@ -93,6 +93,9 @@ struct BodySlot : SlotBase {
   Vector3 builtScale;
   uint64_t stamp = 0;
   uint64_t movedEpoch = 0;
+  // The application's transform change count when the body's own Rigidbody last synced
+  // it (Rigidbody::PrepareWorld); while it is still the count, that sync has nothing to do.
+  uint64_t syncedAtChange = ~uint64_t{0};
   bool dirty = false;
   bool inWorld = false;
   bool activeBefore = false;
@@ -205,6 +208,11 @@ struct WorldImpl {
   void ApplyFactors(BodySlot* b);
   BodySlot* FindBody(const Collider& c) const;
   void Prepare();
+  // Whether Prepare would find nothing to do (no rebuild waits, no broadphase rebuild due).
+  bool Prepared() const {
+    return !rebuildAll && dirtyColliders.empty() && dirtyBodies.empty() &&
+           !(addedSinceOptimize > 32 && addedSinceOptimize * 8 > static_cast<int>(colliders.size()));
+  }
   btTransform ShapePose(const ColliderSlot* s) const;
   btTransform BodyPose(const BodySlot* b) const;
 

@@ -43,12 +43,25 @@ void Rigidbody::PropertiesChanged(bool rebuild) {
   if (world_) world_->BodyChanged(*this, rebuild);
 }
 
-void Rigidbody::PrepareWorld() const {
+// Inline in this file: every read and push starts here.
+inline void Rigidbody::PrepareWorld() const {
   if (!world_) return;
+  // A car's force pass reads and pushes its body a dozen times in a row: while no
+  // transform changed since this body was last synced and no rebuild waits, it is as
+  // synced.
+  const WorldImpl& w = world_->Internal();
+  if (slot_ && slot_->syncedAtChange == w.app.TransformChangeCount() && w.Prepared()) return;
+  SyncWithWorld();
+}
+
+void Rigidbody::SyncWithWorld() const {
+  WorldImpl& w = world_->Internal();
+  const uint64_t changes = w.app.TransformChangeCount();
   // Structure first, then this body's pose if code moved it since the last sync.
   world_->Prepare();
   if (slot_) world_->Internal().PollBody(slot_);
   if (world_) world_->Prepare();
+  if (slot_ && w.app.TransformChangeCount() == changes) slot_->syncedAtChange = changes;
 }
 
 void Rigidbody::SetMass(float mass) {

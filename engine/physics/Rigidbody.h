@@ -127,6 +127,7 @@ class Rigidbody final : public Behaviour {
   friend struct physics_internal::WorldImpl;
   void PropertiesChanged(bool rebuild);
   void PrepareWorld() const;
+  void SyncWithWorld() const;  // PrepareWorld's slow path
 
   float mass_ = 1;
   float drag_ = 0;

@@ -55,9 +55,7 @@ Camera* Camera::Main(Application& app) {
   }
   RenderList* list = app.FindService<RenderList>();
   if (!list) return nullptr;
-  for (Camera* c : list->Cameras())
-    if (Counts(*c) && c->CompareTag(MAIN_CAMERA_TAG)) return c;
-  return nullptr;
+  return list->FirstCamera([](const Camera& c) { return Counts(c) && c.CompareTag(MAIN_CAMERA_TAG); });
 }
 
 std::vector<Camera*> Camera::AllCameras() { return AllCameras(Application::Current()); }

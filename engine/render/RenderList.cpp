@@ -34,14 +34,23 @@ void RenderList::Erase(std::vector<Ref<T>>& list, T& item) {
 }
 
 template <class T>
+bool RenderList::Listed(const T* item) {
+  return item && !item->IsPendingDestroy() && !item->gameObject()->IsPendingDestroy();
+}
+
+template <class T>
 std::vector<T*> RenderList::Live(const std::vector<Ref<T>>& list) {
   std::vector<T*> out;
   out.reserve(list.size());
-  for (const Ref<T>& r : list) {
-    T* item = r.Get();
-    if (item && !item->IsPendingDestroy() && !item->gameObject()->IsPendingDestroy()) out.push_back(item);
-  }
+  for (const Ref<T>& r : list)
+    if (T* item = r.Get(); Listed(item)) out.push_back(item);
   return out;
+}
+
+Camera* RenderList::FirstCamera(bool (*match)(const Camera&)) const {
+  for (const Ref<Camera>& r : cameras_)
+    if (Camera* c = r.Get(); Listed(c) && match(*c)) return c;
+  return nullptr;
 }
 
 std::vector<Camera*> RenderList::Cameras() const { return Live(cameras_); }

@@ -30,6 +30,9 @@ class RenderList final : public Service {
   std::vector<Camera*> Cameras() const;
   std::vector<Light*> Lights() const;
   std::vector<Renderer*> Renderers() const;
+  // The first of Cameras() that passes match, without building the list (the main camera
+  // is looked up per car and frame).
+  Camera* FirstCamera(bool (*match)(const Camera&)) const;
   // Entries held, pending destruction or not: what the components have not taken out.
   size_t EntryCount() const { return cameras_.size() + lights_.size() + renderers_.size(); }
 
@@ -46,6 +49,8 @@ class RenderList final : public Service {
   static void Insert(std::vector<Ref<T>>& list, T& item);
   template <class T>
   static void Erase(std::vector<Ref<T>>& list, T& item);
+  template <class T>
+  static bool Listed(const T* item);
   template <class T>
   static std::vector<T*> Live(const std::vector<Ref<T>>& list);
 

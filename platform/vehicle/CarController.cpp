@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -32,6 +33,10 @@ constexpr float PICTURE_NEAR = 40.0f;
 constexpr int PICTURE_MAX_INTERVAL = 8;
 
 float Sane(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
+
+// Bit for bit: a frame worked out for one ground normal serves another only if every
+// result would come out the same.
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
 }  // namespace
 
@@ -184,8 +189,8 @@ void CarController::RefreshWheels() {
       w->restKnown = true;
     }
     wheels_.emplace_back(w);
+    pictures_.push_back({.wheel = w->transform()});
   }
-  pictures_.resize(wheels_.size());
 }
 
 float CarController::WheelRadius() const {
@@ -200,19 +205,21 @@ float CarController::WheelRadius() const {
   return std::isfinite(r) && r > 0.01f ? r : DEFAULT_WHEEL_RADIUS;
 }
 
-float CarController::FinalDrive() const {
+float CarController::FinalDrive(float wheelRadius) const {
   if (gearRatios.empty()) return 1;
   const float top = std::max(0.1f, gearRatios.back());
   const float topSpeed = std::max(1.0f, maxspeed) / KMH_PER_MPS;
   const float engineOmega = std::max(minEngineRPM + 1.0f, maxEngineRPM) / RPM_PER_RAD_S;
-  return engineOmega * WheelRadius() / (topSpeed * top);
+  return engineOmega * wheelRadius / (topSpeed * top);
 }
 
-float CarController::TotalRatio(int gear) const {
-  if (gear == REVERSE_GEAR) return std::max(0.1f, reverseGearRatio) * FinalDrive();
+float CarController::RatioOf(int gear, float wheelRadius) const {
+  if (gear == REVERSE_GEAR) return std::max(0.1f, reverseGearRatio) * FinalDrive(wheelRadius);
   if (gear < 0 || gear >= GearCount()) return 0;
-  return std::max(0.1f, gearRatios[static_cast<size_t>(gear)]) * FinalDrive();
+  return std::max(0.1f, gearRatios[static_cast<size_t>(gear)]) * FinalDrive(wheelRadius);
 }
+
+float CarController::TotalRatio(int gear) const { return RatioOf(gear, WheelRadius()); }
 
 float CarController::GearTopSpeed(int gear) const {
   const float ratio = TotalRatio(gear);
@@ -296,8 +303,9 @@ void CarController::FixedUpdate() {
   const float throttle = swapped ? brakeInput : gasInput;
   const float brake = swapped ? gasInput : brakeInput;
 
-  RunGearbox(dt, throttle);
-  if (body && body->IsActiveAndEnabled() && !body->IsKinematic()) ApplyForces(*body, dt, throttle, brake);
+  const float wheelRadius = WheelRadius();
+  RunGearbox(dt, throttle, wheelRadius);
+  if (body && body->IsActiveAndEnabled() && !body->IsKinematic()) ApplyForces(*body, dt, throttle, brake, wheelRadius);
   else {
     isGrounded = false;
     for (auto& ref : wheels_)
@@ -305,13 +313,13 @@ void CarController::FixedUpdate() {
   }
 }
 
-void CarController::RunGearbox(float dt, float throttle) {
+void CarController::RunGearbox(float dt, float throttle, float wheelRadius) {
   if (changingGear) {
     shiftTimer_ -= dt;
     if (shiftTimer_ <= 0) changingGear = false;
   }
-  const float wheelRPM = std::fabs(speed / KMH_PER_MPS) / WheelRadius() * RPM_PER_RAD_S;
-  const float gearRPM = wheelRPM * TotalRatio(currentGear);
+  const float wheelRPM = std::fabs(speed / KMH_PER_MPS) / wheelRadius * RPM_PER_RAD_S;
+  const float gearRPM = wheelRPM * RatioOf(currentGear, wheelRadius);
   if (automaticGear && currentGear >= 0 && !changingGear) {
     if (gearRPM > gearShiftUpRPM && currentGear < GearCount() - 1) ChangeGear(currentGear + 1);
     else if (gearRPM < gearShiftDownRPM && currentGear > 0) ChangeGear(currentGear - 1);
@@ -338,18 +346,20 @@ bool CarController::CastIgnoringSelf(const Vector3& origin, const Vector3& direc
   return true;
 }
 
-void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float brake) {
+void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float brake, float wheelRadius) {
   Transform* root = transform();
-  const Vector3 up = root->GetUp();
   const Quaternion rotation = root->GetRotation();
+  const Vector3 up = rotation * Vector3::Up();
   const float mass = body.GetMass();
   PhysicsWorld& world = World();
   const float gravity = std::max(0.1f, world.GetGravity().Magnitude());
   const Handling handling = EffectiveHandling();
 
+  // The wheels are looked up once for the step.
+  live_.resize(wheels_.size());
   int wheelCount = 0, drivenCount = 0, handbrakeCount = 0;
-  for (const auto& ref : wheels_)
-    if (const CarWheel* w = ref.Get()) {
+  for (size_t i = 0; i < wheels_.size(); ++i)
+    if (CarWheel* w = live_[i] = wheels_[i].Get()) {
       ++wheelCount;
       drivenCount += w->power ? 1 : 0;
       handbrakeCount += w->handbrake ? 1 : 0;
@@ -362,15 +372,15 @@ void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float
 
   // Drive force at the wheels, signed along the car's forward axis.
   float drive = 0;
-  const float wheelRPM = std::fabs(speed / KMH_PER_MPS) / WheelRadius() * RPM_PER_RAD_S;
-  const float ratio = TotalRatio(currentGear);
+  const float wheelRPM = std::fabs(speed / KMH_PER_MPS) / wheelRadius * RPM_PER_RAD_S;
+  const float ratio = RatioOf(currentGear, wheelRadius);
   if (engineRunning && !changingGear && throttle > 0 && ratio > 0 && wheelRPM * ratio < maxEngineRPM) {
     const bool reverse = currentGear == REVERSE_GEAR;
     const float limit = (reverse ? maxReverseSpeed : maxspeed) / KMH_PER_MPS;
     const float along = reverse ? -speed / KMH_PER_MPS : speed / KMH_PER_MPS;
     // Fades out over the last 2 % below the speed limit instead of cutting in and out.
     const float limiter = limit > 0 ? Mathf::Clamp01((limit - along) / (limit * 0.02f)) : 0;
-    drive = engineTorque * ratio / WheelRadius() * throttle * limiter * (reverse ? -1.0f : 1.0f);
+    drive = engineTorque * ratio / wheelRadius * throttle * limiter * (reverse ? -1.0f : 1.0f);
   }
 
   if (wheelCount == 0) {
@@ -387,12 +397,13 @@ void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float
 
   // Every wheel's suspension ray in one query.
   rays_.resize(wheels_.size());
+  const Vector3 rayStart = Vector3::Up() * (travel * 0.5f);
   for (size_t i = 0; i < wheels_.size(); ++i) {
-    const CarWheel* w = wheels_[i].Get();
+    const CarWheel* w = live_[i];
     RayQuery& ray = rays_[i];
     ray.maxDistance = w ? travel + std::max(0.01f, w->radius) : -1;  // a gone wheel casts nothing
     if (!w) continue;
-    ray.origin = root->TransformPoint(w->restPosition + Vector3::Up() * (travel * 0.5f));
+    ray.origin = root->TransformPoint(w->restPosition + rayStart);
     ray.direction = -up;
   }
   world.RaycastEach(rays_, wheelLayers, QueryTriggerInteraction::IGNORE, &body);
@@ -400,9 +411,13 @@ void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float
   // Headings of the straight and the steered wheels, the same for every wheel of a kind.
   const Vector3 straightHeading = rotation * Vector3::Forward();
   const Vector3 steeredHeading = rotation * (Quaternion::AngleAxis(steerNow_, Vector3::Up()) * Vector3::Forward());
+  struct TyreFrame {
+    Vector3 normal, forward, side;
+    bool known = false;
+  } frames[2];  // straight, steered
   isGrounded = false;
   for (size_t i = 0; i < wheels_.size(); ++i) {
-    CarWheel* w = wheels_[i].Get();
+    CarWheel* w = live_[i];
     if (!w) continue;
     w->steerAngle = w->steer ? steerNow_ : 0;
     const float radius = std::max(0.01f, w->radius);
@@ -425,13 +440,20 @@ void CarController::ApplyForces(Rigidbody& body, float dt, float throttle, float
     w->suspensionForce = load;
     w->hitPoint = hit.point;
     w->hitNormal = hit.normal;
-    w->groundCollider = hit.collider;
+    if (w->groundCollider.Get() != hit.collider) w->groundCollider = hit.collider;  // mostly the same ground
 
-    // Tyre frame on the ground.
-    const Vector3 heading = w->steer ? steeredHeading : straightHeading;
-    Vector3 forward = Vector3::ProjectOnPlane(heading, hit.normal).Normalized();
-    if (forward == Vector3::Zero()) forward = heading;
-    const Vector3 side = Vector3::Cross(hit.normal, forward).Normalized();
+    // Tyre frame on the ground: the same for every wheel of a kind on the same slope.
+    TyreFrame& frame = frames[w->steer ? 1 : 0];
+    if (!frame.known || !SameBits(frame.normal, hit.normal)) {
+      const Vector3 heading = w->steer ? steeredHeading : straightHeading;
+      frame.forward = Vector3::ProjectOnPlane(heading, hit.normal).Normalized();
+      if (frame.forward == Vector3::Zero()) frame.forward = heading;
+      frame.side = Vector3::Cross(hit.normal, frame.forward).Normalized();
+      frame.normal = hit.normal;
+      frame.known = true;
+    }
+    const Vector3 forward = frame.forward;
+    const Vector3 side = frame.side;
     const float vLong = Vector3::Dot(pointVelocity, forward);
     const float vLat = Vector3::Dot(pointVelocity, side);
     w->rpm = vLong / (2.0f * Mathf::PI * radius) * 60.0f;
@@ -491,10 +513,10 @@ void CarController::ShowWheels(float dt) {
                                              static_cast<uint64_t>(interval) ==
                                          0;
   const float travel = std::max(0.02f, suspensionDistance);
-  if (pictures_.size() != wheels_.size()) pictures_.resize(wheels_.size());
   for (size_t i = 0; i < wheels_.size(); ++i) {
     CarWheel* w = wheels_[i].Get();
-    if (!w || w->transform() == root) continue;
+    Transform* wheel = pictures_[i].wheel;
+    if (!w || wheel == root) continue;
     w->spinAngle = std::fmod(w->spinAngle + w->rpm / 60.0f * 360.0f * dt, 360.0f);
     if (!std::isfinite(w->spinAngle)) w->spinAngle = 0;
     if (!draw) continue;
@@ -505,8 +527,7 @@ void CarController::ShowWheels(float dt) {
     if (shown.shown && turned < VISIBLE_SPIN && std::fabs(w->steerAngle - shown.steer) < VISIBLE_STEER &&
         std::fabs(drop - shown.drop) < VISIBLE_DROP)
       continue;
-    shown = {w->spinAngle, w->steerAngle, drop, true};
-    Transform* wheel = w->transform();
+    shown = {w->spinAngle, w->steerAngle, drop, true, wheel};
     const Vector3 position = w->restPosition + Vector3::Up() * drop;
     const Quaternion turn = Quaternion::Euler(w->spinAngle, w->steerAngle, 0);
     if (wheel->GetParent() == root) {

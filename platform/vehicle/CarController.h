@@ -213,10 +213,12 @@ class CarController final : public Behaviour {
 
   void ReadDriver();
   void SanitizeInputs();
-  void RunGearbox(float dt, float throttle);
-  void ApplyForces(Rigidbody& body, float dt, float throttle, float brake);
+  // The physics step's passes take the wheel radius worked out once for the step.
+  void RunGearbox(float dt, float throttle, float wheelRadius);
+  void ApplyForces(Rigidbody& body, float dt, float throttle, float brake, float wheelRadius);
   float WheelRadius() const;
-  float FinalDrive() const;
+  float FinalDrive(float wheelRadius) const;
+  float RatioOf(int gear, float wheelRadius) const;
   void ApplyDent(DeformMesh& mesh, const Dent& dent) const;
   void Reshape(DeformMesh& mesh) const;
 
@@ -229,11 +231,13 @@ class CarController final : public Behaviour {
   PhysicsWorld* world_ = nullptr;
   const VehicleSettings* settings_ = nullptr;
   std::vector<RayQuery> rays_;  // the wheel rays of a step, one per wheel
+  std::vector<CarWheel*> live_;  // the wheels of a step (aligned with wheels_, null: gone)
   // What each wheel's picture shows now (aligned with wheels_), so an unchanged picture
   // is not written again.
   struct Picture {
     float spin = 0, steer = 0, drop = 0;
     bool shown = false;
+    Transform* wheel = nullptr;  // the wheel's transform, held while the wheel lives
   };
   std::vector<Picture> pictures_;
   float shiftTimer_ = 0;

@@ -117,14 +117,21 @@ void ComputerDriver::FixedUpdate() {
   const Transform* self = car->transform();
   const Vector3 position = self->GetPosition();
   // Skip reached and vanished waypoints (at most one lap, so a route whose points are
-  // all within reach cannot hold the step).
+  // all within reach cannot hold the step). The waypoint kept is where the loop found it.
+  const Transform* kept = nullptr;
+  Vector3 keptPosition;
   if (!routeFinished && count > 0) {
     if (currentWaypoint < 0 || currentWaypoint >= count) currentWaypoint = 0;
     for (int tries = 0; tries <= count; ++tries) {
       const Transform* target = route_[static_cast<size_t>(currentWaypoint)].Get();
-      Vector3 flat = target ? target->GetPosition() - position : Vector3::Zero();
+      const Vector3 at = target ? target->GetPosition() : Vector3::Zero();
+      Vector3 flat = target ? at - position : Vector3::Zero();
       flat.y = 0;
-      if (target && flat.Magnitude() >= nextWaypointPassRadius) break;
+      if (target && flat.Magnitude() >= nextWaypointPassRadius) {
+        kept = target;
+        keptPosition = at;
+        break;
+      }
       if (currentWaypoint + 1 < count) {
         ++currentWaypoint;
       } else if (loopRoute) {
@@ -144,7 +151,7 @@ void ComputerDriver::FixedUpdate() {
   float steer = 0;
   const Transform* target = routeFinished ? nullptr : CurrentTarget();
   if (target) {
-    const Vector3 delta = target->GetPosition() - position;
+    const Vector3 delta = (target == kept ? keptPosition : target->GetPosition()) - position;
     const Vector3 local = self->InverseTransformDirection(delta);
     const float angle = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
     const float lock = std::max(1.0f, car->EffectiveHandling().steerAngle);

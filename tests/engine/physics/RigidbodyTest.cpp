@@ -133,6 +133,27 @@ TEST_F(PhysicsTest, CentreOfMassFollowsCollidersUnlessSet) {
   EXPECT_TRUE(Approximately(rb->GetCenterOfMass(), {0, 1, 0}, 1e-4f));
 }
 
+// Reads and pushes between steps (a car does a dozen per step) see the body where code
+// last put it and with its latest shape, however many came before.
+TEST_F(PhysicsTest, PushesBetweenStepsSeeTheLatestPoseAndShape) {
+  GameObject* car = Box("car", {0, 0, 0}, {2, 1, 4});
+  Rigidbody* rb = Body(car, false, false);
+  Step();
+  EXPECT_TRUE(Approximately(rb->GetPointVelocity({0, 0, 1}), Vector3::Zero(), 1e-5f));
+  rb->AddForceAtPosition({0, 0, 1}, {0, 0, 0});
+  // Moved by code: a push through the new centre does not turn it.
+  car->transform()->SetPosition({10, 0, 0});
+  rb->AddForceAtPosition({0, 0, 10}, {10, 0, 0}, ForceMode::IMPULSE);
+  EXPECT_LT(rb->GetAngularVelocity().Magnitude(), 1e-5f);
+  EXPECT_TRUE(Approximately(rb->GetPointVelocity({10, 0, 5}), rb->GetVelocity(), 1e-4f));
+  // A new centre of mass, nothing moved: pushes go through the new centre.
+  rb->SetCenterOfMass({0, 1, 0});
+  rb->AddForceAtPosition({0, 0, 10}, rb->GetWorldCenterOfMass(), ForceMode::IMPULSE);
+  EXPECT_LT(rb->GetAngularVelocity().Magnitude(), 1e-5f);
+  rb->AddForceAtPosition({0, 0, 10}, {10, 0, 0}, ForceMode::IMPULSE);
+  EXPECT_GT(rb->GetAngularVelocity().Magnitude(), 0.1f);
+}
+
 TEST_F(PhysicsTest, VelocitySetWhileOutsideTheWorldAppliesOnEntry) {
   GameObject* crate = Box("crate", {0, 0, 0});
   crate->SetActive(false);
