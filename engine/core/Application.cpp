@@ -76,7 +76,7 @@ Application::~Application() {
   // One at a time, each taken out of the list before it goes, so a service that looks up
   // another while being destroyed finds only those older than itself.
   while (!services_.empty()) {
-    std::unique_ptr<Service> last = std::move(services_.back().second);
+    std::unique_ptr<Service> last = std::move(services_.back().service);
     services_.pop_back();
     last.reset();
   }
@@ -314,7 +314,7 @@ void Application::Step(double unscaledDeltaSeconds) {
   input_->BeginFrame(t.realtimeSinceStartup);
   routines_.SetClocks(t.time, t.realtimeSinceStartup, t.frameCount);
   web_->Poll();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnFrameStart();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnFrameStart();
 
   // 2. Start.
   RunStarts();
@@ -330,7 +330,7 @@ void Application::Step(double unscaledDeltaSeconds) {
     float frameDelta = t.deltaTime;
     t.deltaTime = t.fixedDeltaTime;
     RunPass<&Behaviour::FixedUpdate>(fixedList_);
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnFixedStep(t.fixedDeltaTime);
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnFixedStep(t.fixedDeltaTime);
     routines_.RunFixedStep();
     t.deltaTime = frameDelta;
     t.inFixedStep = false;
@@ -346,11 +346,11 @@ void Application::Step(double unscaledDeltaSeconds) {
   for (int pass = 0; pass < GUI_PASSES; ++pass) RunPass<&Behaviour::OnGUI>(guiList_);
 
   // 6. Presentation, end of frame.
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnPresent();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnPresent();
   if (frontEnd_) frontEnd_->PresentFrame(*this);
   // Captures of the finished frame come before the routines that wait for its end, so
   // a routine that asked for a screenshot finds the file when it resumes.
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnEndOfFrame();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnEndOfFrame();
   routines_.RunEndOfFrame();
 
   // 7. Destruction, scene replacement.
@@ -541,7 +541,7 @@ void Application::ReplaceScene(const SceneEntry& entry) {
   for (auto& go : objects_)
     if (!go->transform()->GetParent() && !go->survivesLoads_) Destroy(go.get());
   SweepDestroyed();
-  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->OnSceneUnloaded();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->OnSceneUnloaded();
   time_.timeSinceLevelLoad = 0;
   activeScene_.buildIndex = copy.buildIndex;
   activeScene_.name = copy.name;

@@ -22,7 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -234,7 +234,11 @@ class Application {
   std::optional<SceneRequest> sceneRequest_;
 
   // In creation order (a service is stored once its constructor has returned).
-  std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+  struct ServiceEntry {
+    const std::type_info* type;
+    std::unique_ptr<Service> service;
+  };
+  std::vector<ServiceEntry> services_;
   std::unique_ptr<FrontEnd> frontEnd_;
   bool quitRequested_ = false;
   int sleepTimeout_ = SYSTEM_SETTING;
@@ -246,20 +250,24 @@ class Application {
 
 template <class T>
 T& Application::GetService() {
-  for (auto& [type, s] : services_)
-    if (type == std::type_index(typeid(T))) return static_cast<T&>(*s);
+  if (T* found = FindService<T>()) return *found;
   std::unique_ptr<T> created;
   if constexpr (std::is_constructible_v<T, Application&>) created = std::make_unique<T>(*this);
   else created = std::make_unique<T>();
   T& ref = *created;
-  services_.emplace_back(std::type_index(typeid(T)), std::move(created));
+  services_.push_back({&typeid(T), std::move(created)});
   return ref;
 }
 
 template <class T>
 T* Application::FindService() const {
-  for (auto& [type, s] : services_)
-    if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+  // A type's identity is one object in a program linked as one, so the address decides at
+  // once; comparing the types themselves (their names) covers copies made by shared
+  // libraries.
+  for (const ServiceEntry& e : services_)
+    if (e.type == &typeid(T)) return static_cast<T*>(e.service.get());
+  for (const ServiceEntry& e : services_)
+    if (*e.type == typeid(T)) return static_cast<T*>(e.service.get());
   return nullptr;
 }
 
