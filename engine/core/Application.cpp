@@ -290,8 +290,11 @@ void Application::RunPass(std::vector<Behaviour*>& list) {
   // Entries added during the pass run from the next pass; entries are only removed by
   // the sweep at the end of the frame, so the pointers here are alive.
   ++passDepth_;
+  // Behaviours lie wherever they were made: fetch a few ahead while one runs.
+  constexpr size_t AHEAD = 8;
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
+    if (i + AHEAD < n) __builtin_prefetch(list[i + AHEAD]);
     Behaviour* b = list[i];
     if (b->runnable_) (b->*Hook)();
   }
