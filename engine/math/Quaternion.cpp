@@ -9,6 +9,7 @@ namespace td {
 
 namespace {
 constexpr double DEG2RAD = 3.14159265358979323846 / 180.0;
+constexpr double RAD2DEG = 180.0 / 3.14159265358979323846;
 
 // Sine and cosine of a half angle; a zero angle (a wheel's picture turns about one or two
 // axes only) skips the library call with the same results, signed zero included.
@@ -21,7 +22,6 @@ void HalfSinCos(double h, double& s, double& c) {
   s = std::sin(h);
   c = std::cos(h);
 }
-constexpr double RAD2DEG = 180.0 / 3.14159265358979323846;
 
 // Degrees wrapped into [0, 360); never returns 360 after rounding to float.
 float WrapDegrees(double degrees) {

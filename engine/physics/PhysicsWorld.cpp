@@ -384,7 +384,7 @@ void WorldImpl::Prepare() {
   // lopsided, and every ray pays for it. Bullet moves resting objects into its static
   // tree over the next two steps, one insertion at a time, so the top-down rebuild waits
   // for that (see OnFixedStep).
-  if (addedSinceOptimize > 32 && addedSinceOptimize * 8 > static_cast<int>(colliders.size())) {
+  if (BroadphaseRebuildDue()) {
     optimizeCountdown = 3;
     addedSinceOptimize = 0;
   }

@@ -208,10 +208,13 @@ struct WorldImpl {
   void ApplyFactors(BodySlot* b);
   BodySlot* FindBody(const Collider& c) const;
   void Prepare();
+  // Enough objects went into the broadphase since its last rebuild to rebuild it.
+  bool BroadphaseRebuildDue() const {
+    return addedSinceOptimize > 32 && addedSinceOptimize * 8 > static_cast<int>(colliders.size());
+  }
   // Whether Prepare would find nothing to do (no rebuild waits, no broadphase rebuild due).
   bool Prepared() const {
-    return !rebuildAll && dirtyColliders.empty() && dirtyBodies.empty() &&
-           !(addedSinceOptimize > 32 && addedSinceOptimize * 8 > static_cast<int>(colliders.size()));
+    return !rebuildAll && dirtyColliders.empty() && dirtyBodies.empty() && !BroadphaseRebuildDue();
   }
   btTransform ShapePose(const ColliderSlot* s) const;
   btTransform BodyPose(const BodySlot* b) const;

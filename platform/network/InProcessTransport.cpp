@@ -209,12 +209,11 @@ void InProcessHub::SendShared(std::span<const LinkId> links, Channel channel,
                               const std::shared_ptr<const Bytes>& frame) {
   if (!frame) return;
   HubState& s = *state_;
-  const bool lossy = channel == Channel::UNRELIABLE_SEQUENCED && s.streamLoss > 0;
   std::optional<uint32_t> slot;
   uint32_t deliveries = 0;
   for (LinkId link : links) {
     LinkState* to = s.Find(link);
-    if (!to || !to->Sendable() || (lossy && s.Lose(channel))) continue;
+    if (!to || !to->Sendable() || s.Lose(channel)) continue;
     if (!slot) slot = s.AddShared(frame);
     s.PushToClient(*to, {0, *slot, ClientFrame::Kind::SHARED, channel, DisconnectCause::NONE});
     ++deliveries;
@@ -253,8 +252,7 @@ bool InProcessTransport::Open(std::string_view address) {
 void InProcessTransport::Send(Channel channel, std::span<const uint8_t> frame) {
   HubState& s = *state_;
   LinkState* link = s.Find(link_);
-  if (!link || link->clientClosed || link->serviceClosed || link->severed) return;
-  if (s.Lose(channel)) return;
+  if (!link || !link->Sendable() || s.Lose(channel)) return;
   s.PushToService({0, link_, Kind::MESSAGE, channel, Bytes(frame.begin(), frame.end()),
                    DisconnectCause::NONE});
 }
