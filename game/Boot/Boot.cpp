@@ -10,6 +10,7 @@
 #include "game/Environment/EnvironmentRegistration.h"
 #include "game/Flow/FlowRegistration.h"
 #include "game/Garage/GarageRegistration.h"
+#include "game/Level/LevelRegistration.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
@@ -39,6 +40,7 @@ void Boot(td::Application& app) {
   RegisterNavigation(app);
   RegisterEnvironment(app);
   RegisterFlow(app);
+  RegisterLevel(app);
   RegisterScenes(app);
 }
 

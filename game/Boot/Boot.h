@@ -5,7 +5,8 @@
 //
 //   engine      core, render, ui, audio, physics types
 //   platform    networking, vehicle package types
-//   game        Profile, Ads, Multiplayer, Car, Garage, Navigation, Flow: their component types
+//   game        Profile, Ads, Multiplayer, Car, Garage, UI, Navigation, Environment, Flow,
+//               Level: their component types
 //               scenes: interface and car prefabs, networked templates, the scene table
 //
 // Types are process-wide and registered once; prefabs, templates and scenes belong to the

@@ -4,6 +4,7 @@
 #include "game/Car/BehaviourEvents.h"
 #include "game/Car/BehaviourHolder.h"
 #include "game/Car/ButtonGUIObject.h"
+#include "game/Car/CarBehaviour.h"
 #include "game/Car/CarInteractivePart.h"
 #include "game/Car/CarLights.h"
 #include "game/Car/GasStation.h"
@@ -16,11 +17,14 @@
 #include "game/Car/InteractiveTransform.h"
 #include "game/Car/ObjectEvents.h"
 #include "game/Car/Siren.h"
+#include "game/Car/SpawnPlacesHolder.h"
 #include "game/Car/SirenPickup.h"
 
 namespace game {
 
 void RegisterCar(td::Application&) {
+  td::RegisterType<CarBehaviour>();
+  td::RegisterType<SpawnPlacesHolder>();
   td::RegisterType<Gasoline>();
   td::RegisterType<Horn>();
   td::RegisterType<Blinker>();

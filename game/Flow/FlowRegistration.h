@@ -6,9 +6,7 @@ class Application;
 
 namespace game {
 // The flow module's entry: registers the scene flow and menu components (scene loading,
-// start-up, menus, hints) and the level's own (GameController3, GuiController3,
-// GameCanvas, PlayerController, PlayerBehaviour, SpawnPointController, SpawnPlacesHolder,
-// CarBehaviour), so that scenes, messages and scenarios reach them by name. The scenes
-// that use them are registered by the scenes module. Calling it again is harmless.
+// start-up, menus, hints), so that scenes, messages and scenarios reach them by name. The
+// scenes that use them are registered by the scenes module. Calling it again is harmless.
 void RegisterFlow(td::Application& app);
 }  // namespace game

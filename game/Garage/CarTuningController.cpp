@@ -150,7 +150,7 @@ Self::DecalState Self::DecalState::deserialize(std::string_view input, int maxSi
 // ---- the stored string -------------------------------------------------------------------
 
 std::string Self::TuningPrefsTagOf(std::string_view carId) {
-  return HashedKey(td::Format(PREFS_TAG_FORMAT, carId));
+  return StoredTuningState::PrefsTagOf(carId);
 }
 
 std::string Self::TuningPrefsTagOf(const ContentSettings::CarState& carState) {
@@ -158,7 +158,7 @@ std::string Self::TuningPrefsTagOf(const ContentSettings::CarState& carState) {
 }
 
 std::string Self::TuningStateOf(const ContentSettings::CarState& carState) {
-  return PlayerPrefs::GetString(TuningPrefsTagOf(carState), "");
+  return StoredTuningState::Of(carState.id);
 }
 
 std::string Self::TuningState() const { return PlayerPrefs::GetString(PrefsTag(), ""); }

@@ -33,6 +33,7 @@
 #include "game/Garage/CarPainterV2.h"
 #include "game/Garage/RendererHolder.h"
 #include "game/Profile/ContentSettings.h"
+#include "game/Profile/TuningStateText.h"
 #include "platform/vehicle/CarController.h"
 
 namespace game {
@@ -41,7 +42,7 @@ class CarTuningController : public td::Behaviour {
   TD_TYPE(CarTuningController, td::Behaviour)
 
  public:
-  static constexpr const char* PREFS_TAG_FORMAT = "{0}_tuningstate";
+  static constexpr const char* PREFS_TAG_FORMAT = StoredTuningState::PREFS_TAG_FORMAT;
   static constexpr char FIELD_SEPARATOR = '|';
   static constexpr int DEFAULT_MAX_DECAL_SIDE = 2048;
 

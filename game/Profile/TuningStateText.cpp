@@ -7,10 +7,19 @@
 
 #include "engine/render/PngCodec.h"
 #include "engine/text/Base64.h"
+#include "engine/text/Format.h"
 #include "engine/text/Numbers.h"
 #include "engine/text/Strings.h"
+#include "game/Profile/HashedKey.h"
+#include "game/Profile/PlayerPrefs.h"
 
 namespace game {
+
+std::string StoredTuningState::PrefsTagOf(std::string_view carId) {
+  return HashedKey(td::Format(PREFS_TAG_FORMAT, carId));
+}
+
+std::string StoredTuningState::Of(std::string_view carId) { return PlayerPrefs::GetString(PrefsTagOf(carId), ""); }
 
 bool ParseTuningTint(std::string_view text, float& out) {
   std::string s(text);

@@ -2,12 +2,21 @@
 // Reading a car's stored tuning state without the car: the pieces of
 // "colour|plate|wheel colour|tint|[True-png_png]" as the tuning component reads them, for
 // the component itself (the tint) and for the profile listing, which shows a state
-// decoded beside its hashed key (the decals by count and size, never their text).
+// decoded beside its hashed key (the decals by count and size, never their text), and
+// for the level, which publishes the player's stored look without a tuning component.
 
 #include <string>
 #include <string_view>
 
 namespace game {
+
+// Where a car's tuning state is stored: the hashed key of "{carId}_tuningstate".
+struct StoredTuningState {
+  static constexpr const char* PREFS_TAG_FORMAT = "{0}_tuningstate";
+  static std::string PrefsTagOf(std::string_view carId);
+  // The stored state of the car, "" when none is stored.
+  static std::string Of(std::string_view carId);
+};
 
 // The tint as written on any device: "." or "," as the decimal point, no grouping, white
 // space and a sign allowed; "NaN" and "Infinity" are not tints. out is left alone on false.

@@ -15,7 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/UI/ScreenKit.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 namespace {

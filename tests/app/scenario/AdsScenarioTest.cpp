@@ -8,8 +8,8 @@
 #include "app/scenario/ScenarioRunner.h"
 #include "game/Car/Gasoline.h"
 #include "tests/app/scenario/PlayScenario.h"
-#include "tests/game/Flow/level/LevelContent.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelContent.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/scenario/ScenarioParser.h"
 #include "app/scenario/ScenarioRunner.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 

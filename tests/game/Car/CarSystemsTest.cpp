@@ -18,7 +18,7 @@
 #include "game/Car/Horn.h"
 #include "game/Car/InteractiveCarObject.h"
 #include "game/Car/Siren.h"
-#include "game/Flow/PlayerBehaviour.h"
+#include "game/Level/PlayerBehaviour.h"
 #include "game/Profile/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/vehicle/CarController.h"

@@ -22,7 +22,7 @@
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
 #include "game/Car/Siren.h"
-#include "game/Flow/CarBehaviour.h"
+#include "game/Car/CarBehaviour.h"
 #include "game/Garage/CarColorRule.h"
 #include "game/Garage/CarNumber.h"
 #include "game/Garage/CarPainterV2.h"

@@ -1,4 +1,4 @@
-#include "game/Flow/SpawnPointController.h"
+#include "game/Level/SpawnPointController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

@@ -1,4 +1,4 @@
-#include "game/Flow/PlayerBehaviour.h"
+#include "game/Level/PlayerBehaviour.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

@@ -12,7 +12,7 @@
 #include "game/Profile/PlayerPrefs.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/VehicleSettings.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 namespace {

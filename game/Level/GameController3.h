@@ -61,8 +61,8 @@
 #include "engine/core/Transform.h"
 #include "game/Car/CarChildren.h"
 #include "game/Flow/GameType.h"
-#include "game/Flow/PlayerCarBinding.h"
-#include "game/Flow/SpawnPointChooser.h"
+#include "game/Level/PlayerCarBinding.h"
+#include "game/Level/SpawnPointChooser.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 
 namespace td {

@@ -1,13 +1,13 @@
 // Getting out of the car and back in, with the HUD, the map and the route arrow following.
 
 #include "engine/ui/Selectable.h"
-#include "game/Flow/GameCanvas.h"
-#include "game/Flow/PlayerController.h"
+#include "game/Level/GameCanvas.h"
+#include "game/Level/PlayerController.h"
 #include "game/Navigation/GPSNavigator.h"
 #include "game/Navigation/MinimapController.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "platform/vehicle/CarCamera.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 namespace {

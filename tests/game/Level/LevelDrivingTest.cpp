@@ -4,7 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "game/Profile/ContentSettings.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -10,12 +10,12 @@
 #include <array>
 
 #include "engine/render/Camera.h"
-#include "game/Flow/GameCanvas.h"
-#include "game/Flow/PlayerController.h"
+#include "game/Level/GameCanvas.h"
+#include "game/Level/PlayerController.h"
 #include "game/Navigation/GPSNavigator.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "platform/vehicle/CarCamera.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -1,9 +1,9 @@
-#include "game/Flow/GameCanvas.h"
+#include "game/Level/GameCanvas.h"
 
 #include "engine/core/Application.h"
 #include "engine/ui/Selectable.h"
-#include "game/Flow/GameController3.h"
-#include "game/Flow/PlayerController.h"
+#include "game/Level/GameController3.h"
+#include "game/Level/PlayerController.h"
 #include "platform/vehicle/CarController.h"  // CarEnterExit.h reads it inline
 #include "platform/vehicle/CarEnterExit.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/Car/Gasoline.h"
 #include "game/Environment/EnvironmentController.h"
-#include "game/Flow/SpawnPointController.h"
+#include "game/Level/SpawnPointController.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/HashedKey.h"
@@ -15,7 +15,7 @@
 #include "game/Profile/PlayerPrefs.h"
 #include "game/scenes/CarRecipes.h"
 #include "platform/network/Network.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/Flow/SpawnPointChooser.h"
+#include "game/Level/SpawnPointChooser.h"
 
 namespace game::test {
 namespace {

@@ -1,7 +1,7 @@
-#include "game/Flow/PlayerCarBinding.h"
+#include "game/Level/PlayerCarBinding.h"
 
-#include "game/Flow/GuiController3.h"
-#include "game/Flow/PlayerController.h"
+#include "game/Level/GuiController3.h"
+#include "game/Level/PlayerController.h"
 #include "game/Navigation/GPSNavigator.h"
 #include "game/Navigation/MinimapController.h"
 #include "game/Profile/Constants.h"

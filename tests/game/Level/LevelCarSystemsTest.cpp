@@ -16,8 +16,8 @@
 #include "game/Car/Horn.h"
 #include "game/Car/Siren.h"
 #include "game/Flow/ConnectionCheck.h"
-#include "tests/game/Flow/level/LevelFixture.h"
-#include "tests/game/Flow/level/LevelContent.h"
+#include "tests/game/Level/LevelFixture.h"
+#include "tests/game/Level/LevelContent.h"
 
 namespace game::test {
 namespace {

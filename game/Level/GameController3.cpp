@@ -1,4 +1,4 @@
-#include "game/Flow/GameController3.h"
+#include "game/Level/GameController3.h"
 
 #include <cmath>
 
@@ -17,11 +17,10 @@
 #include "game/Flow/SceneTransaction.h"
 #include "game/Flow/Tutorial.h"
 #include "game/Flow/ConnectionCheck.h"
-#include "game/Flow/GuiController3.h"
-#include "game/Flow/PlayerCarBinding.h"
-#include "game/Flow/PlayerController.h"
-#include "game/Flow/SpawnPointController.h"
-#include "game/Garage/CarTuningController.h"
+#include "game/Level/GuiController3.h"
+#include "game/Level/PlayerCarBinding.h"
+#include "game/Level/PlayerController.h"
+#include "game/Level/SpawnPointController.h"
 #include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/ProfileHolder.h"
@@ -33,6 +32,7 @@
 #include "game/Profile/HashedKey.h"
 #include "game/Profile/PlayerInfo.h"
 #include "game/Profile/PlayerPrefs.h"
+#include "game/Profile/TuningStateText.h"
 #include "game/UI/ScreenKit.h"
 #include "platform/network/Network.h"
 #include "platform/vehicle/CarCamera.h"
@@ -462,7 +462,7 @@ void GameController3::OnNicknameEntered() {
   std::string carId = PlayerInfo::CurrentCar();
   holder.SetCar(carId);
   if (contentSettings)
-    if (auto entry = contentSettings->FindCarById(carId)) holder.SetTuningState(CarTuningController::TuningStateOf(*entry));
+    if (auto entry = contentSettings->FindCarById(carId)) holder.SetTuningState(StoredTuningState::Of(entry->id));
   holder.Save();
 
   JoinRace(RoomType::FREE_RIDE, GetApplication().GetActiveScene().name, MaxPlayersInRoom());

@@ -1,4 +1,4 @@
-#include "game/Flow/SpawnPointChooser.h"
+#include "game/Level/SpawnPointChooser.h"
 
 #include "engine/core/Random.h"
 

@@ -11,7 +11,7 @@
 #include "game/Profile/PlayerInfo.h"
 #include "game/scenes/CarPrefabs.h"
 #include "platform/vehicle/CarCamera.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/Flow/PlayerController.h"
+#include "game/Level/PlayerController.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"

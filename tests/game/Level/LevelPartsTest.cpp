@@ -10,7 +10,7 @@
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "platform/network/Network.h"
-#include "tests/game/Flow/level/LevelFixture.h"
+#include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
 namespace {

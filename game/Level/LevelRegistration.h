@@ -1,0 +1,13 @@
+#pragma once
+
+namespace td {
+class Application;
+}
+
+namespace game {
+// The level module's entry: registers the drivable level's components (GameController3,
+// GuiController3, GameCanvas, PlayerController, PlayerBehaviour, SpawnPointController), so
+// that scenes, messages and scenarios reach them by name. The towns that use them are
+// registered by the scenes module. Calling it again is harmless.
+void RegisterLevel(td::Application& app);
+}  // namespace game
