@@ -51,11 +51,15 @@ struct ColorOption {
   int price = 0;  // in-game money; read only with a Money lock
   float lockHours = 0;
   float unlockedMinutes = 1;
+
+  bool operator==(const ColorOption&) const = default;
 };
 
 // One part on offer (a spoiler, a hood, a set of rims).
 struct PartOption {
   int price = 0;  // in-game money
+
+  bool operator==(const PartOption&) const = default;
 };
 
 // Everything one car model offers. Colour lists are never empty in a loaded asset.
@@ -70,6 +74,8 @@ struct CarTuningOptions {
   // What a car offers when the asset gives nothing: one open white body colour, one open
   // dark grey wheel colour, a dark glass, no parts.
   static CarTuningOptions PlainLook();
+
+  bool operator==(const CarTuningOptions&) const = default;
 };
 
 class CarTuningSettings {
