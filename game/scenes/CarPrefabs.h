@@ -24,6 +24,8 @@ class Application;
 
 namespace game {
 
+// A model's make-up and geometry. What the garage offers on it (colours, parts, prices) is
+// its tuning options, found by carId (game/Garage/CarTuningOptions.h).
 struct CarModelSpec {
   std::string carId;        // the catalogue entry drawn by this model
   std::string modelPrefix;  // prefab name stem: "Car02"
@@ -33,9 +35,6 @@ struct CarModelSpec {
   float wheelBase = 2.5f;    // front to rear axle, metres
   float track = 1.5f;        // left to right wheel centres, metres
   std::string paintShader;   // shader of the body's paint material (its colour family)
-  int spoilers = 0;          // tuning options of the model: spoilers, hoods, wheel sets
-  int hoods = 0;
-  int wheelSets = 0;
 
   std::string PrefabName(CarModelKind kind) const;
 };

@@ -33,6 +33,7 @@
 #include "game/Garage/CarPainterV2.h"
 #include "game/Garage/CarNumber.h"
 #include "game/Garage/CarTuningController.h"
+#include "game/Garage/CarTuningOptions.h"
 #include "game/Garage/RendererHolder.h"
 #include "game/Garage/PaintObject.h"
 #include "game/Multiplayer/MultiplayerSpawnController.h"
@@ -101,24 +102,33 @@ void Paint(td::GameObject& root, const CarModelSpec& model) {
   }
 }
 
-CarTuningController::ColorState ColourEntry(std::shared_ptr<td::Material> paint, td::Color color,
-                                           CarTuningController::LockType lock) {
+CarTuningController::ColorState ColourEntry(const std::shared_ptr<td::Material>& paint, const ColorOption& option) {
   CarTuningController::ColorState entry;
-  entry.material = std::move(paint);
-  entry.color = entry.spriteColor = color;
-  entry.lockType = lock;
-  entry.lockHours = 24;
-  entry.unlockedMinutes = 10;
+  entry.material = paint;
+  entry.color = entry.spriteColor = option.color;
+  entry.lockType = option.lock;
+  // Only a Money lock asks its price; the other colours keep a colour state's own.
+  if (option.lock == CarTuningController::LockType::Money) entry.cost = option.price;
+  entry.lockHours = option.lockHours;
+  entry.unlockedMinutes = option.unlockedMinutes;
   return entry;
 }
 
-// The car's cosmetic tuning: glass with a tint, a number plate, wheel markers, body and
-// wheel colours (between them every kind of lock), the brush's decal property, and on
-// models that have them, spoilers and hoods. The colour templates are the body's and the
-// wheels' own paint, so painting a colour keeps the decal texture.
+std::vector<CarTuningController::ColorState> ColourEntries(const std::shared_ptr<td::Material>& paint,
+                                                           const std::vector<ColorOption>& options) {
+  std::vector<CarTuningController::ColorState> entries;
+  for (const ColorOption& option : options) entries.push_back(ColourEntry(paint, option));
+  return entries;
+}
+
+// The car's cosmetic tuning: glass with a tint, a number plate, wheel markers, the body and
+// wheel colours and the parts its tuning options offer (CarTuningSettings), and the brush's
+// decal property. The colour templates are the body's and the wheels' own paint, so
+// painting a colour keeps the decal texture. Each part list's first part is the one shown.
 void Tuning(td::GameObject& root, const CarModelSpec& model) {
-  using Lock = CarTuningController::LockType;
   td::Application& app = root.GetApplication();
+  const auto settings = td::Settings<CarTuningSettings>::Get(app);
+  const CarTuningOptions& options = settings->For(model.carId);
   auto painters = root.GetComponents<CarPainterV2>();
   td::Transform* bodyT = root.transform()->Find(CarChildren::BODY);
   std::shared_ptr<td::Material> bodyPaint = bodyT->gameObject()->GetComponent<td::MeshRenderer>()->GetSharedMaterial();
@@ -127,7 +137,7 @@ void Tuning(td::GameObject& root, const CarModelSpec& model) {
   td::GameObject* glass = Child(root, CarChildren::GLASS, td::Vector3(0, Roof(model) - 0.1f, model.bodySize.z * 0.2f));
   auto glassMaterial = std::make_shared<td::Material>(app.GetService<td::ShaderService>().Get("Standard"),
                                                       model.modelPrefix + "_Glass");
-  glassMaterial->SetMainColor(td::Color(0.1f, 0.12f, 0.15f, 0.5f));
+  glassMaterial->SetMainColor(options.glassColor);
   glass->AddComponent<td::MeshRenderer>()->SetSharedMaterial(std::make_shared<td::Material>(*glassMaterial));
   glass->AddComponent<CustomizableToneRenderer>();
 
@@ -146,36 +156,31 @@ void Tuning(td::GameObject& root, const CarModelSpec& model) {
   tuning->carStateId = model.carId;
   tuning->customizeColor = tuning->customizeWheelColor = tuning->customizeTone = true;
   tuning->customizeNumber = tuning->customizeDecals = true;
-  tuning->colors = {ColourEntry(bodyPaint, td::Color(1, 1, 1, 1), Lock::None),
-                    ColourEntry(bodyPaint, td::Color(0.8f, 0.1f, 0.1f, 1), Lock::Money),
-                    ColourEntry(bodyPaint, td::Color(0.1f, 0.3f, 0.9f, 1), Lock::ByAd),
-                    ColourEntry(bodyPaint, td::Color(0.1f, 0.7f, 0.2f, 1), Lock::ByTime),
-                    ColourEntry(bodyPaint, td::Color(0.95f, 0.8f, 0.1f, 1), Lock::Timed)};
+  tuning->colors = ColourEntries(bodyPaint, options.bodyColors);
   tuning->wheelsPainter = painters.size() > 1 ? painters[1] : nullptr;
-  tuning->wheelColors = {ColourEntry(wheelPaint, td::Color(0.2f, 0.2f, 0.2f, 1), Lock::None),
-                         ColourEntry(wheelPaint, td::Color(0.75f, 0.75f, 0.8f, 1), Lock::ByAd)};
+  tuning->wheelColors = ColourEntries(wheelPaint, options.wheelColors);
   tuning->toner.useClose = true;
   tuning->toner.material = glassMaterial;
   tuning->decalTextureNames = {BrushPaint::DEFAULT_TEXTURE_NAME};
 
-  if (model.spoilers > 0 || model.hoods > 0) tuning->customizeSpoiler = tuning->customizeHood = true;
-  for (int i = 0; i < model.spoilers; ++i) {
+  if (!options.spoilers.empty() || !options.hoods.empty()) tuning->customizeSpoiler = tuning->customizeHood = true;
+  for (size_t i = 0; i < options.spoilers.size(); ++i) {
     td::GameObject* part = Child(root, (CarChildren::SPOILER_PREFIX + std::to_string(i)).c_str(),
                                  td::Vector3(0, Roof(model), -model.bodySize.z * 0.45f));
     part->SetActive(i == 0);
-    tuning->customSpoilers.push_back({part->transform(), 300 * (i + 1)});
+    tuning->customSpoilers.push_back({part->transform(), options.spoilers[i].price});
   }
-  for (int i = 0; i < model.hoods; ++i) {
+  for (size_t i = 0; i < options.hoods.size(); ++i) {
     td::GameObject* part = Child(root, (CarChildren::HOOD_PREFIX + std::to_string(i)).c_str(),
                                  td::Vector3(0, Roof(model) - 0.2f, model.bodySize.z * 0.35f));
     part->SetActive(i == 0);
-    tuning->customHoods.push_back({part->transform(), 400 * (i + 1)});
+    tuning->customHoods.push_back({part->transform(), options.hoods[i].price});
   }
-  if (model.wheelSets > 0) {
+  if (!options.wheelSets.empty()) {
     tuning->customizeWheels = true;
-    for (int i = 0; i < model.wheelSets; ++i) {
+    for (size_t i = 0; i < options.wheelSets.size(); ++i) {
       CarTuningController::CustomWheel set;
-      set.cost = 250 * i;
+      set.cost = options.wheelSets[i].price;
       for (const char* name : CarChildren::WHEELS)
         if (td::Transform* wheel = root.transform()->Find(name)) {
           td::GameObject* rim = Child(*wheel->gameObject(), ("Rim" + std::to_string(i)).c_str(), td::Vector3(0, 0, 0));

@@ -16,10 +16,11 @@
 // coordinates, a paint material of the model's shader family with a DECAL_TEXTURE_SIZE
 // square decal texture under "_DecalTex" and a PaintObject; the wheels carry the wheel
 // paint; a CarPainterV2 for the body and one for the wheels sit on the root.
-// Every kind carries its tuning (CarTuningController with the catalogue id, five body
-// colours locked None, Money, ByAd, ByTime and Timed, two wheel colours, tinted "Glass",
-// a "Plate" with its CarNumber, the "_DecalTex" decal property; models with spoilers,
-// hoods or wheel sets get those children), so a model shows its stored look when enabled.
+// Every kind carries its tuning (CarTuningController with the catalogue id, the body and
+// wheel colours of the car's tuning options, content/Content/CarTuning.json, tinted "Glass"
+// in the options' glass colour, a "Plate" with its CarNumber, the "_DecalTex" decal
+// property; a spoiler, hood or rim child for each part the options list), so a model
+// shows its stored look when enabled.
 // Every kind is tagged Constants::PLAYER_CAR_TAG and carries the CarBehaviour marker. The
 // fuel component is added disabled: the level enables it on the player's own car only.
 // A recipe runs inside a prefab build, before any Awake of the car (the hierarchy wakes

@@ -27,6 +27,7 @@
 #include "game/Garage/CarNumber.h"
 #include "game/Garage/CarPainterV2.h"
 #include "game/Garage/CarTuningController.h"
+#include "game/Garage/CarTuningOptions.h"
 #include "game/Garage/PaintObject.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/CarStateHolder.h"
@@ -110,7 +111,8 @@ TEST(CarPrefabs, EveryModelHasABodyAndFourWheelsPlacedByItsDimensions) {
       EXPECT_FALSE(box->IsTrigger());
       if (kind == CarModelKind::GARAGE) {
         // The wheels, the painted body, the glass, the plate and the optional parts.
-        EXPECT_EQ(car->transform()->GetChildCount(), 7 + model.spoilers + model.hoods);
+        const CarTuningOptions& options = CarTuningSettings::Instance()->For(model.carId);
+        EXPECT_EQ(car->transform()->GetChildCount(), 7 + static_cast<int>(options.spoilers.size() + options.hoods.size()));
       }
       const float x = model.track / 2, y = model.wheelRadius, z = model.wheelBase / 2;
       const td::Vector3 expected[] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
