@@ -1,0 +1,94 @@
+// Every component the game builds is reachable by its type's name once the game has booted:
+// the scenario language, SendMessage and the scene bindings find components that way, and a
+// type a module forgot to register would silently drop out of them.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EngineTypes.h"
+#include "game/Boot/Boot.h"
+#include "tests/support/RegistrationAudit.h"
+
+namespace game {
+namespace {
+
+using td::test::UnregisteredComponents;
+
+constexpr double FRAME = 1.0 / 60.0;
+
+// Each scene of the table built and run for a frame (its Start may add components or
+// instantiate the player's car), then each registered prefab instantiated on its own.
+TEST(Registration, BootRegistersEveryComponentOfEverySceneAndPrefab) {
+  td::ApplicationOptions options;
+  options.contentDir = TOWNDRIVE_CONTENT_DIR;
+  td::Application app(options);
+  Boot(app);
+  ASSERT_FALSE(app.SceneTable().empty());
+  ASSERT_FALSE(app.GetPrefabs().Names().empty());
+
+  std::vector<std::string> offenders;
+  auto audit = [&](const td::GameObject& root, const std::string& where) {
+    for (std::string& line : UnregisteredComponents(root, where)) offenders.push_back(std::move(line));
+  };
+  for (const td::SceneEntry& scene : app.SceneTable()) {
+    app.LoadSceneNow(scene.buildIndex);
+    app.Step(FRAME);
+    for (const auto& go : app.Objects())
+      if (!go->transform()->GetParent() && !go->IsPendingDestroy()) audit(*go, "scene " + scene.name);
+  }
+  for (const std::string& prefab : app.GetPrefabs().Names()) {
+    td::GameObject* go = app.Instantiate(prefab);
+    ASSERT_NE(go, nullptr) << prefab;
+    audit(*go, "prefab " + prefab);
+    app.Destroy(go);
+    app.Step(FRAME);
+  }
+  std::string report;
+  for (const std::string& line : offenders) report += line + "\n";
+  EXPECT_TRUE(offenders.empty()) << report;
+}
+
+// The audit itself, on a prefab whose wheel carries a type declared for registration but
+// left out of it, and a second type of an already registered name.
+class Listed : public td::Behaviour {
+  TD_TYPE(Listed, td::Behaviour)
+ public:
+  static void Register(td::TypeBuilder<Listed>&) {}
+};
+
+class Unlisted : public td::Behaviour {
+  TD_TYPE(Unlisted, td::Behaviour)
+ public:
+  static void Register(td::TypeBuilder<Unlisted>&) {}
+};
+
+namespace other {
+class Listed : public td::Behaviour {
+  TD_TYPE(Listed, td::Behaviour)
+ public:
+  static void Register(td::TypeBuilder<Listed>&) {}
+};
+}  // namespace other
+
+TEST(Registration, AuditNamesEachUnreachableComponentByPrefabObjectAndType) {
+  td::Application app;
+  td::RegisterEngineTypes();
+  td::RegisterType<Listed>();
+  app.GetPrefabs().Register("Probe", [&app](td::GameObject& root) {
+    root.AddComponent<Listed>();
+    td::GameObject* axle = app.CreateGameObject("Axle", root.transform());
+    app.CreateGameObject("Wheel", axle->transform())->AddComponent<Unlisted>();
+    axle->AddComponent<other::Listed>();
+  });
+  td::GameObject* probe = app.Instantiate("Probe");
+  ASSERT_NE(probe, nullptr);
+  const std::string path = "prefab Probe: object path " + probe->GetName();
+  const std::vector<std::string> expected = {
+      path + "/Axle: component type Listed is not registered (its name finds another registered type)",
+      path + "/Axle/Wheel: component type Unlisted is not registered"};
+  EXPECT_EQ(UnregisteredComponents(*probe, "prefab Probe"), expected);
+}
+
+}  // namespace
+}  // namespace game
