@@ -8,6 +8,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineTypes.h"
 #include "game/Boot/Boot.h"
+#include "game/Profile/NetworkOnlyComponents.h"
+#include "platform/network/NetworkService.h"
 #include "tests/support/RegistrationAudit.h"
 
 namespace game {
@@ -47,6 +49,28 @@ TEST(Registration, BootRegistersEveryComponentOfEverySceneAndPrefab) {
   std::string report;
   for (const std::string& line : offenders) report += line + "\n";
   EXPECT_TRUE(offenders.empty()) << report;
+}
+
+// Every module entry registers what it builds on, so Boot reaches most of them more than
+// once; what they own per application must come out as from a single call.
+TEST(Registration, BootingTwiceLeavesTheApplicationAsBootingOnce) {
+  auto state = [](td::Application& app) {
+    std::vector<std::string> out;
+    for (const td::SceneEntry& scene : app.SceneTable())
+      out.push_back("scene " + std::to_string(scene.buildIndex) + " " + scene.name);
+    auto& network = app.GetService<td::net::NetworkService>();
+    for (const std::string& prefab : app.GetPrefabs().Names())
+      out.push_back("prefab " + prefab + " views " + std::to_string(network.ViewCount(prefab)));
+    for (const std::string& type : app.GetService<NetworkOnlyComponents>().TypeNames())
+      out.push_back("network only " + type);
+    return out;
+  };
+  td::Application once;
+  Boot(once);
+  td::Application twice;
+  Boot(twice);
+  Boot(twice);
+  EXPECT_EQ(state(twice), state(once));
 }
 
 // The audit itself, on a prefab whose wheel carries a type declared for registration but
