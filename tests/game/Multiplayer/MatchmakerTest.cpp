@@ -14,7 +14,6 @@
 #include "engine/core/Event.h"
 #include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
-#include "platform/network/NetworkView.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 #include "platform/network/LocalRoomServer.h"
@@ -70,8 +69,6 @@ Strings MatchmakerLines(td::Application& app) {
 
 class Matchmaking : public ::testing::Test {
  protected:
-  Matchmaking() { td::net::RegisterNetworkTypes(); }
-
   // A game application with a matchmaker, on this test's server.
   RecordingMatchmaker& AddGame(const std::string& player) {
     apps_.push_back(std::make_unique<td::Application>());

@@ -55,7 +55,6 @@ class Turning : public td::Behaviour {
 class NetworkedObjects : public ::testing::Test {
  protected:
   NetworkedObjects() {
-    td::net::RegisterNetworkTypes();
     RegisterMultiplayer(app);
     app.GetService<td::net::NetworkService>().UseServer(server);
   }
