@@ -19,6 +19,7 @@
 #include "platform/network/LocalRoomServer.h"
 #include "platform/network/Network.h"
 #include "platform/network/NetworkService.h"
+#include "tests/support/AppsInTurn.h"
 
 namespace game {
 namespace {
@@ -83,13 +84,9 @@ class Matchmaking : public ::testing::Test {
     return m.GetApplication().GetService<td::net::NetworkService>().Client();
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      for (auto& app : apps_) app->Step(0.05);
-  }
+  void Step(int frames = 1) { td::test::StepInTurn(apps_, 0.05, frames); }
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 30) {
-    for (int i = 0; i < maxFrames && !done(); ++i) Step();
-    return done();
+    return td::test::StepInTurnUntil(apps_, 0.05, done, maxFrames);
   }
   // Connects with the settings' version and waits for the nickname point.
   void Connect(RecordingMatchmaker& m) {
