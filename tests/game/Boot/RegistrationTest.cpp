@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineTypes.h"
@@ -19,8 +23,8 @@ using td::test::UnregisteredComponents;
 
 constexpr double FRAME = 1.0 / 60.0;
 
-// Each scene of the table built and run for a frame (its Start may add components or
-// instantiate the player's car), then each registered prefab instantiated on its own.
+// Each scene of the table as built, and after a frame (Start may add components or
+// instantiate the player's car); then each registered prefab instantiated on its own.
 TEST(Registration, BootRegistersEveryComponentOfEverySceneAndPrefab) {
   td::ApplicationOptions options;
   options.contentDir = TOWNDRIVE_CONTENT_DIR;
@@ -29,15 +33,19 @@ TEST(Registration, BootRegistersEveryComponentOfEverySceneAndPrefab) {
   ASSERT_FALSE(app.SceneTable().empty());
   ASSERT_FALSE(app.GetPrefabs().Names().empty());
 
-  std::vector<std::string> offenders;
+  std::set<std::string> offenders;
   auto audit = [&](const td::GameObject& root, const std::string& where) {
-    for (std::string& line : UnregisteredComponents(root, where)) offenders.push_back(std::move(line));
+    for (std::string& line : UnregisteredComponents(root, where)) offenders.insert(std::move(line));
+  };
+  auto auditScene = [&] {
+    for (const auto& go : app.Objects())
+      if (!go->transform()->GetParent() && !go->IsPendingDestroy()) audit(*go, "scene " + app.GetActiveScene().name);
   };
   for (const td::SceneEntry& scene : app.SceneTable()) {
     app.LoadSceneNow(scene.buildIndex);
+    auditScene();
     app.Step(FRAME);
-    for (const auto& go : app.Objects())
-      if (!go->transform()->GetParent() && !go->IsPendingDestroy()) audit(*go, "scene " + scene.name);
+    auditScene();
   }
   for (const std::string& prefab : app.GetPrefabs().Names()) {
     td::GameObject* go = app.Instantiate(prefab);
