@@ -21,6 +21,9 @@ dependencies. A layer target (td_layer: towndrive_game, ...) declares every modu
 layer and of the layers it links; since it names no module, it is never "unused" module
 by module, only when nothing of its layers is included at all.
 
+A folder with sources that no CMakeLists.txt declares is a fault of its own. A declared
+module that nothing of the module includes has no place in the declaration: modules link
+PUBLIC, so what a module needs only to link comes with the modules that include it.
 Libraries (LIBS, imported targets) are not modules and are not compared: a module may link
 a library it reaches only through its own sources' angle-bracket includes.
 
