@@ -14,7 +14,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderServices.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/Garage/CarNumber.h"
@@ -35,7 +34,6 @@ struct Garage {
   Tuning* car = nullptr;
 
   Garage() {
-    td::RegisterRenderTypes();
     game::RegisterGarage(app);
     app.GetLog().SetKeepLimit(64);
     auto paint = [this] {

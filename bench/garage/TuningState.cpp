@@ -14,7 +14,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/PngCodec.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/text/Base64.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/GarageRegistration.h"
@@ -52,7 +51,6 @@ struct Fixture {
   game::CarTuningController* car = nullptr;
   std::shared_ptr<td::Texture2D> decal = PaintedDecal();
   Fixture() {
-    td::RegisterRenderTypes();
     game::RegisterGarage(app);
     td::GameObject* go = app.CreateGameObject("car");
     go->SetActive(false);

@@ -33,12 +33,12 @@ void Boot(td::Application& app) {
   td::ads::RegisterAdNetworkTypes();
   RegisterProfile(app);
   RegisterAds(app);
-  RegisterMultiplayer(app);
   RegisterCar(app);
   RegisterGarage(app);
   RegisterUI(app);
   RegisterNavigation(app);
   RegisterEnvironment(app);
+  RegisterMultiplayer(app);
   RegisterFlow(app);
   RegisterLevel(app);
   RegisterScenes(app);

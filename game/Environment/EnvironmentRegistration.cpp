@@ -1,6 +1,10 @@
 #include "game/Environment/EnvironmentRegistration.h"
 
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/EngineTypes.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/Environment/AmbientLamps.h"
 #include "game/Environment/AnimatorDrivers.h"
 #include "game/Environment/Billboards.h"
@@ -14,10 +18,17 @@
 #include "game/Environment/StaticSoundManager.h"
 #include "game/Environment/SwitchedMaterials.h"
 #include "game/Environment/TVImageChanger.h"
+#include "platform/animator/Animator.h"
+#include "platform/spline/SplineMove.h"
 
 namespace game {
 
 void RegisterEnvironment(td::Application&) {
+  // What the module builds on first (the modules it declares); registering twice is harmless.
+  td::RegisterEngineTypes();
+  td::RegisterRenderTypes();
+  td::RegisterUiTypes();
+  td::RegisterAudioTypes();
   td::animator::RegisterAnimatorTypes();
   td::spline::RegisterSplineTypes();
   td::RegisterType<EnvironmentController>();

@@ -1,6 +1,9 @@
 #include "game/Garage/GarageRegistration.h"
 
+#include "engine/core/EngineTypes.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarColorChanger.h"
 #include "game/Garage/CarNumber.h"
@@ -10,10 +13,18 @@
 #include "game/Garage/PaintButton.h"
 #include "game/Garage/PaintObject.h"
 #include "game/Garage/RendererHolder.h"
+#include "game/Profile/ProfileRegistration.h"
+#include "platform/vehicle/VehicleTypes.h"
 
 namespace game {
 
-void RegisterGarage(td::Application&) {
+void RegisterGarage(td::Application& app) {
+  // What the module builds on first (the modules it declares); registering twice is harmless.
+  td::RegisterEngineTypes();
+  td::RegisterRenderTypes();
+  td::RegisterUiTypes();
+  td::vehicle::RegisterVehicleTypes();
+  RegisterProfile(app);
   td::RegisterType<CarPainterRenderer>();
   td::RegisterType<CarPainterV2>();
   td::RegisterType<CarPainter>();

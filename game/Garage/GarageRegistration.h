@@ -8,6 +8,7 @@ namespace game {
 // The garage module's entry: registers the car painters (CarPainterV2 with its
 // CarPainterRenderer, CarPainter, CarColorChanger, CarColorRandomizer), the paint menu
 // (PaintButton, PaintRenderer) and the brush painter (BrushPaint, PaintObject) so that
-// scenes, messages and scenarios reach them by name. Calling it again is harmless.
+// scenes, messages and scenarios reach them by name; first the engine's and the vehicle
+// package's types and the Profile module it builds on. Calling it again is harmless.
 void RegisterGarage(td::Application& app);
 }  // namespace game

@@ -1,15 +1,32 @@
 #include "game/Multiplayer/MultiplayerRegistration.h"
 
+#include "engine/core/EngineTypes.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/Environment/EnvironmentRegistration.h"
+#include "game/Garage/GarageRegistration.h"
 #include "game/Multiplayer/MultiplayerSpawnController.h"
 #include "game/Multiplayer/NetworkCar.h"
 #include "game/Multiplayer/NetworkObject.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 #include "game/Multiplayer/ProfileHolder.h"
+#include "platform/network/NetworkView.h"
+#include "platform/vehicle/VehicleTypes.h"
 
 namespace game {
 
-void RegisterMultiplayer(td::Application&) {
+void RegisterMultiplayer(td::Application& app) {
+  // What the module builds on first (the modules it declares); registering twice is harmless.
+  td::RegisterEngineTypes();
+  td::RegisterPhysicsTypes();
+  td::RegisterRenderTypes();
+  td::RegisterUiTypes();
+  td::net::RegisterNetworkTypes();
+  td::vehicle::RegisterVehicleTypes();
+  RegisterEnvironment(app);
+  RegisterGarage(app);
   td::RegisterType<PhotonMatchmakerBehaviour>();
   td::RegisterType<ProfileHolder>();
   td::RegisterType<ProfileHolderV2>();

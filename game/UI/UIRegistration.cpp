@@ -1,6 +1,8 @@
 #include "game/UI/UIRegistration.h"
 
+#include "engine/core/EngineTypes.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/UiTypes.h"
 #include "game/UI/ControlRelays.h"
 #include "game/UI/DelayedCalls.h"
 #include "game/UI/GestureDetector.h"
@@ -12,6 +14,9 @@
 namespace game {
 
 void RegisterUI(td::Application&) {
+  // What the module builds on first (the modules it declares); registering twice is harmless.
+  td::RegisterEngineTypes();
+  td::RegisterUiTypes();
   td::RegisterType<Tarn::GestureDetector>();
   td::RegisterType<DelayedCalls>();
   td::RegisterType<GUIGroup>();

@@ -6,6 +6,7 @@ class Application;
 
 namespace game {
 // The interface kit's entry: registers the gesture detector, the panels, fades, pictures,
-// control relays and messages. Calling it again is harmless.
+// control relays and messages, after the engine's interface types. Calling it again is
+// harmless.
 void RegisterUI(td::Application& app);
 }  // namespace game

@@ -5,10 +5,12 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
-#include "tests/engine/math/MathTestUtil.h"
+#include "tests/support/MathMatchers.h"
 
 namespace td {
 namespace {
+
+using test::Near;
 
 TEST(Matrix4x4, TrsTransformsAndInvertsBack) {
   Vector3 position(1, -2, 3), scale(2, 0.5f, 4);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
-#include "tests/engine/math/MathTestUtil.h"
+#include "tests/support/MathMatchers.h"
 
 namespace td {
 namespace {
+
+using test::Near;
+using test::SameRotation;
 
 TEST(Quaternion, EulerRotatesTheAxesAsTheConventionSays) {
   struct Case {

@@ -7,10 +7,12 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
-#include "tests/engine/math/MathTestUtil.h"
+#include "tests/support/MathMatchers.h"
 
 namespace td {
 namespace {
+
+using test::Near;
 
 TEST(Vector3, AxesFollowTheLeftHandedConvention) {
   EXPECT_EQ(Vector3::Cross(Vector3::Right(), Vector3::Up()), Vector3::Forward());

@@ -6,15 +6,12 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/render/CameraProjection.h"
+#include "tests/support/MathMatchers.h"
 
 namespace td {
 namespace {
 
-void ExpectNear(Vector3 got, Vector3 expected, float eps, const char* what) {
-  EXPECT_NEAR(got.x, expected.x, eps) << what;
-  EXPECT_NEAR(got.y, expected.y, eps) << what;
-  EXPECT_NEAR(got.z, expected.z, eps) << what;
-}
+using test::Near;
 
 CameraProjection TurnedCamera() {
   CameraProjection camera;
@@ -30,13 +27,13 @@ TEST(CameraProjection, ScreenCornersAndCentreOfAnUnturnedCamera) {
   CameraProjection camera;  // at the origin looking along +z, 1280 x 720, 60 degrees
   const float top = 10 * std::tan(30 * Mathf::Deg2Rad);
   const float right = top * 1280.0f / 720.0f;
-  ExpectNear(camera.WorldToScreenPoint({0, 0, 10}), {640, 360, 10}, 1e-3f, "centre");
-  ExpectNear(camera.WorldToScreenPoint({right, top, 10}), {1280, 720, 10}, 1e-2f, "top right");
-  ExpectNear(camera.WorldToScreenPoint({-right, -top, 10}), {0, 0, 10}, 1e-2f, "bottom left");
-  ExpectNear(camera.ScreenToWorldPoint({0, 720, 10}), {-right, top, 10}, 1e-4f, "top left back");
-  ExpectNear(camera.WorldToViewportPoint({right, 0, 10}), {1, 0.5f, 10}, 1e-5f, "viewport right");
+  EXPECT_TRUE(Near(camera.WorldToScreenPoint({0, 0, 10}), {640, 360, 10}, 1e-3f)) << "centre";
+  EXPECT_TRUE(Near(camera.WorldToScreenPoint({right, top, 10}), {1280, 720, 10}, 1e-2f)) << "top right";
+  EXPECT_TRUE(Near(camera.WorldToScreenPoint({-right, -top, 10}), {0, 0, 10}, 1e-2f)) << "bottom left";
+  EXPECT_TRUE(Near(camera.ScreenToWorldPoint({0, 720, 10}), {-right, top, 10}, 1e-4f)) << "top left back";
+  EXPECT_TRUE(Near(camera.WorldToViewportPoint({right, 0, 10}), {1, 0.5f, 10}, 1e-5f)) << "viewport right";
   EXPECT_LT(camera.WorldToScreenPoint({0, 0, -4}).z, 0);  // behind the camera
-  ExpectNear(camera.WorldToScreenPoint({5, 5, 0}), {640, 360, 0}, 1e-5f, "in the camera plane");
+  EXPECT_TRUE(Near(camera.WorldToScreenPoint({5, 5, 0}), {640, 360, 0}, 1e-5f)) << "in the camera plane";
 }
 
 TEST(CameraProjection, RoundTripsAndMatricesAgreeForATurnedCamera) {
@@ -46,7 +43,8 @@ TEST(CameraProjection, RoundTripsAndMatricesAgreeForATurnedCamera) {
     const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     for (Vector3 p : {Vector3(0, 0, 0), Vector3(4, 1, 7), Vector3(-2, 5, 20)}) {
       Vector3 screen = camera.WorldToScreenPoint(p);
-      ExpectNear(camera.ScreenToWorldPoint(screen), p, 1e-3f, orthographic ? "ortho round trip" : "round trip");
+      EXPECT_TRUE(Near(camera.ScreenToWorldPoint(screen), p, 1e-3f))
+          << (orthographic ? "ortho round trip" : "round trip");
       // The front end's matrices must put the point on the same pixel.
       Vector3 ndc = viewProjection.MultiplyPoint(p);
       EXPECT_NEAR((ndc.x + 1) * 0.5f * 800, screen.x, 0.05f);
@@ -73,7 +71,7 @@ TEST(CameraProjection, RaysStartOnTheNearPlaneAndPassThroughThePoint) {
 
   camera.orthographic = true;
   ray = camera.ScreenPointToRay({10, 20, 0});
-  ExpectNear(ray.direction, forward, 1e-5f, "orthographic rays run forward");
+  EXPECT_TRUE(Near(ray.direction, forward, 1e-5f)) << "orthographic rays run forward";
 }
 
 TEST(CameraProjection, DegenerateSettingsStayFinite) {

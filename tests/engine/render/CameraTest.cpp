@@ -7,15 +7,12 @@
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "tests/support/MathMatchers.h"
 
 namespace td {
 namespace {
 
-void ExpectNear(Vector3 got, Vector3 expected, float eps, const char* what) {
-  EXPECT_NEAR(got.x, expected.x, eps) << what;
-  EXPECT_NEAR(got.y, expected.y, eps) << what;
-  EXPECT_NEAR(got.z, expected.z, eps) << what;
-}
+using test::Near;
 
 Camera* AddCamera(Application& app, const char* name, const char* tag = "MainCamera") {
   GameObject* go = app.CreateGameObject(name);
@@ -36,19 +33,19 @@ TEST(Camera, ConvertsWithItsTransformsPoseAndTheScreenSize) {
   camera->transform()->SetLocalPosition({0, 2, 0});
   camera->transform()->SetLocalScale({3, 3, 3});  // scale does not change the view
 
-  ExpectNear(camera->WorldToScreenPoint({110, 2, 0}), {400, 300, 10}, 1e-3f, "straight ahead");
+  EXPECT_TRUE(Near(camera->WorldToScreenPoint({110, 2, 0}), {400, 300, 10}, 1e-3f)) << "straight ahead";
   // Round trips through screen and viewport points from a turned pose.
   camera->transform()->SetLocalRotation(Quaternion::Euler(15, -20, 0));
   for (Vector3 world : {Vector3{120, 5, -3}, Vector3{95, -1, 12}, Vector3{140, 30, 8}}) {
     Vector3 screen = camera->WorldToScreenPoint(world);
-    ExpectNear(camera->ScreenToWorldPoint(screen), world, 2e-3f, "screen round trip");
-    ExpectNear(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(world)), world, 2e-3f, "viewport");
+    EXPECT_TRUE(Near(camera->ScreenToWorldPoint(screen), world, 2e-3f)) << "screen round trip";
+    EXPECT_TRUE(Near(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(world)), world, 2e-3f)) << "viewport";
   }
   // The ray through a point's screen image passes through the point.
   Vector3 target{120, 5, -3};
   Ray ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(target));
   Vector3 toTarget = (target - ray.origin).Normalized();
-  ExpectNear(toTarget, ray.direction, 1e-4f, "ray");
+  EXPECT_TRUE(Near(toTarget, ray.direction, 1e-4f)) << "ray";
 
   // A target texture gives the picture its size.
   EXPECT_EQ(camera->PixelWidth(), 800);

@@ -5,15 +5,12 @@
 #include "engine/core/Application.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/MathMatchers.h"
 
 namespace td {
 namespace {
 
-void ExpectNear(Vector3 got, Vector3 expected, float eps, const char* what) {
-  EXPECT_NEAR(got.x, expected.x, eps) << what;
-  EXPECT_NEAR(got.y, expected.y, eps) << what;
-  EXPECT_NEAR(got.z, expected.z, eps) << what;
-}
+using test::Near;
 
 struct TwoCars {
   Application app;
@@ -117,8 +114,8 @@ TEST(Mesh, SettersKeepTheArraysConsistent) {
   EXPECT_EQ(mesh.Uv().size(), 4u);
   ASSERT_TRUE(mesh.SetVertices({{0, 0, 0}, {0, 2, 0}, {2, 0, 0}, {2, 2, 0}, {5, 5, 5}}));
   EXPECT_TRUE(mesh.Uv().empty());
-  ExpectNear(mesh.GetBounds().Min(), {0, 0, 0}, 0, "min");
-  ExpectNear(mesh.GetBounds().Max(), {5, 5, 5}, 0, "max");
+  EXPECT_TRUE(Near(mesh.GetBounds().Min(), {0, 0, 0}, 0)) << "min";
+  EXPECT_TRUE(Near(mesh.GetBounds().Max(), {5, 5, 5}, 0)) << "max";
 }
 
 TEST(Mesh, NormalsFaceTheViewerOfClockwiseTriangles) {
@@ -128,8 +125,8 @@ TEST(Mesh, NormalsFaceTheViewerOfClockwiseTriangles) {
   ASSERT_TRUE(mesh.SetTriangles({0, 1, 2, 2, 1, 3}));
   mesh.RecalculateNormals();
   ASSERT_EQ(mesh.Normals().size(), 5u);
-  for (int i = 0; i < 4; ++i) ExpectNear(mesh.Normals()[i], {0, 0, -1}, 1e-6f, "quad vertex");
-  ExpectNear(mesh.Normals()[4], {0, 0, 0}, 0, "vertex on no triangle");
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(mesh.Normals()[i], {0, 0, -1}, 1e-6f)) << "quad vertex";
+  EXPECT_TRUE(Near(mesh.Normals()[4], {0, 0, 0}, 0)) << "vertex on no triangle";
 }
 
 TEST(MeshRenderer, BoundsFollowTheTransformAndTheFilterCopiesOnce) {
@@ -146,8 +143,8 @@ TEST(MeshRenderer, BoundsFollowTheTransformAndTheFilterCopiesOnce) {
   go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));  // local +z turns to +x
   Bounds world = renderer->GetBounds();
   // Scaled local box -2..2, -2..4, -2..6; local z runs along world x, local x along -z.
-  ExpectNear(world.Min(), {8, -2, -2}, 1e-4f, "min");
-  ExpectNear(world.Max(), {16, 4, 2}, 1e-4f, "max");
+  EXPECT_TRUE(Near(world.Min(), {8, -2, -2}, 1e-4f)) << "min";
+  EXPECT_TRUE(Near(world.Max(), {16, 4, 2}, 1e-4f)) << "max";
 
   std::shared_ptr<Mesh> own = filter->GetMesh();
   EXPECT_NE(own, cube);
@@ -159,8 +156,8 @@ TEST(MeshRenderer, BoundsFollowTheTransformAndTheFilterCopiesOnce) {
   // Without a mesh: a point box at the object.
   filter->SetSharedMesh(nullptr);
   EXPECT_EQ(filter->GetMesh(), nullptr);
-  ExpectNear(renderer->GetBounds().center, {10, 0, 0}, 1e-5f, "centre");
-  ExpectNear(renderer->GetBounds().Size(), {0, 0, 0}, 0, "size");
+  EXPECT_TRUE(Near(renderer->GetBounds().center, {10, 0, 0}, 1e-5f)) << "centre";
+  EXPECT_TRUE(Near(renderer->GetBounds().Size(), {0, 0, 0}, 0)) << "size";
 }
 
 }  // namespace

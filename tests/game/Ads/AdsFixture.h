@@ -57,7 +57,6 @@ struct AdsWorld {
   explicit AdsWorld(const char* settings = LOGGING_SETTINGS) : content_(settings), app_(Options()) {
     app_.MakeCurrent();
     RegisterAds(app_);
-    td::ads::RegisterAdNetworkTypes();
   }
   td::ApplicationOptions Options() const {
     td::ApplicationOptions o;

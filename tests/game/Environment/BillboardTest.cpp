@@ -10,17 +10,14 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Environment/Billboards.h"
 #include "game/Environment/EnvironmentRegistration.h"
+#include "tests/support/MathMatchers.h"
 
 namespace game {
 namespace {
 
 // The object's forward direction after turning, compared with the expected one.
 void ExpectFacing(const td::Transform& t, td::Vector3 direction) {
-  const td::Vector3 forward = t.GetForward();
-  const td::Vector3 want = direction.Normalized();
-  EXPECT_NEAR(forward.x, want.x, 1e-4f);
-  EXPECT_NEAR(forward.y, want.y, 1e-4f);
-  EXPECT_NEAR(forward.z, want.z, 1e-4f);
+  EXPECT_TRUE(td::test::Near(t.GetForward(), direction.Normalized()));
 }
 
 class Billboards : public ::testing::Test {

@@ -10,9 +10,6 @@
 
 #include "engine/automation/InputDriver.h"
 #include "engine/core/Application.h"
-#include "engine/core/EngineTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
 #include "game/Flow/FlowRegistration.h"
 #include "game/Flow/SceneLoader.h"
 #include "game/Flow/TarnScene.h"
@@ -31,9 +28,6 @@ class FlowTest : public ::testing::Test {
   std::string contentDir = std::string(TOWNDRIVE_TEST_DATA) + "/content";
 
   void SetUp() override {
-    td::RegisterEngineTypes();
-    td::RegisterRenderTypes();
-    td::RegisterUiTypes();
     td::ApplicationOptions o;
     o.contentDir = contentDir;
     app = std::make_unique<td::Application>(o);

@@ -9,7 +9,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/Garage/BrushPaint.h"
@@ -33,7 +32,6 @@ std::shared_ptr<td::Texture2D> Filled(int size, td::Color32 c) {
 class BrushPaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    td::RegisterRenderTypes();
     RegisterGarage(app);
     td::GameObject* cameraObject = app.CreateGameObject("PaintCamera");
     cameraObject->AddComponent<td::Camera>();

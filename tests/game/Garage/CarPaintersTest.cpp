@@ -5,7 +5,6 @@
 #include "engine/core/Application.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderServices.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "game/Garage/CarColorChanger.h"
 #include "game/Garage/CarColorRule.h"
@@ -26,7 +25,6 @@ bool Same(td::Color a, td::Color b) { return a.r == b.r && a.g == b.g && a.b == 
 class CarPaintersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    td::RegisterRenderTypes();
     RegisterGarage(app);
   }
   std::shared_ptr<td::Material> MaterialOf(std::string_view shader) {

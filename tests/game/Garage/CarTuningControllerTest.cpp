@@ -7,7 +7,6 @@
 #include "engine/core/Application.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderServices.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/Base64.h"
 #include "engine/ui/Text.h"
@@ -58,7 +57,6 @@ Tuning::ColorState Locked(Lock lock, float lockHours = 0, float unlockedMinutes 
 class CarTuningTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    td::RegisterRenderTypes();
     RegisterGarage(app);
     glass = std::make_shared<td::Material>(app.GetService<td::ShaderService>().Get("Standard"), "glass");
     glass->SetMainColor({0.2f, 0.3f, 0.4f, 1});

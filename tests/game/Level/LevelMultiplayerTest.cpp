@@ -16,6 +16,7 @@
 #include "game/scenes/CarRecipes.h"
 #include "platform/network/Network.h"
 #include "tests/game/Level/LevelFixture.h"
+#include "tests/support/AppsInTurn.h"
 
 namespace game::test {
 namespace {
@@ -23,12 +24,10 @@ namespace {
 bool Shown(Game& g, const char* name) { return g.Find(name)->IsActiveInHierarchy(); }
 
 // Steps every game in turn until `done` holds (or a limit of frames).
-bool StepUntil(std::vector<Game*> games, const std::function<bool()>& done, int frames = 600) {
-  for (int i = 0; i < frames; ++i) {
-    if (done()) return true;
-    for (Game* g : games) g->Frames(1);
-  }
-  return done();
+bool StepUntil(const std::vector<Game*>& games, const std::function<bool()>& done, int frames = 600) {
+  std::vector<td::Application*> apps;
+  for (Game* g : games) apps.push_back(&g->app);
+  return td::test::StepInTurnUntil(apps, FRAME, done, frames);
 }
 
 std::string StringProperty(const td::net::Player& p, const std::string& key) {

@@ -14,12 +14,12 @@
 #include "engine/core/Event.h"
 #include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
-#include "platform/network/NetworkView.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 #include "platform/network/LocalRoomServer.h"
 #include "platform/network/Network.h"
 #include "platform/network/NetworkService.h"
+#include "tests/support/AppsInTurn.h"
 
 namespace game {
 namespace {
@@ -70,8 +70,6 @@ Strings MatchmakerLines(td::Application& app) {
 
 class Matchmaking : public ::testing::Test {
  protected:
-  Matchmaking() { td::net::RegisterNetworkTypes(); }
-
   // A game application with a matchmaker, on this test's server.
   RecordingMatchmaker& AddGame(const std::string& player) {
     apps_.push_back(std::make_unique<td::Application>());
@@ -86,13 +84,9 @@ class Matchmaking : public ::testing::Test {
     return m.GetApplication().GetService<td::net::NetworkService>().Client();
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      for (auto& app : apps_) app->Step(0.05);
-  }
+  void Step(int frames = 1) { td::test::StepInTurn(apps_, 0.05, frames); }
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 30) {
-    for (int i = 0; i < maxFrames && !done(); ++i) Step();
-    return done();
+    return td::test::StepInTurnUntil(apps_, 0.05, done, maxFrames);
   }
   // Connects with the settings' version and waits for the nickname point.
   void Connect(RecordingMatchmaker& m) {

@@ -22,6 +22,7 @@
 #include "platform/network/Network.h"
 #include "platform/network/NetworkService.h"
 #include "platform/network/NetworkView.h"
+#include "tests/support/AppsInTurn.h"
 
 namespace game {
 namespace {
@@ -55,7 +56,6 @@ class Turning : public td::Behaviour {
 class NetworkedObjects : public ::testing::Test {
  protected:
   NetworkedObjects() {
-    td::net::RegisterNetworkTypes();
     RegisterMultiplayer(app);
     app.GetService<td::net::NetworkService>().UseServer(server);
   }
@@ -171,16 +171,9 @@ TEST_F(NetworkedObjects, TheMastersSunTurnsTheOthersAndTheNextMasterTakesOver) {
     t->network->componentsToDisable.emplace_back(t->cycle);
     t->sun = sun->transform();
   }
-  auto frames = [&](int n) {
-    for (int f = 0; f < n; ++f) {
-      a.app.Step(0.02);
-      b.app.Step(0.02);
-    }
-  };
-  auto until = [&](const std::function<bool()>& done) {
-    for (int f = 0; f < 60 && !done(); ++f) frames(1);
-    return done();
-  };
+  td::Application* const both[] = {&a.app, &b.app};
+  auto frames = [&](int n) { td::test::StepInTurn(both, 0.02, n); };
+  auto until = [&](const std::function<bool()>& done) { return td::test::StepInTurnUntil(both, 0.02, done, 60); };
   frames(2);
   EXPECT_GT(a.sun->GetEulerAngles().x, 10.5f) << "outside a room each game turns its own sun";
   {

@@ -12,20 +12,16 @@
 #include "game/Navigation/MapProjectable.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/UI/GestureDetector.h"
+#include "tests/support/MathMatchers.h"
 
 namespace game {
 namespace {
 
 using td::Vector2;
 using td::Vector3;
+using td::test::Near;
 
 constexpr double FRAME = 1.0 / 60;
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
 
 class Map : public ::testing::Test {
  protected:
@@ -93,7 +89,7 @@ TEST_F(Map, ProjectsTheGroundPlaneThroughTheCalibrationPoints) {
                  // East of the bottom-right point: further east on the picture, not mirrored back.
                  Case{{700, 0, -500}, {350, -250, 0}}, Case{{900, 0, 100}, {450, 50, 0}}}) {
     SCOPED_TRACE(testing::Message() << c.world.x << ", " << c.world.z);
-    ExpectNear(map->CalculateScreenPosition(c.world), c.picture);
+    EXPECT_TRUE(Near(map->CalculateScreenPosition(c.world), c.picture, 1e-3f));
   }
 }
 
@@ -112,16 +108,16 @@ TEST_F(Map, OpensCentredOnTheTargetWithTheMarkerTurnedByItsHeading) {
   Open();
   Frames(1);
   EXPECT_EQ(zoomText->text, "5.0x");
-  ExpectNear(marker->transform()->GetLocalPosition(), Vector3(50, 100, 0));
+  EXPECT_TRUE(Near(marker->transform()->GetLocalPosition(), Vector3(50, 100, 0), 1e-3f));
   EXPECT_EQ(map->offset, Vector2(-50, -100));
-  ExpectNear(picture->transform()->GetLocalPosition(), Vector3(-250, -500, 0));
-  ExpectNear(picture->transform()->GetLocalScale(), Vector3(5, 5, 5));
+  EXPECT_TRUE(Near(picture->transform()->GetLocalPosition(), Vector3(-250, -500, 0), 1e-3f));
+  EXPECT_TRUE(Near(picture->transform()->GetLocalScale(), Vector3(5, 5, 5), 1e-3f));
   EXPECT_LT(td::Quaternion::Angle(marker->transform()->GetLocalRotation(), td::Quaternion::Euler(0, 0, -45)), 0.01f);
 
   map->type = GPSNavigator::MapType::DYNAMIC;
   Frames(1);
-  ExpectNear(picture->transform()->GetLocalPosition(), Vector3(-250, -500, 0));
-  ExpectNear(marker->transform()->GetLocalPosition(), Vector3(0, 0, 0));
+  EXPECT_TRUE(Near(picture->transform()->GetLocalPosition(), Vector3(-250, -500, 0), 1e-3f));
+  EXPECT_TRUE(Near(marker->transform()->GetLocalPosition(), Vector3(0, 0, 0), 1e-3f));
 
   // Closing and opening again centres anew at the default zoom.
   map->SetZoomFactor(8);
@@ -209,10 +205,10 @@ TEST_F(Map, IconsComeAndGoWithTheirObjects) {
   Frames(1);
 
   td::RectTransform* stationIcon = map->IconOf(station->transform());
-  ExpectNear(stationIcon->transform()->GetLocalPosition(), Vector3(-250, 250, 0));
-  ExpectNear(stationIcon->transform()->GetLocalScale(), Vector3(2, 2, 2));
+  EXPECT_TRUE(Near(stationIcon->transform()->GetLocalPosition(), Vector3(-250, 250, 0), 1e-3f));
+  EXPECT_TRUE(Near(stationIcon->transform()->GetLocalScale(), Vector3(2, 2, 2), 1e-3f));
   ASSERT_NE(plain->image.Get(), nullptr);
-  ExpectNear(map->IconOf(sign->transform())->transform()->GetLocalScale(), Vector3(0.2f, 0.2f, 0.2f));
+  EXPECT_TRUE(Near(map->IconOf(sign->transform())->transform()->GetLocalScale(), Vector3(0.2f, 0.2f, 0.2f), 1e-3f));
 
   station->SetActive(false);
   EXPECT_EQ(map->IconOf(station->transform()), nullptr);
@@ -234,7 +230,7 @@ TEST_F(Map, TargetMarkerShowsTheProjectedNavigationTarget) {
   where->SetPosition(Vector3(0, 0, 500));
   map->SetTarget(where);
   EXPECT_TRUE(goal->gameObject()->IsActiveSelf());
-  ExpectNear(goal->transform()->GetLocalPosition(), Vector3(0, 250, 0));
+  EXPECT_TRUE(Near(goal->transform()->GetLocalPosition(), Vector3(0, 250, 0), 1e-3f));
   map->SetTarget(nullptr);
   EXPECT_FALSE(goal->gameObject()->IsActiveSelf());
 }

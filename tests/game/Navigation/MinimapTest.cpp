@@ -10,17 +10,13 @@
 #include "game/Navigation/MinimapPathGraphic.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Navigation/Navigator.h"
+#include "tests/support/MathMatchers.h"
 
 namespace game {
 namespace {
 
 using td::Vector3;
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
+using td::test::Near;
 
 class Minimap : public ::testing::Test {
  protected:
@@ -54,14 +50,14 @@ TEST_F(Minimap, ScalesTheWorldOntoThePictureInBothMapTypes) {
   app.Step(0.02);
   EXPECT_TRUE(picture->gameObject()->GetComponent<td::Image>()->preserveAspect);
   // (1000, 5, -2000) × 0.261 + (10, 0, 20), x and z onto the picture, the height to depth.
-  ExpectNear(marker->transform()->GetLocalPosition(), Vector3(271, -502, 1.305f));
-  ExpectNear(picture->transform()->GetLocalPosition(), Vector3(0, 0, 0));
+  EXPECT_TRUE(Near(marker->transform()->GetLocalPosition(), Vector3(271, -502, 1.305f), 1e-3f));
+  EXPECT_TRUE(Near(picture->transform()->GetLocalPosition(), Vector3(0, 0, 0), 1e-3f));
 
   minimap->mapType = MinimapController::MapType::DYNAMIC_MAP;
   marker->transform()->SetLocalPosition(Vector3::Zero());
   app.Step(0.02);
-  ExpectNear(picture->transform()->GetLocalPosition(), Vector3(271, -502, 1.305f));
-  ExpectNear(marker->transform()->GetLocalPosition(), Vector3(0, 0, 0));
+  EXPECT_TRUE(Near(picture->transform()->GetLocalPosition(), Vector3(271, -502, 1.305f), 1e-3f));
+  EXPECT_TRUE(Near(marker->transform()->GetLocalPosition(), Vector3(0, 0, 0), 1e-3f));
 }
 
 TEST_F(Minimap, MarkerTurnsWithTheHeadingAndTheTraceTakesThePoint) {
@@ -74,11 +70,11 @@ TEST_F(Minimap, MarkerTurnsWithTheHeadingAndTheTraceTakesThePoint) {
   minimap->drawPath = true;
   trace->pathColor = td::Color(1, 0.5f, 0, 1);
   app.Step(0.02);
-  ExpectNear(trace->PathPoint(), Vector3(261, -522, 1.305f));
+  EXPECT_TRUE(Near(trace->PathPoint(), Vector3(261, -522, 1.305f), 1e-3f));
   td::UiMesh mesh;
   trace->BuildMesh(mesh);
   ASSERT_EQ(mesh.vertices.size(), 5u) << "the rectangle's four, then the point";
-  ExpectNear(mesh.vertices.back().position, Vector3(261, -522, 1.305f));
+  EXPECT_TRUE(Near(mesh.vertices.back().position, Vector3(261, -522, 1.305f), 1e-3f));
   EXPECT_FLOAT_EQ(mesh.vertices.back().color.g, 128.0f / 255);
   EXPECT_EQ(mesh.indices.size(), 6u) << "no triangle for the point";
   trace->BuildMesh(mesh);

@@ -14,6 +14,7 @@
 #include "platform/network/Network.h"
 #include "platform/network/NetworkService.h"
 #include "platform/network/NetworkView.h"
+#include "tests/support/AppsInTurn.h"
 
 namespace td::net {
 namespace {
@@ -103,13 +104,9 @@ class EngineNetwork : public ::testing::Test {
   static NetworkClient& ClientOf(Application& app) { return app.GetService<NetworkService>().Client(); }
 
   // One frame of the process: every application in turn.
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      for (auto& app : apps_) app->Step(0.05);
-  }
+  void Step(int frames = 1) { td::test::StepInTurn(apps_, 0.05, frames); }
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 30) {
-    for (int i = 0; i < maxFrames && !done(); ++i) Step();
-    return done();
+    return td::test::StepInTurnUntil(apps_, 0.05, done, maxFrames);
   }
   void CreateRoom(Application& app) {
     NetworkClient& c = ClientOf(app);

@@ -12,10 +12,12 @@
 #include "platform/network/LocalRoomServer.h"
 #include "platform/network/NetworkService.h"
 #include "platform/network/NetworkView.h"
+#include "tests/support/MathMatchers.h"
 
 namespace game {
 namespace {
 
+using td::test::Near;
 using test::HolderProbe;
 
 // Stands in for the vehicle package's state synchronisation.
@@ -59,12 +61,6 @@ std::shared_ptr<ContentSettings::CarState> Car() {
   return car;
 }
 
-void ExpectNear(const td::Vector3& a, const td::Vector3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-
 TEST(InstantiateModel, WithoutParentPlacesInTheWorldAndAwakeSeesTheHolder) {
   td::Application app;
   RegisterTestPrefabs(app);
@@ -73,14 +69,14 @@ TEST(InstantiateModel, WithoutParentPlacesInTheWorldAndAwakeSeesTheHolder) {
   td::GameObject* model = car->InstantiateGameModel(td::Vector3(3, 1, -2), yaw);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->transform()->GetParent(), nullptr);
-  ExpectNear(model->transform()->GetPosition(), td::Vector3(3, 1, -2));
+  EXPECT_TRUE(Near(model->transform()->GetPosition(), td::Vector3(3, 1, -2)));
   EXPECT_NEAR(td::Quaternion::Angle(model->transform()->GetRotation(), yaw), 0, 0.05f);
   auto* holder = model->GetComponent<CarStateHolder>();
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->state.get(), car.get()) << "the holder points at the entry itself";
   auto* probe = model->GetComponent<HolderProbe>();
   EXPECT_EQ(probe->carIdAtAwake, "car_07");
-  ExpectNear(probe->localPositionAtAwake, td::Vector3(3, 1, -2));
+  EXPECT_TRUE(Near(probe->localPositionAtAwake, td::Vector3(3, 1, -2)));
   EXPECT_NE(model->transform()->Find("Wheel_FL"), nullptr);
 }
 
@@ -95,8 +91,8 @@ TEST(InstantiateModel, WithParentTakesPositionAndRotationRelativeToIt) {
                                                       stand->transform());
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->transform()->GetParent(), stand->transform());
-  ExpectNear(model->transform()->GetLocalPosition(), td::Vector3(1, 0, 0));
-  ExpectNear(model->transform()->GetPosition(), stand->transform()->TransformPoint(td::Vector3(1, 0, 0)));
+  EXPECT_TRUE(Near(model->transform()->GetLocalPosition(), td::Vector3(1, 0, 0)));
+  EXPECT_TRUE(Near(model->transform()->GetPosition(), stand->transform()->TransformPoint(td::Vector3(1, 0, 0))));
   EXPECT_NEAR(td::Quaternion::Angle(model->transform()->GetRotation(), stand->transform()->GetRotation()), 0, 0.05f);
   EXPECT_EQ(model->GetName(), "Garage");
 }

@@ -35,7 +35,6 @@ constexpr const char* PEER_STATE = "2|PEER1|0|0.5|[False-]";
 class OpponentCars : public ::testing::Test {
  protected:
   OpponentCars() {
-    td::net::RegisterNetworkTypes();
     RegisterMultiplayer(app);
     app.GetService<td::net::NetworkService>().UseServer(server);
     CarPrefabs::Register(app);
