@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
+#include "engine/core/TimeScaleRequests.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
@@ -153,6 +154,14 @@ void GameController3::OnDisable() {
   PhotonMatchmakerBehaviour::OnDisable();
 }
 
+void GameController3::OnDestroy() {
+  // Going away while paused (a scene loaded past the HUD's buttons) must not leave the next
+  // scene frozen; without a standing pause the time scale is left as it is.
+  auto* requests = GetApplication().FindService<td::TimeScaleRequests>();
+  if (requests && requests->Find(PAUSE_REQUEST)) ResumeTime();
+  PhotonMatchmakerBehaviour::OnDestroy();
+}
+
 void GameController3::Start() {
   td::Application& app = GetApplication();
   playerController = PlayerController::FindIn(app);
@@ -161,7 +170,8 @@ void GameController3::Start() {
   // Taken again when the car spawns; taken here too so that the pause panel works before
   // a multiplayer car exists.
   guiCtrl = GetComponent<GuiController3>();
-  td::Time::SetTimeScale(1);
+  // A level starts running, whatever a level before it left behind.
+  ReleaseTime();
 
   if (td::Transform* points = singlePlayerSpawnPoints.Get(); points && points->GetChildCount() == 0) {
     td::GameObject* only = app.CreateGameObject("0", points);
@@ -357,20 +367,21 @@ void GameController3::SetPause() {
 
 void GameController3::PauseTime() {
   if (IsMultiplayer()) return;
-  td::Time::SetTimeScale(Constants::FREEZE_TIME);
+  GetApplication().GetService<td::TimeScaleRequests>().Request(PAUSE_REQUEST, Constants::FREEZE_TIME);
   td::AudioListener::SetPause(true);
 }
 
 void GameController3::UnpauseTime() {
   if (IsMultiplayer()) return;
-  td::Time::SetTimeScale(1);
-  td::AudioListener::SetPause(false);
+  ResumeTime();
 }
 
 void GameController3::ResumeTime() {
-  td::Time::SetTimeScale(1);
+  ReleaseTime();
   td::AudioListener::SetPause(false);
 }
+
+void GameController3::ReleaseTime() { GetApplication().GetService<td::TimeScaleRequests>().Release(PAUSE_REQUEST); }
 
 // ---- leaving ------------------------------------------------------------------------------
 

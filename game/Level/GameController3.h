@@ -7,7 +7,8 @@
 // nickname, join, spawn at a free spawn point).
 //
 // Start (when the scene's objects start):
-//   finds the walking player and the route arrow, takes the catalogue; time scale 1;
+//   finds the walking player and the route arrow, takes the catalogue; withdraws the
+//   level's time scale request (so the level runs at 1 unless another request stands);
 //   an empty singlePlayerSpawnPoints gets a child "0" at its own pose; with nicknameField
 //   set, it shows the stored nickname. Multiplayer: connects with the multiplayer
 //   settings' version, no car yet. Single player: spawns at child "spawn_pos" of
@@ -25,8 +26,12 @@
 // are that binding's GetIn and GetOut, and a room switch releases the walking player from
 // the car that goes with the room.
 //
-// Pause: in single player time stands (time scale Constants::FREEZE_TIME) and sound is
-// held; in multiplayer only the pause panel shows. The back key toggles it too.
+// Pause: in single player time stands (the time scale request PAUSE_REQUEST of
+// Constants::FREEZE_TIME; another request that stands, lower or not, still counts, and
+// continuing withdraws only this one) and sound is held; in multiplayer only the pause
+// panel shows. The back key toggles it too. Leaving the level (Restart, Garage, Menu)
+// withdraws the request and lets sound go on at once, and so does the level controller
+// going away while it pauses, so a new scene never starts frozen.
 //
 // Multiplayer events (after the base matchmaker's handling):
 //   CONNECTED, FAIL_TO_JOIN_ROOM, FAIL_TO_CREATE_ROOM  preloader off, nickname entry on
@@ -96,6 +101,8 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   // Physics steps the multiplayer spawn waits after joining, so that the spawn points
   // have seen the cars that were in the room already.
   static constexpr int SPAWN_SETTLE_STEPS = 3;
+  // The level's request on the time scale (td::TimeScaleRequests).
+  static constexpr const char* PAUSE_REQUEST = "pause";
 
   static void Register(td::TypeBuilder<GameController3>& t);
 
@@ -188,6 +195,7 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   // ---- engine hooks
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
 
@@ -200,6 +208,8 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   td::Routine SpawnWhenPointsKnown();
   void LeaveLevel(int buildIndex, bool markFirstRun);
   void ResumeTime();
+  // Withdraws PAUSE_REQUEST; the time scale becomes what the other requests make it.
+  void ReleaseTime();
   // The level's parts that follow the player's car, and the car as bound to them.
   PlayerCarBinding Binding() const;
   PlayerCarBinding::Car BoundCar() const;
