@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/web/WebClient.h"
 #include "game/Ads/AdsManagerV2.h"
+#include "game/Car/DriverHands.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
 #include "game/Car/Siren.h"
@@ -240,26 +241,25 @@ void GameController3::InitializePlayer(td::Vector3 position, td::Quaternion rota
   if (auto* card = model->GetComponentInChildren<ProfileHolder>(true)) card->SetEnabled(false);
 
   guiCtrl = GetComponent<GuiController3>();
-  PlayerCarBinding::Car bound = Binding().Bind(*model);
+  PlayerCar bound = Binding().Bind(*model);
   car = bound.root;
   carController = bound.controller;
   CarEnter = bound.enterExit;
+  UpdateHands();
 }
 
 PlayerCarBinding GameController3::Binding() const {
-  return PlayerCarBinding({td::Alive(cameraController), td::Alive(map), td::Alive(navigator), td::Alive(guiCtrl),
-                           td::Alive(playerController), td::Alive(minimap)});
+  return PlayerCarBinding(td::Alive(cameraController), td::Alive(playerController));
 }
 
-PlayerCarBinding::Car GameController3::BoundCar() const {
-  return {GetPlayerCar(), td::Alive(carController), td::Alive(CarEnter)};
+void GameController3::UpdateHands() {
+  td::vehicle::CarCamera* camera = td::Alive(cameraController);
+  DriverHands::ShowFor(GetPlayerCar(), camera && camera->cameraMode == td::vehicle::CameraMode::FPS);
 }
 
-void GameController3::UpdateHands() { Binding().ShowHands(BoundCar()); }
+void GameController3::PlayerEnterCarNear() { Binding().GetIn(); }
 
-void GameController3::PlayerEnterCarNear() { Binding().GetIn(BoundCar()); }
-
-void GameController3::PlayerExitcar() { Binding().GetOut(BoundCar()); }
+void GameController3::PlayerExitcar() { Binding().GetOut(); }
 
 // ---- options ------------------------------------------------------------------------------
 
@@ -498,7 +498,7 @@ void GameController3::OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerE
     case MatchmakerEventType::SWITCH_ROOM_STARTED:
       // Leaving the room destroys its networked objects, the car among them; the walking
       // player sitting in it must outlive it to get into the next room's car.
-      Binding().Release(BoundCar());
+      Binding().Release();
       Show(multiplayerCanvas, true);
       Show(commonCanvas, false);
       Show(preloader, true);

@@ -1,10 +1,11 @@
 #pragma once
 // The level controller, on the level's main object (tagged "MAIN") beside the HUD
 // controller GuiController3. It decides whether the level runs as a single-player game or
-// as a multiplayer free ride, spawns the player's car from the catalogue and puts the
-// walking player into it, wires the car to the camera, the GPS map and the route arrow,
-// pauses and resumes, answers the HUD buttons and runs the multiplayer entry (connect,
-// nickname, join, spawn at a free spawn point).
+// as a multiplayer free ride, spawns the player's car from the catalogue and binds it as
+// the player's car (whatever follows it - the camera, the maps, the route arrow, the HUD,
+// the walking player - follows through the player's car events), pauses and resumes,
+// answers the HUD buttons and runs the multiplayer entry (connect, nickname, join, spawn at
+// a free spawn point).
 //
 // Start (when the scene's objects start):
 //   finds the walking player and the route arrow, takes the catalogue; withdraws the
@@ -20,11 +21,10 @@
 // InitializePlayer logs "Initialize player", shows commonCanvas, creates the car of
 // PlayerInfo::CurrentCar (the catalogue's first car for an unknown id) - networked in
 // multiplayer - enables its Gasoline exactly when enableGasoline, sets its mass with
-// dynamicMass, disables its ProfileHolder and hands the car to the level's
-// PlayerCarBinding, which attaches the camera, the GPS map, the route arrow, the HUD and
-// the walking player to it (PlayerCarBinding.h). PlayerEnterCarNear and PlayerExitcar
-// are that binding's GetIn and GetOut, and a room switch releases the walking player from
-// the car that goes with the room.
+// dynamicMass, disables its ProfileHolder, hands the car to the level's PlayerCarBinding,
+// which raises it to the car's followers (PlayerCarBinding.h), and shows the driver's hands
+// for the camera's view. PlayerEnterCarNear and PlayerExitcar are that binding's GetIn and
+// GetOut, and a room switch releases the car that goes with the room.
 //
 // Pause: in single player time stands (the time scale request PAUSE_REQUEST of
 // Constants::FREEZE_TIME; another request that stands, lower or not, still counts, and
@@ -109,9 +109,12 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   // ---- scene values
   int32_t defaultSingplePlayerSpawnPoint = 0;
   td::Ref<td::Transform> singlePlayerSpawnPoints;
+  // The view the route arrow measures and turns by, whose mode shows the driver's hands
+  // and which the camera button cycles (it follows the car through its PlayerCarCamera).
   td::Ref<td::vehicle::CarCamera> cameraController;
   float resetCarDelaySeconds = 2;
   bool enableGasoline = false;
+  // The level's maps, for whoever needs them; they follow the player's car themselves.
   td::Ref<GPSNavigator> map;
   td::Ref<MinimapController> minimap;
   bool dynamicMass = false;
@@ -210,9 +213,8 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   void ResumeTime();
   // Withdraws PAUSE_REQUEST; the time scale becomes what the other requests make it.
   void ReleaseTime();
-  // The level's parts that follow the player's car, and the car as bound to them.
+  // The binding of the player's car, made from the level's camera and walking player.
   PlayerCarBinding Binding() const;
-  PlayerCarBinding::Car BoundCar() const;
   template <class T>
   T* OnCar() const;
 

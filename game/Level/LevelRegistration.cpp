@@ -5,6 +5,7 @@
 #include "game/Level/GameController3.h"
 #include "game/Level/GuiController3.h"
 #include "game/Level/PlayerBehaviour.h"
+#include "game/Level/PlayerCarCamera.h"
 #include "game/Level/PlayerController.h"
 #include "game/Level/SpawnPointController.h"
 
@@ -16,6 +17,7 @@ void RegisterLevel(td::Application&) {
   td::RegisterType<GameCanvas>();
   td::RegisterType<PlayerController>();
   td::RegisterType<PlayerBehaviour>();
+  td::RegisterType<PlayerCarCamera>();
   td::RegisterType<SpawnPointController>();
 }
 
