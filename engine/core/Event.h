@@ -40,6 +40,12 @@ class Event {
     slots_.clear();
   }
   size_t ListenerCount() const { return slots_.size(); }
+  // False once the listener was removed (during a raise too).
+  bool HasListener(Id id) const {
+    for (const auto& s : slots_)
+      if (s->id == id) return true;
+    return false;
+  }
 
   void Invoke(Args... args) const {
     auto snapshot = slots_;

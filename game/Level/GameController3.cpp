@@ -4,12 +4,14 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
+#include "engine/core/TimeScaleRequests.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/web/WebClient.h"
 #include "game/Ads/AdsManagerV2.h"
+#include "game/Car/DriverHands.h"
 #include "game/Car/Gasoline.h"
 #include "game/Car/Horn.h"
 #include "game/Car/Siren.h"
@@ -153,6 +155,14 @@ void GameController3::OnDisable() {
   PhotonMatchmakerBehaviour::OnDisable();
 }
 
+void GameController3::OnDestroy() {
+  // Going away while paused (a scene loaded past the HUD's buttons) must not leave the next
+  // scene frozen; without a standing pause the time scale is left as it is.
+  auto* requests = GetApplication().FindService<td::TimeScaleRequests>();
+  if (requests && requests->Find(PAUSE_REQUEST)) ResumeTime();
+  PhotonMatchmakerBehaviour::OnDestroy();
+}
+
 void GameController3::Start() {
   td::Application& app = GetApplication();
   playerController = PlayerController::FindIn(app);
@@ -161,7 +171,8 @@ void GameController3::Start() {
   // Taken again when the car spawns; taken here too so that the pause panel works before
   // a multiplayer car exists.
   guiCtrl = GetComponent<GuiController3>();
-  td::Time::SetTimeScale(1);
+  // A level starts running, whatever a level before it left behind.
+  ReleaseTime();
 
   if (td::Transform* points = singlePlayerSpawnPoints.Get(); points && points->GetChildCount() == 0) {
     td::GameObject* only = app.CreateGameObject("0", points);
@@ -230,26 +241,25 @@ void GameController3::InitializePlayer(td::Vector3 position, td::Quaternion rota
   if (auto* card = model->GetComponentInChildren<ProfileHolder>(true)) card->SetEnabled(false);
 
   guiCtrl = GetComponent<GuiController3>();
-  PlayerCarBinding::Car bound = Binding().Bind(*model);
+  PlayerCar bound = Binding().Bind(*model);
   car = bound.root;
   carController = bound.controller;
   CarEnter = bound.enterExit;
+  UpdateHands();
 }
 
 PlayerCarBinding GameController3::Binding() const {
-  return PlayerCarBinding({td::Alive(cameraController), td::Alive(map), td::Alive(navigator), td::Alive(guiCtrl),
-                           td::Alive(playerController), td::Alive(minimap)});
+  return PlayerCarBinding(td::Alive(cameraController), td::Alive(playerController));
 }
 
-PlayerCarBinding::Car GameController3::BoundCar() const {
-  return {GetPlayerCar(), td::Alive(carController), td::Alive(CarEnter)};
+void GameController3::UpdateHands() {
+  td::vehicle::CarCamera* camera = td::Alive(cameraController);
+  DriverHands::ShowFor(GetPlayerCar(), camera && camera->cameraMode == td::vehicle::CameraMode::FPS);
 }
 
-void GameController3::UpdateHands() { Binding().ShowHands(BoundCar()); }
+void GameController3::PlayerEnterCarNear() { Binding().GetIn(); }
 
-void GameController3::PlayerEnterCarNear() { Binding().GetIn(BoundCar()); }
-
-void GameController3::PlayerExitcar() { Binding().GetOut(BoundCar()); }
+void GameController3::PlayerExitcar() { Binding().GetOut(); }
 
 // ---- options ------------------------------------------------------------------------------
 
@@ -357,20 +367,21 @@ void GameController3::SetPause() {
 
 void GameController3::PauseTime() {
   if (IsMultiplayer()) return;
-  td::Time::SetTimeScale(Constants::FREEZE_TIME);
+  GetApplication().GetService<td::TimeScaleRequests>().Request(PAUSE_REQUEST, Constants::FREEZE_TIME);
   td::AudioListener::SetPause(true);
 }
 
 void GameController3::UnpauseTime() {
   if (IsMultiplayer()) return;
-  td::Time::SetTimeScale(1);
-  td::AudioListener::SetPause(false);
+  ResumeTime();
 }
 
 void GameController3::ResumeTime() {
-  td::Time::SetTimeScale(1);
+  ReleaseTime();
   td::AudioListener::SetPause(false);
 }
+
+void GameController3::ReleaseTime() { GetApplication().GetService<td::TimeScaleRequests>().Release(PAUSE_REQUEST); }
 
 // ---- leaving ------------------------------------------------------------------------------
 
@@ -487,7 +498,7 @@ void GameController3::OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerE
     case MatchmakerEventType::SWITCH_ROOM_STARTED:
       // Leaving the room destroys its networked objects, the car among them; the walking
       // player sitting in it must outlive it to get into the next room's car.
-      Binding().Release(BoundCar());
+      Binding().Release();
       Show(multiplayerCanvas, true);
       Show(commonCanvas, false);
       Show(preloader, true);

@@ -1,13 +1,15 @@
 #pragma once
 // The level controller, on the level's main object (tagged "MAIN") beside the HUD
 // controller GuiController3. It decides whether the level runs as a single-player game or
-// as a multiplayer free ride, spawns the player's car from the catalogue and puts the
-// walking player into it, wires the car to the camera, the GPS map and the route arrow,
-// pauses and resumes, answers the HUD buttons and runs the multiplayer entry (connect,
-// nickname, join, spawn at a free spawn point).
+// as a multiplayer free ride, spawns the player's car from the catalogue and binds it as
+// the player's car (whatever follows it - the camera, the maps, the route arrow, the HUD,
+// the walking player - follows through the player's car events), pauses and resumes,
+// answers the HUD buttons and runs the multiplayer entry (connect, nickname, join, spawn at
+// a free spawn point).
 //
 // Start (when the scene's objects start):
-//   finds the walking player and the route arrow, takes the catalogue; time scale 1;
+//   finds the walking player and the route arrow, takes the catalogue; withdraws the
+//   level's time scale request (so the level runs at 1 unless another request stands);
 //   an empty singlePlayerSpawnPoints gets a child "0" at its own pose; with nicknameField
 //   set, it shows the stored nickname. Multiplayer: connects with the multiplayer
 //   settings' version, no car yet. Single player: spawns at child "spawn_pos" of
@@ -19,14 +21,17 @@
 // InitializePlayer logs "Initialize player", shows commonCanvas, creates the car of
 // PlayerInfo::CurrentCar (the catalogue's first car for an unknown id) - networked in
 // multiplayer - enables its Gasoline exactly when enableGasoline, sets its mass with
-// dynamicMass, disables its ProfileHolder and hands the car to the level's
-// PlayerCarBinding, which attaches the camera, the GPS map, the route arrow, the HUD and
-// the walking player to it (PlayerCarBinding.h). PlayerEnterCarNear and PlayerExitcar
-// are that binding's GetIn and GetOut, and a room switch releases the walking player from
-// the car that goes with the room.
+// dynamicMass, disables its ProfileHolder, hands the car to the level's PlayerCarBinding,
+// which raises it to the car's followers (PlayerCarBinding.h), and shows the driver's hands
+// for the camera's view. PlayerEnterCarNear and PlayerExitcar are that binding's GetIn and
+// GetOut, and a room switch releases the car that goes with the room.
 //
-// Pause: in single player time stands (time scale Constants::FREEZE_TIME) and sound is
-// held; in multiplayer only the pause panel shows. The back key toggles it too.
+// Pause: in single player time stands (the time scale request PAUSE_REQUEST of
+// Constants::FREEZE_TIME; another request that stands, lower or not, still counts, and
+// continuing withdraws only this one) and sound is held; in multiplayer only the pause
+// panel shows. The back key toggles it too. Leaving the level (Restart, Garage, Menu)
+// withdraws the request and lets sound go on at once, and so does the level controller
+// going away while it pauses, so a new scene never starts frozen.
 //
 // Multiplayer events (after the base matchmaker's handling):
 //   CONNECTED, FAIL_TO_JOIN_ROOM, FAIL_TO_CREATE_ROOM  preloader off, nickname entry on
@@ -96,15 +101,20 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   // Physics steps the multiplayer spawn waits after joining, so that the spawn points
   // have seen the cars that were in the room already.
   static constexpr int SPAWN_SETTLE_STEPS = 3;
+  // The level's request on the time scale (td::TimeScaleRequests).
+  static constexpr const char* PAUSE_REQUEST = "pause";
 
   static void Register(td::TypeBuilder<GameController3>& t);
 
   // ---- scene values
   int32_t defaultSingplePlayerSpawnPoint = 0;
   td::Ref<td::Transform> singlePlayerSpawnPoints;
+  // The view the route arrow measures and turns by, whose mode shows the driver's hands
+  // and which the camera button cycles (it follows the car through its PlayerCarCamera).
   td::Ref<td::vehicle::CarCamera> cameraController;
   float resetCarDelaySeconds = 2;
   bool enableGasoline = false;
+  // The level's maps, for whoever needs them; they follow the player's car themselves.
   td::Ref<GPSNavigator> map;
   td::Ref<MinimapController> minimap;
   bool dynamicMass = false;
@@ -188,6 +198,7 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   // ---- engine hooks
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
 
@@ -200,9 +211,10 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   td::Routine SpawnWhenPointsKnown();
   void LeaveLevel(int buildIndex, bool markFirstRun);
   void ResumeTime();
-  // The level's parts that follow the player's car, and the car as bound to them.
+  // Withdraws PAUSE_REQUEST; the time scale becomes what the other requests make it.
+  void ReleaseTime();
+  // The binding of the player's car, made from the level's camera and walking player.
   PlayerCarBinding Binding() const;
-  PlayerCarBinding::Car BoundCar() const;
   template <class T>
   T* OnCar() const;
 

@@ -44,6 +44,14 @@ void GuiController3::Start() {
   playerController = PlayerController::FindIn(GetApplication());
 }
 
+void GuiController3::OnEnable() { follower_.Follow(*this, &GuiController3::OnPlayerCar); }
+
+void GuiController3::OnDisable() { follower_.Leave(); }
+
+void GuiController3::OnPlayerCar(const PlayerCarEvent& e) {
+  if (e.type == PlayerCarEvent::Type::BOUND) BindCar(e.car.Controller());
+}
+
 void GuiController3::BindCar(td::vehicle::CarController* car) { carController = car; }
 
 void GuiController3::Pause(bool pause) {

@@ -5,9 +5,9 @@
 //
 // When it starts it shows the control-type panel, hides the siren button and takes the
 // level controller beside it and the walking player (found whether or not it sits in the
-// car). The car comes from the level's PlayerCarBinding through BindCar, whenever the
-// player's car changes (a multiplayer level binds one only after joining, and another
-// after each room switch); until then, and once the car is gone, the HUD has no car.
+// car). While enabled it follows the player's car (PlayerCarEvents) and takes each bound
+// car's controller through BindCar (a multiplayer level binds one only after joining, and
+// another after each room switch); until then, and once the car is gone, the HUD has no car.
 // Every interface pass, with a car controller: the light buttons take their "on" colour
 // while the function is on, else inactiveBtnColor; with a manual gearbox (the package's
 // automaticReverse off) the gear button shows reverseGearSprite while the car drives
@@ -23,6 +23,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "game/Car/Gasoline.h"
+#include "game/Car/PlayerCarEvents.h"
 
 namespace td {
 class Sprite;
@@ -86,6 +87,8 @@ class GuiController3 : public td::Behaviour, public FuelHud {
   void ShowPopup(std::string message);
   void ShowPopup(std::shared_ptr<td::Sprite> sprite);
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void OnGUI() override;
 
@@ -96,6 +99,11 @@ class GuiController3 : public td::Behaviour, public FuelHud {
 
   // The players text for a room of `playerCount` players (the local one included).
   std::string PlayersText(int playerCount) const;
+
+ private:
+  void OnPlayerCar(const PlayerCarEvent& e);
+
+  PlayerCarFollower follower_;
 };
 
 }  // namespace game

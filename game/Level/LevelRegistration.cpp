@@ -13,6 +13,7 @@
 #include "game/Level/GameController3.h"
 #include "game/Level/GuiController3.h"
 #include "game/Level/PlayerBehaviour.h"
+#include "game/Level/PlayerCarCamera.h"
 #include "game/Level/PlayerController.h"
 #include "game/Level/SpawnPointController.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
@@ -45,6 +46,7 @@ void RegisterLevel(td::Application& app) {
   td::RegisterType<GameCanvas>();
   td::RegisterType<PlayerController>();
   td::RegisterType<PlayerBehaviour>();
+  td::RegisterType<PlayerCarCamera>();
   td::RegisterType<SpawnPointController>();
 }
 

@@ -1,87 +1,60 @@
 #pragma once
-// The one place where the parts of a level that follow the player's car are attached to
-// it: the car camera, the GPS map, the corner minimap, the route arrow, the HUD and the
-// walking player. A new
-// part that follows the player's car (a cockpit, a mission marker, a fuel display...)
-// adds its line here, in Bind and, when it changes as the player walks, in GetIn and
-// GetOut; the level controller only hands the car over.
+// Where the level hands its player's car to whatever follows it: the binding decides when
+// a car is bound, when the player gets in or out and when the car is released, and raises
+// that as the player's car events (game/Car/PlayerCarEvents.h). It knows none of the
+// followers. A new part that follows the player's car (a cockpit, a mission marker, a race
+// HUD) keeps a PlayerCarFollower, calls its Follow(*this, &Part::OnPlayerCar) in OnEnable
+// and Leave() in OnDisable, and reads the car and the event's data in its handler; it is
+// brought up to date when it starts listening after the car was bound.
+//
+// Today's followers: the car camera (PlayerCarCamera), the GPS map and the corner minimap
+// (their target: the car's controller while the player drives, the walking player's eyes
+// on foot), the route arrow (reference position the camera pivot while driving, heading
+// the camera's once the player got in; the eyes and no heading on foot), the HUD (takes
+// the car's controller) and the walking player (gets in when a car with an enter-exit
+// component is bound, is deactivated by one without; gets in and out; a released car lets
+// go of it, world pose kept, so that it lives on for the next car).
 //
 // Bind(car), for each new player's car (the single-player car when the level starts, the
-// car spawned after each multiplayer room join):
-//   the car camera follows the car; the HUD takes the car's controller; when the car has
-//   an enter-exit component the walking player gets in, the GPS map's and the minimap's
-//   target is the car controller's transform and the route arrow's reference position the camera pivot
-//   (its heading reference stays as it was); a car without one deactivates the walking
-//   player; the driver's hands show exactly in the cockpit view.
+// car spawned after each multiplayer room join): tags it "Player" and raises BOUND.
 // GetIn: only when the walking player has a car in reach and the player's car can be
-//   entered: the walking player gets into the player's car (whichever car is in reach),
-//   the map and the arrow follow the car as in Bind, the arrow's heading taken from the
-//   car camera (none without a camera).
-// GetOut: only while the player sits in the car: the player gets out; the maps' target
-//   and the arrow's reference position are the walking player's first-person camera, the
-//   arrow without a heading reference.
-// Release: the car is about to go with the room it belongs to; a walking player sitting
-//   in it is taken out first (world pose kept) so that it lives on for the next car.
+//   entered; raises GOT_IN (the walking player gets into the player's car, whichever car
+//   is in reach).
+// GetOut: only while the player sits in the car; raises GOT_OUT with the walking player's
+//   first-person camera.
+// Release: the car is about to go with the room it belongs to; raises RELEASED.
 //
-// A binding is made for the call at hand from the level's current parts, any of which
-// may be missing (it is then skipped); it keeps nothing across frames.
+// A binding is made for the call at hand from the level's car camera and walking player,
+// either of which may be missing; it keeps nothing across frames (the hub keeps the car).
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "game/Car/CarChildren.h"
+#include "game/Car/PlayerCarEvents.h"
 
 namespace td::vehicle {
 class CarCamera;
-class CarController;
-class CarEnterExit;
-}  // namespace td::vehicle
+}
 
 namespace game {
 
-class GPSNavigator;
-class GuiController3;
-class MinimapController;
-class NavigationTransform;
 class PlayerController;
 
 class PlayerCarBinding {
  public:
-  // What follows the player's car.
-  struct Parts {
-    td::vehicle::CarCamera* camera = nullptr;
-    GPSNavigator* map = nullptr;
-    NavigationTransform* arrow = nullptr;
-    GuiController3* hud = nullptr;
-    PlayerController* walker = nullptr;
-    MinimapController* minimap = nullptr;
-  };
-  // The player's car as the level keeps it.
-  struct Car {
-    td::Transform* root = nullptr;
-    td::vehicle::CarController* controller = nullptr;
-    td::vehicle::CarEnterExit* enterExit = nullptr;
-  };
+  // `camera`: the view the route arrow measures and turns by while driving; `walker`: the
+  // walking player, whose reach decides GetIn and whose eyes GetOut reports.
+  PlayerCarBinding(td::vehicle::CarCamera* camera, PlayerController* walker) : camera_(camera), walker_(walker) {}
 
-  explicit PlayerCarBinding(const Parts& parts) : parts_(parts) {}
-
-  // `car` becomes the player's car; returns the parts of it the level keeps.
-  Car Bind(td::GameObject& car) const;
+  // `car` becomes the player's car; returns it as the followers were handed it.
+  PlayerCar Bind(td::GameObject& car) const;
   // True when the walking player got in.
-  bool GetIn(const Car& car) const;
+  bool GetIn() const;
   // True when the player got out.
-  bool GetOut(const Car& car) const;
-  void Release(const Car& car) const;
-  // The driver's hands (a child named HANDS_OBJECT_NAME, inactive ones included) shown
-  // exactly in the camera's cockpit view; a car without hands is left alone.
-  void ShowHands(const Car& car) const;
-
-  static constexpr const char* HANDS_OBJECT_NAME = CarChildren::HANDS;
+  bool GetOut() const;
+  void Release() const;
 
  private:
-  // The maps and the arrow's reference position follow the car.
-  void RouteFromCar(const Car& car) const;
-
-  Parts parts_;
+  td::vehicle::CarCamera* camera_;
+  PlayerController* walker_;
 };
 
 }  // namespace game

@@ -29,6 +29,29 @@ PlayerController* PlayerController::FindIn(td::Application& app) {
 
 td::vehicle::CarEnterExit* PlayerController::carNear() const { return td::Alive(carNear_); }
 
+void PlayerController::Awake() { follower_.Follow(*this, &PlayerController::OnPlayerCar); }
+
+void PlayerController::OnDestroy() { follower_.Leave(); }
+
+void PlayerController::OnPlayerCar(const PlayerCarEvent& e) {
+  td::vehicle::CarEnterExit* enterExit = e.car.EnterExit();
+  switch (e.type) {
+    case PlayerCarEvent::Type::BOUND:
+      if (enterExit) enterExit->Enter(gameObject());
+      else gameObject()->SetActive(false);
+      break;
+    case PlayerCarEvent::Type::GOT_IN:
+      if (enterExit) enterExit->Enter(gameObject());
+      break;
+    case PlayerCarEvent::Type::GOT_OUT:
+      if (enterExit) enterExit->Exit();
+      break;
+    case PlayerCarEvent::Type::RELEASED:
+      if (td::Transform* root = e.car.Root(); root && transform()->IsChildOf(root)) transform()->SetParent(nullptr, true);
+      break;
+  }
+}
+
 void PlayerController::OnEnable() {
   auto* sphere = GetComponent<td::SphereCollider>();
   if (!sphere) sphere = gameObject()->AddComponent<td::SphereCollider>();

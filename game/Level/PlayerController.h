@@ -6,9 +6,17 @@
 //
 // The sphere is the SphereCollider on the player's object (added when missing); it is
 // made a trigger of interactiveRadius when the component is enabled.
+//
+// The walking player follows the player's car (PlayerCarEvents): a bound car with an
+// enter-exit component is entered at once, one without deactivates the player; GOT_IN
+// enters the player's car, GOT_OUT lets the player out of it, and a released car lets go
+// of the player (world pose kept) so that it lives on for the next car. Unlike the other
+// followers it listens from Awake to OnDestroy: it is inactive exactly while it sits in a
+// car, and must still be put into the next car and let go of by a released one.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
+#include "game/Car/PlayerCarEvents.h"
 
 namespace td {
 class Application;
@@ -43,11 +51,16 @@ class PlayerController : public td::Behaviour {
   // included), else the player's own transform.
   td::Transform* FpsCamera() const;
 
+  void Awake() override;
   void OnEnable() override;
+  void OnDestroy() override;
   void OnTriggerStay(td::Collider* other) override;
   void OnTriggerExit(td::Collider* other) override;
 
  private:
+  void OnPlayerCar(const PlayerCarEvent& e);
+
+  PlayerCarFollower follower_;
   bool isPlayerCarNear_ = false;
   td::Ref<td::vehicle::CarEnterExit> carNear_;
 };

@@ -198,6 +198,7 @@ void GPSNavigator::Unsubscribe() {
 }
 
 void GPSNavigator::OnEnable() {
+  follower_.Follow(*this, &GPSNavigator::OnPlayerCar);
   Calibrate();
   ResetMap();
   Subscribe();
@@ -212,6 +213,11 @@ void GPSNavigator::OnEnable() {
 void GPSNavigator::OnDisable() {
   StopAllRoutines();
   Unsubscribe();
+  follower_.Leave();
+}
+
+void GPSNavigator::OnPlayerCar(const PlayerCarEvent& e) {
+  if (std::optional<td::Transform*> player = e.PlayerPosition()) target = *player;
 }
 
 void GPSNavigator::Refresh() {

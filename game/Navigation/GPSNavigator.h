@@ -1,9 +1,11 @@
 #pragma once
 // The full-screen GPS map of the town: a picture inside the HUD on which a rotating marker
-// shows `target` (the player's car, or the walking player's camera, as the level sets it)
-// and projected objects show their icons. The map knows nothing of the town's geometry:
-// three calibration points, each a world transform paired with a rectangle on the
-// picture, fix a linear projection of the ground plane (x, z) onto the picture (x, y).
+// shows `target` and projected objects show their icons. While enabled the map follows the
+// player's car (PlayerCarEvents): `target` is the car while the player drives, the walking
+// player's camera on foot; a map opened later is brought up to date when it opens. The map
+// knows nothing of the town's geometry: three calibration points, each a world transform
+// paired with a rectangle on the picture, fix a linear projection of the ground plane
+// (x, z) onto the picture (x, y).
 //
 // Display: STATIC keeps the picture (moved only by the pan `offset`, scaled by the zoom)
 // and moves the marker over it; DYNAMIC moves the picture under a fixed marker. The
@@ -34,6 +36,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "game/Car/PlayerCarEvents.h"
 
 namespace td {
 class RectTransform;
@@ -144,8 +147,10 @@ class GPSNavigator : public td::Behaviour {
   void DropIcon(const MapObject& o);
   void Subscribe();
   void Unsubscribe();
+  void OnPlayerCar(const PlayerCarEvent& e);
 
   float zoomFactor_ = 1;
+  PlayerCarFollower follower_;
   td::Ref<Tarn::GestureDetector> subscribedTo_;
   std::optional<td::Event<td::Vector2>::Id> moveListener_;
   std::optional<td::Event<float>::Id> zoomListener_;

@@ -37,6 +37,14 @@ void MinimapController::Refresh() {
   if (MinimapPathGraphic* trace = pathGraphic.Get(); trace && drawPath) trace->DrawPoint(point);
 }
 
+void MinimapController::OnEnable() { follower_.Follow(*this, &MinimapController::OnPlayerCar); }
+
+void MinimapController::OnDisable() { follower_.Leave(); }
+
+void MinimapController::OnPlayerCar(const PlayerCarEvent& e) {
+  if (std::optional<td::Transform*> player = e.PlayerPosition()) target = *player;
+}
+
 void MinimapController::Start() {
   if (td::RectTransform* picture = minimapRect.Get())
     if (auto* image = picture->gameObject()->GetComponent<td::Image>()) image->preserveAspect = true;

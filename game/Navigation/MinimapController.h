@@ -4,11 +4,14 @@
 // fixed picture (STATIC_MAP) or the picture itself (DYNAMIC_MAP): world x and z become the
 // picture's x and y, the height goes to the depth. The marker turns with the object's
 // heading plus rotationOffset.y. With drawPath the route trace is fed the current point.
-// The minimap has no calibration of its own (the full-screen map has).
+// The minimap has no calibration of its own (the full-screen map has). While enabled it
+// follows the player's car (PlayerCarEvents): `target` is the car while the player drives,
+// the walking player's camera on foot.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "game/Car/PlayerCarEvents.h"
 
 namespace td {
 class RectTransform;
@@ -42,8 +45,15 @@ class MinimapController : public td::Behaviour {
   // Moves and turns the marker or the picture (nothing without target and minimapRect).
   void Refresh();
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void OnGUI() override;
+
+ private:
+  void OnPlayerCar(const PlayerCarEvent& e);
+
+  PlayerCarFollower follower_;
 };
 
 }  // namespace game

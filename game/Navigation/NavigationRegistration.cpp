@@ -4,6 +4,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/Car/CarRegistration.h"
 #include "game/Navigation/GPSNavigator.h"
 #include "game/Navigation/MapProjectable.h"
 #include "game/Navigation/MinimapController.h"
@@ -20,6 +21,7 @@ void RegisterNavigation(td::Application& app) {
   td::RegisterRenderTypes();
   td::RegisterUiTypes();
   RegisterUI(app);
+  RegisterCar(app);
   td::RegisterType<GPSNavigator>();
   td::RegisterType<MapProjectable>();
   td::RegisterType<LegendMapProjectable>();

@@ -51,6 +51,28 @@ void NavigationTransform::SetTargetObject(const std::string& name) {
 void NavigationTransform::OnEnable() {
   if (!selfTransform) selfTransform = transform();
   SetTarget(target_.Get());
+  follower_.Follow(*this, &NavigationTransform::OnPlayerCar);
+}
+
+void NavigationTransform::OnDisable() { follower_.Leave(); }
+
+void NavigationTransform::OnPlayerCar(const PlayerCarEvent& e) {
+  td::Transform* pivot = e.car.ViewPivot();
+  switch (e.type) {
+    case PlayerCarEvent::Type::BOUND:
+      if (e.car.EnterExit() && pivot) selfTransform = pivot;
+      break;
+    case PlayerCarEvent::Type::GOT_IN:
+      if (pivot) selfTransform = pivot;
+      offsetTransform = e.viewHeading.Get();
+      break;
+    case PlayerCarEvent::Type::GOT_OUT:
+      offsetTransform = nullptr;
+      selfTransform = e.eyes.Get();
+      break;
+    case PlayerCarEvent::Type::RELEASED:
+      break;
+  }
 }
 
 std::string NavigationTransform::DistanceLabel(float metres) const {

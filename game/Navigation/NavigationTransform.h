@@ -5,9 +5,13 @@
 // from there on.
 //
 // Reference: the position is always selfTransform's; the heading is offsetTransform's
-// rotation when that is set (the car camera while driving), else selfTransform's. The
-// level controller sets both when the player gets in or out of the car. A target at the
-// reference point has no direction: the distance is written, the arrow keeps its angles.
+// rotation when that is set (the car camera while driving), else selfTransform's. While
+// enabled the arrow follows the player's car (PlayerCarEvents) and sets both: a bound car
+// with an enter-exit component makes the car camera's pivot the reference position (the
+// heading reference stays as it was); getting in makes it the pivot again and the heading
+// the car camera's (none without a camera); getting out makes it the walking player's
+// camera without a heading reference. A target at the reference point has no direction:
+// the distance is written, the arrow keeps its angles.
 
 #include <string>
 
@@ -15,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "game/Car/PlayerCarEvents.h"
 
 namespace td {
 class RectTransform;
@@ -60,9 +65,13 @@ class NavigationTransform : public td::Behaviour {
   std::string DistanceLabel(float metres) const;
 
   void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
 
  private:
+  void OnPlayerCar(const PlayerCarEvent& e);
+
+  PlayerCarFollower follower_;
   td::Ref<td::Transform> target_;
 };
 

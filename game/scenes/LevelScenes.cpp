@@ -29,6 +29,7 @@
 #include "game/Level/GameController3.h"
 #include "game/Level/GuiController3.h"
 #include "game/Level/PlayerBehaviour.h"
+#include "game/Level/PlayerCarCamera.h"
 #include "game/Level/PlayerController.h"
 #include "game/Level/SpawnPointController.h"
 #include "game/Navigation/GPSNavigator.h"
@@ -518,6 +519,7 @@ void BuildLevel(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
   Ambience::AddViewDistances(*cameraObject->AddComponent<td::Camera>());
   auto* carCamera = cameraObject->AddComponent<td::vehicle::CarCamera>();
   carCamera->SetEnabled(false);
+  cameraObject->AddComponent<PlayerCarCamera>();
 
   // The level controller and its HUD; the HUD is handed the car when the level binds one,
   // so the two start in either order.

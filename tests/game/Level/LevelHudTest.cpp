@@ -1,6 +1,7 @@
 // The driving HUD and the level controller's buttons in a single-player level.
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/TimeScaleRequests.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -54,6 +55,25 @@ TEST_F(LevelHud, PauseFreezesTimeAndSoundAndTheBackKeyToggles) {
   EXPECT_TRUE(g.Controller().isPause);
   g.Tap(game::LevelHud::CONTINUE);
   EXPECT_FALSE(g.Controller().isPause);
+}
+
+TEST_F(LevelHud, ThePauseIsOneTimeScaleRequestAmongOthers) {
+  auto& requests = g.app.GetService<td::TimeScaleRequests>();
+  requests.Request("drown", 0.25f);
+  g.Controller().SetPause();
+  EXPECT_FLOAT_EQ(td::Time::GetTimeScale(), 1e-9f);
+  g.Controller().SetPause();
+  EXPECT_FLOAT_EQ(td::Time::GetTimeScale(), 0.25f) << "continuing withdraws only the pause";
+  EXPECT_FALSE(td::AudioListener::IsPaused());
+  requests.Release("drown");
+  EXPECT_FLOAT_EQ(td::Time::GetTimeScale(), 1.0f);
+
+  // The level controller going away while it pauses takes its pause along.
+  g.Controller().SetPause();
+  g.OpenLevel(TarnScene::LEVEL_2, GameType::FREE_RIDE, 0);
+  EXPECT_FLOAT_EQ(td::Time::GetTimeScale(), 1.0f);
+  EXPECT_FALSE(td::AudioListener::IsPaused());
+  EXPECT_EQ(requests.Count(), 0u);
 }
 
 TEST_F(LevelHud, IndicatorButtonsToggleTheirModeAndTheHudColoursFollow) {

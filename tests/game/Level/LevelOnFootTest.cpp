@@ -29,6 +29,7 @@ class LevelOnFoot : public ::testing::Test {
 
 TEST_F(LevelOnFoot, ExitPutsThePlayerBesideTheCarAndTheHudOnFoot) {
   GameController3& gc = g.Controller();
+  gc.map->gameObject()->SetActive(true);  // the GPS map follows the player while it is open
   td::Transform* car = gc.GetPlayerCar();
   EXPECT_TRUE(canvas->isPlayerInCar);
   EXPECT_TRUE(Shown("CarUI"));

@@ -124,6 +124,7 @@ TEST(LevelStart, TheSpawnedCarIsWiredToCameraMapRouteArrowHudAndFuel) {
   auto* camera = gc.cameraController.Get();
   EXPECT_TRUE(camera->IsEnabled());
   EXPECT_EQ(camera->GetPlayerCar(), gc.carController.Get());
+  gc.map->gameObject()->SetActive(true);  // the GPS map follows the car from when it opens
   EXPECT_EQ(gc.map->target.Get(), car);
   EXPECT_EQ(gc.minimap->target.Get(), car);
   EXPECT_EQ(gc.navigator->selfTransform.Get(), camera->GetPivot());
@@ -168,6 +169,7 @@ TEST(LevelStart, CarWithoutEnterExitLeavesTheWalkingPlayerInactive) {
   td::GameObject* player = g.Find("Player");
   EXPECT_FALSE(player->IsActiveSelf());
   EXPECT_FALSE(player->transform()->IsChildOf(g.Controller().GetPlayerCar()));
+  EXPECT_EQ(g.Controller().cameraController->GetPlayerCar(), g.Car()) << "the camera follows a car nobody entered";
 }
 
 }  // namespace
