@@ -40,6 +40,7 @@
 #include "game/UI/ControlRelays.h"
 #include "game/UI/GestureDetector.h"
 #include "game/UI/ScreenKit.h"
+#include "game/UI/WorldKit.h"
 #include "game/scenes/Ambience.h"
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
@@ -62,16 +63,6 @@ const Rect FULL_SCREEN = ScreenKit::FULL_SCREEN;
 constexpr auto Within = ScreenKit::Within;
 
 // ---- the town ------------------------------------------------------------------------------
-
-struct Pose {
-  Vector3 position;
-  float yaw;  // degrees about the vertical axis, 0 facing +z
-};
-
-struct Box {
-  Vector3 centre;
-  Vector3 size;
-};
 
 struct TownPlan {
   float groundSize;
@@ -126,31 +117,17 @@ const TownPlan& RingTown() {
   return plan;
 }
 
-GameObject* Object(Application& app, const std::string& name, GameObject* parent = nullptr) {
-  return app.CreateGameObject(name, parent ? parent->transform() : nullptr);
-}
-
-void Place(GameObject* go, const Pose& pose) {
-  go->transform()->SetPositionAndRotation(pose.position, td::Quaternion::Euler(0, pose.yaw, 0));
-}
-
-GameObject* StaticBox(Application& app, const std::string& name, GameObject* parent, const Box& box) {
-  GameObject* go = Object(app, name, parent);
-  go->transform()->SetPosition(box.centre);
-  go->AddComponent<td::BoxCollider>()->SetSize(box.size);
-  return go;
-}
-
 void BuildTown(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
-  GameObject* town = Object(app, "Town");
-  auto* sun = Object(app, "Sun", town)->AddComponent<td::Light>();
+  WorldKit world(app);
+  GameObject* town = world.Object("Town");
+  auto* sun = world.Object("Sun", town)->AddComponent<td::Light>();
   sun->type = td::LightType::DIRECTIONAL;
   sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
-  StaticBox(app, "Ground", town, {{0, -0.5f, 0}, {plan.groundSize, 1, plan.groundSize}});
-  for (size_t i = 0; i < plan.roads.size(); ++i) StaticBox(app, "Road" + std::to_string(i), town, plan.roads[i]);
+  world.StaticBox(town, "Ground", {{0, -0.5f, 0}, {plan.groundSize, 1, plan.groundSize}});
+  for (size_t i = 0; i < plan.roads.size(); ++i) world.StaticBox(town, "Road" + std::to_string(i), plan.roads[i]);
   std::vector<GameObject*> houses;
   for (size_t i = 0; i < plan.houses.size(); ++i)
-    houses.push_back(StaticBox(app, "House" + std::to_string(i), town, plan.houses[i]));
+    houses.push_back(world.StaticBox(town, "House" + std::to_string(i), plan.houses[i]));
   // A street light above the first start points, off to the side of the road.
   std::vector<Vector3> lamps;
   for (int i = 0; i < Ambience::STREET_LIGHT_COUNT; ++i) lamps.push_back(plan.single[i].position + Vector3(3, 5, 0));
@@ -161,22 +138,17 @@ void BuildTown(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
 // near); the spot holds the smaller zone that refuels the car standing in it. The GPS map
 // shows it with an icon.
 void BuildGasStation(Application& app, const std::string& name, Vector3 at) {
-  GameObject* station = Object(app, name);
-  station->transform()->SetPosition(at);
+  WorldKit world(app);
+  GameObject* station = world.Object(name, nullptr, {at});
   auto* icon = station->AddComponent<MapProjectable>();
   icon->color = td::Gradient({{td::Color(1, 0.8f, 0, 1), 0}, {td::Color(1, 0.8f, 0, 1), 1}}, {});
   icon->scale = 8;
-  auto* zone = station->AddComponent<td::BoxCollider>();
-  zone->SetSize(Vector3(LevelScenes::GAS_STATION_SIZE, 6, LevelScenes::GAS_STATION_SIZE));
-  zone->SetCenter(Vector3(0, 3, 0));
-  zone->SetIsTrigger(true);
+  const float side = LevelScenes::GAS_STATION_SIZE;
+  WorldKit::AddBox(*station, {{0, 3, 0}, {side, 6, side}}, true);
   auto* trigger = station->AddComponent<GasStationTrigger>();
-  GameObject* spot = Object(app, LevelScenes::GAS_STATION_SPOT, station);
-  GameObject* place = Object(app, LevelScenes::GAS_STATION_PLACE, spot);
-  auto* pump = place->AddComponent<td::BoxCollider>();
-  pump->SetSize(Vector3(4, 3, 6));
-  pump->SetCenter(Vector3(0, 1.5f, 0));
-  pump->SetIsTrigger(true);
+  GameObject* spot = world.Object(LevelScenes::GAS_STATION_SPOT, station);
+  GameObject* place = world.Object(LevelScenes::GAS_STATION_PLACE, spot);
+  WorldKit::AddBox(*place, {{0, 1.5f, 0}, {4, 3, 6}}, true);
   place->AddComponent<GasStationPlace>();
   trigger->place = spot;
   spot->SetActive(false);
@@ -185,12 +157,12 @@ void BuildGasStation(Application& app, const std::string& name, Vector3 at) {
 // The siren sphere and the places it may lie at; a car that drives through takes it.
 void BuildSirenPickup(Application& app, const TownPlan& plan) {
   if (plan.sirenPlaces.empty()) return;
-  GameObject* places = Object(app, "SirenPlaces");
+  WorldKit world(app);
+  GameObject* places = world.Object("SirenPlaces");
   places->AddComponent<SirenSpherePlace>();
   for (size_t i = 0; i < plan.sirenPlaces.size(); ++i)
-    Object(app, "SirenPlace" + std::to_string(i), places)->transform()->SetPosition(plan.sirenPlaces[i]);
-  GameObject* sphere = Object(app, LevelScenes::SIREN_SPHERE);
-  sphere->transform()->SetPosition(plan.sirenPlaces.front());
+    world.Object("SirenPlace" + std::to_string(i), places, {plan.sirenPlaces[i]});
+  GameObject* sphere = world.Object(LevelScenes::SIREN_SPHERE, nullptr, {plan.sirenPlaces.front()});
   auto* volume = sphere->AddComponent<td::SphereCollider>();
   volume->SetRadius(1.5f);
   volume->SetIsTrigger(true);
@@ -203,10 +175,10 @@ void BuildTownSystems(Application& app, const TownPlan& plan) {
   for (size_t i = 0; i < plan.gasStations.size(); ++i)
     BuildGasStation(app, LevelScenes::GAS_STATION + std::to_string(i), plan.gasStations[i]);
   BuildSirenPickup(app, plan);
+  WorldKit world(app);
   for (size_t i = 0; i < plan.indicatorZones.size(); ++i) {
     const auto& z = plan.indicatorZones[i];
-    GameObject* zone = StaticBox(app, "IndicatorZone" + std::to_string(i), nullptr, z.box);
-    zone->GetComponent<td::BoxCollider>()->SetIsTrigger(true);
+    GameObject* zone = world.TriggerBox(nullptr, "IndicatorZone" + std::to_string(i), z.box);
     auto* enabler = zone->AddComponent<BlinkerEnabler>();
     enabler->collisionMask = 1 << CarRecipes::CAR_LAYER;
     enabler->direction = z.direction;
@@ -229,12 +201,11 @@ void BuildMaps(Application& app, GameObject* canvas, GameObject* carUi, GameCont
   const float half = LevelScenes::MAP_WORLD_HALF_SIZE;
 
   GameObject* corner = ui.Panel(canvas, "Minimap", LevelHud::MINIMAP, td::Color(0.2f, 0.3f, 0.2f, 0.8f));
-  GameObject* cornerPicture = td::CreateUiObject(app, "Picture", corner->transform());
-  cornerPicture->transform()->SetLocalPosition(Vector3(LevelHud::MINIMAP.width / 2, LevelHud::MINIMAP.height / 2, 0));
-  cornerPicture->AddComponent<td::Image>()->raycastTarget = false;
-  GameObject* cornerMarker = td::CreateUiObject(app, "Position", cornerPicture->transform());
-  cornerMarker->GetComponent<td::RectTransform>()->SetSizeDelta(td::Vector2(10, 10));
-  cornerMarker->AddComponent<td::Image>()->raycastTarget = false;
+  // The picture keeps the engine's default size; the controller scales positions onto it.
+  GameObject* cornerPicture =
+      ui.CentredPicture(corner, "Picture", {100, 100}, {LevelHud::MINIMAP.width / 2, LevelHud::MINIMAP.height / 2})
+          ->gameObject();
+  GameObject* cornerMarker = ui.CentredPicture(cornerPicture, "Position", {10, 10})->gameObject();
   auto* minimap = corner->AddComponent<MinimapController>();
   minimap->minimapRect = cornerPicture->GetComponent<td::RectTransform>();
   minimap->positionRect = cornerMarker->GetComponent<td::RectTransform>();
@@ -250,24 +221,19 @@ void BuildMaps(Application& app, GameObject* canvas, GameObject* carUi, GameCont
   map->zoomSpeed = 0.02f;  // per pixel the fingers spread
 
   GameObject* viewport = ui.Place(mapPanel, "Viewport", {LevelHud::GPS_MAP.width / 2, LevelHud::GPS_MAP.height / 2, 0, 0});
-  GameObject* picture = td::CreateUiObject(app, "Picture", viewport->transform());
-  picture->GetComponent<td::RectTransform>()->SetSizeDelta(td::Vector2(2 * half, 2 * half));
-  picture->AddComponent<td::Image>()->raycastTarget = false;
+  GameObject* picture = ui.CentredPicture(viewport, "Picture", {2 * half, 2 * half})->gameObject();
   map->minimapRect = picture->GetComponent<td::RectTransform>();
   map->container = td::CreateUiObject(app, "Icons", picture->transform())->GetComponent<td::RectTransform>();
-  GameObject* marker = td::CreateUiObject(app, "Position", picture->transform());
-  marker->GetComponent<td::RectTransform>()->SetSizeDelta(td::Vector2(20, 30));
-  marker->AddComponent<td::Image>()->raycastTarget = false;
-  map->positionRect = marker->GetComponent<td::RectTransform>();
+  map->positionRect = ui.CentredPicture(picture, "Position", {20, 30})->gameObject()->GetComponent<td::RectTransform>();
   map->legendIcons.push_back(map->positionRect);
 
-  GameObject* calibration = Object(app, "MapCalibration");
+  WorldKit world(app);
+  GameObject* calibration = world.Object("MapCalibration");
   auto point = [&](const char* name, float x, float z) {
-    GameObject* world = Object(app, name, calibration);
-    world->transform()->SetPosition(Vector3(x, 0, z));
+    GameObject* onGround = world.Object(name, calibration, {Vector3(x, 0, z)});
     GameObject* onPicture = td::CreateUiObject(app, name, picture->transform());
     onPicture->transform()->SetLocalPosition(Vector3(x, z, 0));
-    return GPSNavigator::GPSPoint{world->transform(), onPicture->GetComponent<td::RectTransform>()};
+    return GPSNavigator::GPSPoint{onGround->transform(), onPicture->GetComponent<td::RectTransform>()};
   };
   map->bottomLeft = point("BottomLeft", -half, -half);
   map->bottomRight = point("BottomRight", half, -half);
@@ -345,12 +311,7 @@ void BuildDrivingHud(Application& app, GameObject& main, GameController3& game, 
   tweens.Pause(*gasLevel);
 
   // The balance, shown while driving.
-  auto* money = main.AddComponent<PlayerMoney>();
-  td::Text* moneyLabel = ui.Label(carUi, "MoneyLabel", {1000, 660, 260, 40}, std::to_string(money->Money()));
-  td::Ref<td::Text> label(moneyLabel);
-  money->onMoneyUpdate.AddListener([label](std::string text) {
-    if (td::Text* t = td::Alive(label)) t->text = std::move(text);
-  });
+  ui.MoneyLabel(carUi, "MoneyLabel", {1000, 660, 260, 40}, *main.AddComponent<PlayerMoney>());
 
   // Dashboard of the vehicle package: shown and bound when the player gets in.
   GameObject* dashboard = ui.Panel(carUi, "Dashboard", {490, 20, 300, 80}, td::Color(0, 0, 0, 0.5f));
@@ -479,27 +440,23 @@ void BuildLevel(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
   BuildTownSystems(app, plan);
   Ambience::AddMusic(app);
 
-  GameObject* single = Object(app, "SinglePlayerSpawnPoints");
-  for (int i = 0; i < LevelScenes::SPAWN_POINT_COUNT; ++i) Place(Object(app, std::to_string(i), single), plan.single[i]);
+  WorldKit world(app);
+  GameObject* single = world.Object("SinglePlayerSpawnPoints");
+  for (int i = 0; i < LevelScenes::SPAWN_POINT_COUNT; ++i) world.Object(std::to_string(i), single, plan.single[i]);
 
-  GameObject* multi = Object(app, "MultiplayerSpawnPoints");
+  GameObject* multi = world.Object("MultiplayerSpawnPoints");
   for (int i = 0; i < LevelScenes::SPAWN_POINT_COUNT; ++i) {
-    GameObject* point = Object(app, "MP" + std::to_string(i), multi);
-    Place(point, plan.multi[i]);
+    GameObject* point = world.Object("MP" + std::to_string(i), multi, plan.multi[i]);
     // Above the road so that only a car standing there occupies it.
-    auto* zone = point->AddComponent<td::BoxCollider>();
-    zone->SetSize(Vector3(3, 2, 5.5f));
-    zone->SetCenter(Vector3(0, 1.2f, 0));
-    zone->SetIsTrigger(true);
+    WorldKit::AddBox(*point, {{0, 1.2f, 0}, {3, 2, 5.5f}}, true);
     point->AddComponent<SpawnPointController>()->layers = 1 << CarRecipes::CAR_LAYER;
   }
 
-  Object(app, "SinglePlayerContent");
+  world.Object("SinglePlayerContent");
 
-  GameObject* player = Object(app, "Player");
+  GameObject* player = world.Object("Player", nullptr, plan.player);
   player->SetTag(Constants::PLAYER_TAG);
   player->SetLayer(LevelScenes::PLAYER_LAYER);
-  Place(player, plan.player);
   player->AddComponent<td::Rigidbody>()->SetIsKinematic(true);
   auto* walker = player->AddComponent<PlayerController>();
   walker->interactiveRadius = 2.5f;
@@ -508,12 +465,11 @@ void BuildLevel(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
   auto* hands = player->AddComponent<PlayerBehaviour>();
   hands->radius = 2.5f;
   hands->interactiveLayer = 1 << CarRecipes::CAR_LAYER;
-  GameObject* eyes = Object(app, "FPSCamera", player);
-  eyes->transform()->SetLocalPosition(Vector3(0, 1.7f, 0));
+  GameObject* eyes = world.Child(*player, "FPSCamera", Vector3(0, 1.7f, 0));
   Ambience::AddViewDistances(*eyes->AddComponent<td::Camera>());
   BuildInteraction(app, *eyes->AddComponent<InteractiveObjectsActivator>());
 
-  GameObject* cameraObject = Object(app, "CarCamera");
+  GameObject* cameraObject = world.Object("CarCamera");
   cameraObject->SetTag(std::string(td::Camera::MAIN_CAMERA_TAG));
   Ambience::AddViewDistances(*cameraObject->AddComponent<td::Camera>());
   auto* carCamera = cameraObject->AddComponent<td::vehicle::CarCamera>();
@@ -521,7 +477,7 @@ void BuildLevel(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
 
   // The level controller and its HUD; the HUD is handed the car when the level binds one,
   // so the two start in either order.
-  GameObject* main = Object(app, "Main");
+  GameObject* main = world.Object("Main");
   main->SetTag(Constants::MAIN_TAG);
   auto* game = main->AddComponent<GameController3>();
   auto* gui = main->AddComponent<GuiController3>();
