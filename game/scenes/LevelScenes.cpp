@@ -45,6 +45,7 @@
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/CarRecipes.h"
+#include "game/scenes/TownLayout.h"
 #include "platform/tween/Tweens.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -64,60 +65,7 @@ constexpr auto Within = ScreenKit::Within;
 
 // ---- the town ------------------------------------------------------------------------------
 
-struct TownPlan {
-  float groundSize;
-  std::vector<Box> roads;   // slabs whose top is flush with the ground
-  std::vector<Box> houses;
-  Pose single[LevelScenes::SPAWN_POINT_COUNT];
-  Pose multi[LevelScenes::SPAWN_POINT_COUNT];
-  Pose player;
-  bool enableGasoline;
-  std::vector<Vector3> gasStations;  // the refuelling spot's centre, on the ground
-  std::vector<Vector3> sirenPlaces;  // where a siren sphere may lie
-  struct IndicatorZone {
-    Box box;
-    BlinkerDirection direction;
-  };
-  std::vector<IndicatorZone> indicatorZones;  // a car passing through shows its indicator
-};
-
-// A cross of two ten-metre roads through the town centre, houses in the four quarters.
-const TownPlan& CrossTown() {
-  static const TownPlan plan = {
-      400,
-      {{{0, -0.25f, 0}, {10, 0.5f, 300}}, {{0, -0.25f, 0}, {300, 0.5f, 10}}},
-      {{{30, 6, 30}, {24, 12, 24}}, {{-30, 4, 30}, {20, 8, 30}}, {{30, 5, -35}, {20, 10, 20}},
-       {{-35, 7, -30}, {24, 14, 20}}, {{70, 4, 25}, {16, 8, 16}}},
-      {{{2.5f, 0, -40}, 0}, {{-2.5f, 0, 40}, 180}, {{40, 0, -2.5f}, 90}, {{-40, 0, 2.5f}, 270}, {{2.5f, 0, -100}, 0}},
-      {{{2.5f, 0, 70}, 0}, {{2.5f, 0, 82}, 0}, {{2.5f, 0, 94}, 0}, {{2.5f, 0, 106}, 0}, {{2.5f, 0, 118}, 0}},
-      {{8, 0, -40}, 0},
-      true,
-      {{15, 0, -60}, {-15, 0, 60}},
-      {{2.5f, 1, 20}, {-20, 1, -2.5f}, {2.5f, 1, -120}, {60, 1, 2.5f}},
-      {{{{2.5f, 1, -12}, {5, 2, 4}}, BlinkerDirection::RIGHT}, {{{-2.5f, 1, 12}, {5, 2, 4}}, BlinkerDirection::LEFT}},
-  };
-  return plan;
-}
-
-// A square ring road round a central park, the houses outside it.
-const TownPlan& RingTown() {
-  static const TownPlan plan = {
-      400,
-      {{{0, -0.25f, 60}, {130, 0.5f, 10}}, {{0, -0.25f, -60}, {130, 0.5f, 10}},
-       {{60, -0.25f, 0}, {10, 0.5f, 130}}, {{-60, -0.25f, 0}, {10, 0.5f, 130}}},
-      {{{0, 3, 0}, {40, 6, 40}}, {{95, 5, 0}, {20, 10, 60}}, {{-95, 5, 0}, {20, 10, 60}}, {{0, 6, 95}, {60, 12, 20}}},
-      {{{-57.5f, 0, -20}, 0}, {{57.5f, 0, 20}, 180}, {{20, 0, -57.5f}, 90}, {{-20, 0, 57.5f}, 270}, {{-57.5f, 0, 20}, 0}},
-      {{{-30, 0, -62.5f}, 90}, {{-18, 0, -62.5f}, 90}, {{-6, 0, -62.5f}, 90}, {{6, 0, -62.5f}, 90}, {{18, 0, -62.5f}, 90}},
-      {{-52, 0, -20}, 0},
-      true,
-      {{-75, 0, -40}},
-      {{57.5f, 1, -30}, {0, 1, 62.5f}, {-57.5f, 1, 40}},
-      {{{{-57.5f, 1, 50}, {5, 2, 4}}, BlinkerDirection::RIGHT}},
-  };
-  return plan;
-}
-
-void BuildTown(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
+void BuildTown(Application& app, const TownLayout& plan, Ambience::Cycle cycle) {
   WorldKit world(app);
   GameObject* town = world.Object("Town");
   auto* sun = world.Object("Sun", town)->AddComponent<td::Light>();
@@ -130,7 +78,7 @@ void BuildTown(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
     houses.push_back(world.StaticBox(town, "House" + std::to_string(i), plan.houses[i]));
   // A street light above the first start points, off to the side of the road.
   std::vector<Vector3> lamps;
-  for (int i = 0; i < Ambience::STREET_LIGHT_COUNT; ++i) lamps.push_back(plan.single[i].position + Vector3(3, 5, 0));
+  for (int i = 0; i < Ambience::STREET_LIGHT_COUNT; ++i) lamps.push_back(plan.singlePlayerSpawns[i].position + Vector3(3, 5, 0));
   Ambience::AddToTown(app, *town, *sun, cycle, lamps, houses);
 }
 
@@ -155,7 +103,7 @@ void BuildGasStation(Application& app, const std::string& name, Vector3 at) {
 }
 
 // The siren sphere and the places it may lie at; a car that drives through takes it.
-void BuildSirenPickup(Application& app, const TownPlan& plan) {
+void BuildSirenPickup(Application& app, const TownLayout& plan) {
   if (plan.sirenPlaces.empty()) return;
   WorldKit world(app);
   GameObject* places = world.Object("SirenPlaces");
@@ -171,7 +119,7 @@ void BuildSirenPickup(Application& app, const TownPlan& plan) {
   pickup->availableMinutes = 1;
 }
 
-void BuildTownSystems(Application& app, const TownPlan& plan) {
+void BuildTownSystems(Application& app, const TownLayout& plan) {
   for (size_t i = 0; i < plan.gasStations.size(); ++i)
     BuildGasStation(app, LevelScenes::GAS_STATION + std::to_string(i), plan.gasStations[i]);
   BuildSirenPickup(app, plan);
@@ -435,18 +383,18 @@ void BuildInteraction(Application& app, InteractiveObjectsActivator& activator) 
   canvas->AddComponent<InteractiveCanvas>()->defaultPrefab = LevelScenes::PART_BUTTON_PREFAB;
 }
 
-void BuildLevel(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
+void BuildLevel(Application& app, const TownLayout& plan, Ambience::Cycle cycle) {
   BuildTown(app, plan, cycle);
   BuildTownSystems(app, plan);
   Ambience::AddMusic(app);
 
   WorldKit world(app);
   GameObject* single = world.Object("SinglePlayerSpawnPoints");
-  for (int i = 0; i < LevelScenes::SPAWN_POINT_COUNT; ++i) world.Object(std::to_string(i), single, plan.single[i]);
+  for (int i = 0; i < LevelScenes::SPAWN_POINT_COUNT; ++i) world.Object(std::to_string(i), single, plan.singlePlayerSpawns[i]);
 
   GameObject* multi = world.Object("MultiplayerSpawnPoints");
   for (int i = 0; i < LevelScenes::SPAWN_POINT_COUNT; ++i) {
-    GameObject* point = world.Object("MP" + std::to_string(i), multi, plan.multi[i]);
+    GameObject* point = world.Object("MP" + std::to_string(i), multi, plan.multiplayerSpawns[i]);
     // Above the road so that only a car standing there occupies it.
     WorldKit::AddBox(*point, {{0, 1.2f, 0}, {3, 2, 5.5f}}, true);
     point->AddComponent<SpawnPointController>()->layers = 1 << CarRecipes::CAR_LAYER;
@@ -497,8 +445,10 @@ void BuildLevel(Application& app, const TownPlan& plan, Ambience::Cycle cycle) {
 
 }  // namespace
 
-void BuildLevel1(Application& app) { BuildLevel(app, CrossTown(), Ambience::Cycle::CONTROLLER); }
-void BuildLevel2(Application& app) { BuildLevel(app, RingTown(), Ambience::Cycle::SIMPLE); }
+// The first town, a cross of two roads through the centre, turns its sun with the
+// environment controller; the second, a ring road round a park, with the simple cycle.
+void BuildLevel1(Application& app) { BuildLevel(app, *TownLayout::Of(app, GameScenes::LEVEL_1), Ambience::Cycle::CONTROLLER); }
+void BuildLevel2(Application& app) { BuildLevel(app, *TownLayout::Of(app, GameScenes::LEVEL_2), Ambience::Cycle::SIMPLE); }
 
 void AddLevelScenes(Application& app) {
   app.GetPrefabs().Register(LevelScenes::PART_BUTTON_PREFAB, [&app](GameObject& root) {
