@@ -32,7 +32,7 @@ class LayoutReader {
     return td::JsonFields(object, where, error_, td::JsonFields::Options{false, td::JsonFields::Wording::MUST_BE, &field_});
   }
 
-  // Reads member `key` of the object `f` reads with `read(value, path, out)` when it is there.
+  // Member `key` of the object `f` reads, through `read(value, path, out)`, when it is there.
   template <class T, class Read>
   bool Member(td::JsonFields& f, const char* key, T& out, Read read) {
     const Json* v = f.Find(key);
