@@ -30,6 +30,9 @@ class JsonFields {
   struct Options {
     bool nullIsAbsent = false;  // a JSON null reads as an absent field
     Wording wording = Wording::MUST_BE;
+    // When set, a refusal also writes there the path of the field it names ("cars[2].cost"),
+    // for readers that report where in the file the fault is (JsonFile::FindField).
+    std::string* field = nullptr;
   };
 
   // `where` prefixes the key in error texts ("cars[2]"); empty quotes the key instead
@@ -63,6 +66,7 @@ class JsonFields {
   // Records "<field> must be <what>" (or "<field>: expected <what>, found <type>") and
   // returns false.
   bool Fail(const char* key, const std::string& what) {
+    Refused(key);
     if (options_.wording == Wording::EXPECTED_FOUND) {
       const nlohmann::json* v = Find(key);
       error_ = PathOf(key) + ": expected " + what + (v ? std::string(", found ") + TypeName(*v) : std::string());
@@ -121,6 +125,7 @@ class JsonFields {
   // \"method\"", or "cars[2].name must be given").
   const nlohmann::json* Require(const char* key) {
     if (const nlohmann::json* v = Find(key)) return v;
+    Refused(key);
     if (options_.wording == Wording::EXPECTED_FOUND) error_ = Here() + ": missing field " + Quoted(key);
     else error_ = MustBeSubject(key) + " must be given";
     return nullptr;
@@ -136,6 +141,7 @@ class JsonFields {
       bool known = false;
       for (std::string_view a : allowed) known = known || it.key() == a;
       if (known) continue;
+      Refused(it.key().c_str());
       if (options_.wording == Wording::EXPECTED_FOUND) error_ = Here() + ": unknown field " + Quoted(it.key());
       else error_ = "unknown field " + Quoted(it.key()) + (where_.empty() ? std::string() : " in " + where_);
       return false;
@@ -198,7 +204,11 @@ class JsonFields {
   std::string MustBeSubject(const char* key) const {
     return where_.empty() ? "\"" + std::string(key) + "\"" : where_ + "." + key;
   }
+  void Refused(const char* key) {
+    if (options_.field) *options_.field = PathOf(key);
+  }
   bool OutOfRange(const char* key, const std::string& range, const nlohmann::json& v) {
+    Refused(key);
     if (options_.wording == Wording::EXPECTED_FOUND) error_ = PathOf(key) + ": expected " + range + ", found " + v.dump();
     else error_ = MustBeSubject(key) + " must be " + range;
     return false;

@@ -1,6 +1,8 @@
 #include "engine/core/JsonFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -44,7 +46,148 @@ std::string ReasonOf(std::string message) {
   return message;
 }
 
+// The position of byte `byte` of `text`.
+JsonFile::TextPosition PositionOf(std::string_view text, size_t byte) {
+  JsonFile::TextPosition at;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else {
+      ++at.column;
+    }
+  }
+  return at;
+}
+
+// Walks a document's text along a field path without building it. Every step checks the
+// bounds: the text may be anything.
+class FieldScanner {
+ public:
+  explicit FieldScanner(std::string_view text) : s_(text) {}
+
+  size_t At() const { return i_; }
+
+  // From the start of an object to the start of the value of member `key`.
+  bool Member(std::string_view key) {
+    Space();
+    if (!Take('{')) return false;
+    for (;;) {
+      Space();
+      if (i_ >= s_.size() || s_[i_] != '"') return false;
+      const size_t start = i_;
+      if (!SkipString()) return false;
+      const bool match = KeyIs(s_.substr(start, i_ - start), key);
+      Space();
+      if (!Take(':')) return false;
+      Space();
+      if (match) return true;
+      if (!SkipValue()) return false;
+      Space();
+      if (!Take(',')) return false;
+    }
+  }
+
+  // From the start of a list to the start of its element `index`.
+  bool Element(size_t index) {
+    Space();
+    if (!Take('[')) return false;
+    for (size_t k = 0;; ++k) {
+      Space();
+      if (i_ >= s_.size() || s_[i_] == ']') return false;
+      if (k == index) return true;
+      if (!SkipValue()) return false;
+      Space();
+      if (!Take(',')) return false;
+    }
+  }
+
+ private:
+  void Space() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+  }
+  bool Take(char c) {
+    if (i_ >= s_.size() || s_[i_] != c) return false;
+    ++i_;
+    return true;
+  }
+  // From an opening quote to just past the closing one.
+  bool SkipString() {
+    for (++i_; i_ < s_.size(); ++i_) {
+      if (s_[i_] == '\\') ++i_;
+      else if (s_[i_] == '"') {
+        ++i_;
+        return true;
+      }
+    }
+    return false;
+  }
+  bool SkipValue() {
+    if (i_ >= s_.size()) return false;
+    if (s_[i_] == '"') return SkipString();
+    if (s_[i_] == '{' || s_[i_] == '[') {
+      size_t depth = 0;
+      while (i_ < s_.size()) {
+        const char c = s_[i_];
+        if (c == '"') {
+          if (!SkipString()) return false;
+          continue;
+        }
+        ++i_;
+        if (c == '{' || c == '[') ++depth;
+        else if ((c == '}' || c == ']') && --depth == 0) return true;
+      }
+      return false;
+    }
+    const size_t start = i_;
+    while (i_ < s_.size() && std::string_view(",]} \t\r\n").find(s_[i_]) == std::string_view::npos) ++i_;
+    return i_ > start;
+  }
+  // `quoted` is a key with its quotes; escapes are decoded only when there are any.
+  static bool KeyIs(std::string_view quoted, std::string_view key) {
+    const std::string_view raw = quoted.substr(1, quoted.size() - 2);
+    if (raw.find('\\') == std::string_view::npos) return raw == key;
+    try {
+      return Json::parse(quoted).get<std::string>() == key;
+    } catch (const Json::exception&) {
+      return false;
+    }
+  }
+
+  std::string_view s_;
+  size_t i_ = 0;
+};
+
 }  // namespace
+
+std::optional<JsonFile::TextPosition> JsonFile::FindField(std::string_view text, std::string_view field) {
+  FieldScanner scan(text);
+  std::optional<TextPosition> found;
+  size_t i = 0;
+  while (i < field.size()) {
+    bool stepped = false;
+    if (field[i] == '[') {
+      const size_t close = field.find(']', i);
+      if (close == std::string_view::npos) break;
+      size_t index = 0;
+      bool digits = close > i + 1;
+      for (size_t k = i + 1; k < close && digits; ++k) {
+        digits = field[k] >= '0' && field[k] <= '9' && index < (SIZE_MAX - 9) / 10;
+        index = index * 10 + static_cast<size_t>(field[k] - '0');
+      }
+      stepped = digits && scan.Element(index);
+      i = close + 1;
+    } else {
+      if (field[i] == '.') ++i;
+      const size_t end = std::min(field.find_first_of(".[", i), field.size());
+      stepped = end > i && scan.Member(field.substr(i, end - i));
+      i = end;
+    }
+    if (!stepped) break;
+    found = PositionOf(text, scan.At());
+  }
+  return found;
+}
 
 std::string JsonFile::Position() const {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
@@ -82,16 +225,9 @@ JsonFile JsonFile::Parse(const std::string& text) {
   result.status = Status::MALFORMED;
   // The parser counts bytes from 1 up to and including the one it stopped at.
   if (byte > 0) --byte;
-  result.line = 1;
-  result.column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++result.line;
-      result.column = 1;
-    } else {
-      ++result.column;
-    }
-  }
+  const TextPosition at = PositionOf(text, byte);
+  result.line = at.line;
+  result.column = at.column;
   return result;
 }
 

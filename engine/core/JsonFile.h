@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +33,16 @@ struct JsonFile {
   static JsonFile Read(const std::filesystem::path& file);
   // The same for text in memory (MISSING is never the answer).
   static JsonFile Parse(const std::string& text);
+
+  // Where a field's value begins in a document: `field` is named the way error texts name
+  // it ("roads[1].size", "groundSize"). Gives the line and column (1-based) of the deepest
+  // part of the path the text holds, so a missing key is placed at its object; nothing
+  // when the text holds not even the first part, or is not JSON there.
+  struct TextPosition {
+    size_t line = 1;
+    size_t column = 1;
+  };
+  static std::optional<TextPosition> FindField(std::string_view text, std::string_view field);
 };
 
 }  // namespace td

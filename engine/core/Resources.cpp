@@ -1,5 +1,8 @@
 #include "engine/core/Resources.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/Application.h"
 #include "engine/core/JsonFile.h"
 
@@ -7,6 +10,16 @@ namespace td {
 
 std::filesystem::path ResourceCache::FileFor(const std::string& path) const {
   return app_.ContentDir() / (path + ".json");
+}
+
+std::string ResourceCache::FieldPosition(const std::string& path, const std::string& field) const {
+  // Read again: only a refused file comes here, and the text is not kept for the others.
+  std::ifstream in(FileFor(path), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto at = JsonFile::FindField(text.str(), field);
+  if (!at) return "";
+  return " at line " + std::to_string(at->line) + ", column " + std::to_string(at->column);
 }
 
 void ResourceCache::LogOnce(const std::string& path, Fault fault, bool warning, const std::string& message) {

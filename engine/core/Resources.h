@@ -16,6 +16,11 @@
 // Whatever the policy, a malformed file is logged as an Error naming the file and the line
 // and column of the fault, and content FromJson refuses as an Error naming the file and
 // the reason. Every kind of fault is logged once per path and application.
+//
+// A type whose FromJson also tells which field it refused
+//   static bool FromJson(const nlohmann::json& j, T& out, std::string& error, std::string& field);
+// (the field's path as its error text names it, "roads[1].size"; JsonFields::Options::field
+// fills it) has the refusal logged with that field's line and column in the file too.
 
 #include <filesystem>
 #include <map>
@@ -59,6 +64,8 @@ class ResourceCache final : public Service {
   static constexpr TypeFacts FactsOf();
   // Reads the file and checks its "type" field.
   Fault Read(const std::string& path, const char* resourceType, nlohmann::json& out);
+  // " at line L, column C" of `field` in the file at `path`; "" when it is not found.
+  std::string FieldPosition(const std::string& path, const std::string& field) const;
   // Logs the policy's line for a load that gave nothing.
   void ReportUnusable(const std::string& path, Fault fault, const TypeFacts& facts);
   void LogOnce(const std::string& path, Fault fault, bool warning, const std::string& message);
@@ -104,12 +111,19 @@ std::shared_ptr<const T> ResourceCache::Load(const std::string& path) {
   if (fault == Fault::NONE) {
     auto value = std::make_shared<T>();
     std::string error;
-    if (T::FromJson(j, *value, error)) {
+    std::string field;
+    bool read = false;
+    if constexpr (requires(const nlohmann::json& doc, T& out, std::string& text) { T::FromJson(doc, out, text, text); })
+      read = T::FromJson(j, *value, error, field);
+    else
+      read = T::FromJson(j, *value, error);
+    if (read) {
       result = std::move(value);
     } else {
       fault = Fault::INVALID;
       LogOnce(path, fault, false,
-              "Resource " + FileFor(path).string() + " is not a valid " + facts.resourceType + ": " + error);
+              "Resource " + FileFor(path).string() + " is not a valid " + facts.resourceType +
+                  (field.empty() ? std::string() : FieldPosition(path, field)) + ": " + error);
     }
   }
   if (!result) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactEvents.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -14,6 +15,9 @@ void RegisterPhysicsTypes() {
   RegisterType<CapsuleCollider>();
   RegisterType<MeshCollider>();
   RegisterType<Rigidbody>();
+  RegisterType<ContactEvents>();
+  RegisterType<TriggerEvents>();
+  RegisterType<CollisionEvents>();
 }
 
 }  // namespace td

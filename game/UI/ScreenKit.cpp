@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "game/Profile/PlayerMoney.h"
 #include "game/UI/Messages.h"
 #include "game/UI/PanelFades.h"
 
@@ -41,6 +42,25 @@ td::GameObject* ScreenKit::Panel(td::GameObject* parent, const std::string& name
   td::GameObject* go = Place(parent, name, rect);
   go->AddComponent<td::Image>()->color = color;
   return go;
+}
+
+td::Image* ScreenKit::CentredPicture(td::GameObject* parent, const std::string& name, td::Vector2 size,
+                                     td::Vector2 at) {
+  td::GameObject* go = td::CreateUiObject(app_, name, parent ? parent->transform() : nullptr);
+  go->GetComponent<td::RectTransform>()->SetSizeDelta(size);
+  go->transform()->SetLocalPosition(td::Vector3(at.x, at.y, 0));
+  auto* image = go->AddComponent<td::Image>();
+  image->raycastTarget = false;
+  return image;
+}
+
+td::Text* ScreenKit::MoneyLabel(td::GameObject* parent, const std::string& name, td::Rect rect, PlayerMoney& money) {
+  td::Text* label = Label(parent, name, rect, std::to_string(money.Money()));
+  td::Ref<td::Text> shown(label);
+  money.onMoneyUpdate.AddListener([shown](std::string text) {
+    if (td::Text* t = td::Alive(shown)) t->text = std::move(text);
+  });
+  return label;
 }
 
 td::Button* ScreenKit::Button(td::GameObject* parent, const std::string& name, td::Rect rect,

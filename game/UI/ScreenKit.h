@@ -17,16 +17,20 @@
 #include "engine/core/Value.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 namespace td {
 class Application;
 class Button;
 class GameObject;
+class Image;
 class Object;
 class Text;
 }  // namespace td
 
 namespace game {
+
+class PlayerMoney;
 
 class ScreenKit {
  public:
@@ -48,6 +52,13 @@ class ScreenKit {
   td::Text* Label(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& text);
   // A coloured picture that holds other elements.
   td::GameObject* Panel(td::GameObject* parent, const std::string& name, td::Rect rect, td::Color color);
+  // A picture of `size` units centred on `at`, a point of its parent's own space, that lets
+  // taps through: the maps' pictures and the markers on them, which move and scale about
+  // their centre.
+  td::Image* CentredPicture(td::GameObject* parent, const std::string& name, td::Vector2 size,
+                            td::Vector2 at = td::Vector2::Zero());
+  // A label that shows the balance of `money` and follows its onMoneyUpdate.
+  td::Text* MoneyLabel(td::GameObject* parent, const std::string& name, td::Rect rect, PlayerMoney& money);
   // A button with its picture and caption (a child CAPTION_NAME). With a target and an
   // operation, a click calls target.method(arg).
   td::Button* Button(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& caption,

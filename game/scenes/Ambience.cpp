@@ -25,6 +25,7 @@
 #include "game/Environment/StaticSoundManager.h"
 #include "game/Environment/TVImageChanger.h"
 #include "game/Multiplayer/NetworkObject.h"
+#include "game/UI/WorldKit.h"
 #include "platform/network/NetworkView.h"
 
 namespace game {
@@ -32,19 +33,14 @@ namespace {
 
 using td::GameObject;
 
-GameObject* Prop(td::Application& app, const std::string& name, GameObject& parent, td::Vector3 at) {
-  GameObject* go = app.CreateGameObject(name, parent.transform());
-  go->transform()->SetPosition(at);
-  go->SetLayer(Ambience::PROP_LAYER);
-  return go;
-}
-
 td::Gradient Between(td::Color night, td::Color day) { return td::Gradient({{night, 0}, {day, 1}}, {}); }
 
 }  // namespace
 
 void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun, Cycle cycle,
                          std::span<const td::Vector3> streetLights, std::span<GameObject* const> houses) {
+  WorldKit world(app);
+  WorldKit props(app, PROP_LAYER);
   td::RenderSettings::Of(app).skybox = std::make_shared<td::Material>(nullptr, "Sky");
   td::RenderSettings::Of(app).sun = &sun;
 
@@ -55,10 +51,10 @@ void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun,
     house->AddComponent<EmitRenderer>();
   }
 
-  GameObject* lamps = app.CreateGameObject("StreetLights", town.transform());
+  GameObject* lamps = world.Object("StreetLights", &town);
   std::vector<td::Ref<td::Light>> bulbs;
   for (size_t i = 0; i < streetLights.size(); ++i) {
-    auto* bulb = Prop(app, "StreetLight" + std::to_string(i), *lamps, streetLights[i])->AddComponent<td::Light>();
+    auto* bulb = props.Object("StreetLight" + std::to_string(i), lamps, {streetLights[i]})->AddComponent<td::Light>();
     bulb->range = 15;
     bulb->SetEnabled(false);
     bulbs.emplace_back(bulb);
@@ -66,7 +62,7 @@ void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun,
 
   td::Behaviour* dayCycle = nullptr;
   if (cycle == Cycle::CONTROLLER) {
-    GameObject* env = app.CreateGameObject("Environment", town.transform());
+    GameObject* env = world.Object("Environment", &town);
     auto* controller = env->AddComponent<EnvironmentController>();
     dayCycle = controller;
     controller->sun = &sun;
@@ -88,7 +84,7 @@ void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun,
     // The pools of light under the street lamps.
     auto pool = std::make_shared<td::Material>(nullptr, "LampPool");
     for (size_t i = 0; i < streetLights.size(); ++i) {
-      auto* projector = Prop(app, "LampPool" + std::to_string(i), *lamps, streetLights[i])->AddComponent<td::Projector>();
+      auto* projector = props.Object("LampPool" + std::to_string(i), lamps, {streetLights[i]})->AddComponent<td::Projector>();
       projector->material = pool;
     }
     simple->projectorMaterials = {pool};
@@ -99,21 +95,21 @@ void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun,
   sun.gameObject()->AddComponent<NetworkSun>()->componentsToDisable = {td::Ref<td::Behaviour>(dayCycle)};
 
   // A screen cycling pictures, a blinking warning lamp, a broken lamp, a scrolling sign.
-  GameObject* screen = Prop(app, "TownScreen", town, {0, 8, 30});
+  GameObject* screen = props.Object("TownScreen", &town, {{0, 8, 30}});
   auto* tv = screen->AddComponent<TVImageChanger>();
-  GameObject* panel = app.CreateGameObject("Screen", screen->transform());
+  GameObject* panel = world.Object("Screen", screen);
   tv->televisors.push_back({panel->AddComponent<td::Image>(), panel->AddComponent<td::CanvasGroup>()});
   for (int i = 0; i < 3; ++i) tv->sprites.push_back(td::Sprite::FromTexture(std::make_shared<td::Texture2D>(8, 8)));
 
-  auto* blinker = Prop(app, "BlinkingLamp", town, {12, 6, 12});
+  auto* blinker = props.Object("BlinkingLamp", &town, {{12, 6, 12}});
   blinker->AddComponent<td::Light>()->color = td::Color(1, 0.5f, 0, 1);
   blinker->AddComponent<LightBlinker>();
 
-  GameObject* broken = Prop(app, "BrokenLamp", town, {-12, 5, -12});
+  GameObject* broken = props.Object("BrokenLamp", &town, {{-12, 5, -12}});
   broken->AddComponent<BrokenLamp>();
-  Prop(app, "Bulb", *broken, {-12, 5, -12})->AddComponent<td::Light>();
+  props.Child(*broken, "Bulb", td::Vector3::Zero())->AddComponent<td::Light>();
 
-  GameObject* sign = Prop(app, "ScrollingSign", town, {0, 4, -30});
+  GameObject* sign = props.Object("ScrollingSign", &town, {{0, 4, -30}});
   sign->AddComponent<td::MeshRenderer>()->SetSharedMaterial(std::make_shared<td::Material>(nullptr, "Ticker"));
   sign->AddComponent<MovingTexture>();
 }
@@ -124,7 +120,7 @@ void Ambience::AddViewDistances(td::Camera& camera) {
 }
 
 void Ambience::AddMusic(td::Application& app) {
-  GameObject* music = app.CreateGameObject(MUSIC_OBJECT);
+  GameObject* music = WorldKit(app).Object(MUSIC_OBJECT);
   auto* player = music->AddComponent<StaticSoundManager>();
   player->musicLoop = {td::AudioClip::Create("TownTheme", 120), td::AudioClip::Create("NightDrive", 150)};
 }

@@ -39,6 +39,7 @@
 #include "game/Multiplayer/MultiplayerSpawnController.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/Profile/Constants.h"
+#include "game/UI/WorldKit.h"
 #include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarPrefabs.h"
 #include "platform/vehicle/CarBuilder.h"
@@ -47,9 +48,7 @@ namespace game {
 namespace {
 
 td::GameObject* Child(td::GameObject& parent, const char* name, td::Vector3 localPosition) {
-  td::GameObject* go = parent.GetApplication().CreateGameObject(name, parent.transform());
-  go->transform()->SetLocalPosition(localPosition);
-  return go;
+  return WorldKit(parent.GetApplication()).Child(parent, name, localPosition);
 }
 
 float Roof(const CarModelSpec& model) { return model.wheelRadius + model.bodySize.y; }

@@ -17,6 +17,7 @@
 #include "game/Profile/PlayerMoney.h"
 #include "game/UI/PanelFades.h"
 #include "game/UI/ScreenKit.h"
+#include "game/UI/WorldKit.h"
 #include "game/scenes/Ambience.h"
 
 namespace game {
@@ -28,10 +29,8 @@ using td::Rect;
 
 const Rect FULL_SCREEN = ScreenKit::FULL_SCREEN;
 
-GameObject* Object(Application& app, const char* name) { return app.CreateGameObject(name); }
-
 void BuildInit(Application& app) {
-  GameObject* startup = Object(app, "Startup");
+  GameObject* startup = WorldKit(app).Object("Startup");
   auto* build = startup->AddComponent<BuildBehaviour>();
   build->bundleName = GameScenes::BUNDLE_NAME;
   build->buildVersion = GameScenes::VERSION;
@@ -48,7 +47,7 @@ void BuildInit(Application& app) {
 }
 
 void BuildMenu(Application& app) {
-  GameObject* menu = Object(app, "Menu");
+  GameObject* menu = WorldKit(app).Object("Menu");
   auto* c = menu->AddComponent<MainMenuController>();
   c->playLevel = TarnScene::SELECT_LEVEL;
   c->garageLevel = TarnScene::GARAGE;
@@ -116,7 +115,7 @@ td::Button* LevelButton(ScreenKit& ui, GameObject* parent, const char* levelName
 }
 
 void BuildSelectLevel(Application& app) {
-  GameObject* main = Object(app, "SelectLevel");
+  GameObject* main = WorldKit(app).Object("SelectLevel");
   main->SetTag(Constants::MAIN_TAG);
   auto* c = main->AddComponent<SelectLevelController>();
   c->levels = {TarnScene::LEVEL_1, TarnScene::LEVEL_2};
@@ -146,22 +145,17 @@ void BuildSelectLevel(Application& app) {
 }
 
 void BuildPreloader(Application& app) {
-  Object(app, "Loader")->AddComponent<Tarn::SceneLoader>();
+  WorldKit(app).Object("Loader")->AddComponent<Tarn::SceneLoader>();
   app.Instantiate("LoadingScreen", ScreenKit(app).Canvas()->transform());
 }
 
 // The garage's content comes later; what it has now is its balance with the money label
 // (the garage buys with it).
 void BuildGarage(Application& app) {
-  GameObject* root = Object(app, "Garage");
+  GameObject* root = WorldKit(app).Object("Garage");
   auto* money = root->AddComponent<PlayerMoney>();
   ScreenKit ui(app);
-  GameObject* canvas = ui.Canvas();
-  td::Text* label = ui.Label(canvas, "MoneyLabel", {1000, 660, 260, 40}, std::to_string(money->Money()));
-  td::Ref<td::Text> shown(label);
-  money->onMoneyUpdate.AddListener([shown](std::string text) {
-    if (td::Text* t = td::Alive(shown)) t->text = std::move(text);
-  });
+  ui.MoneyLabel(ui.Canvas(), "MoneyLabel", {1000, 660, 260, 40}, *money);
 }
 
 }  // namespace

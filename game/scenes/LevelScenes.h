@@ -7,6 +7,10 @@
 // and a gas station (GAS_STATION) that shows on the map. Missions and props come later
 // (under the object "SinglePlayerContent", shown in single player only).
 //
+// Each town's layout is content (content/Towns/<scene name>.json, TownLayout.h); the level
+// is assembled in LevelScenes.cpp from the town builder (TownBuilder.h) and the HUD's
+// section builders (LevelSections.h).
+//
 // Screens are laid out on a 1280 x 720 canvas, one unit a pixel, origin bottom-left; the
 // rectangles below are where the HUD's buttons sit (scenarios tap their centres).
 

@@ -25,6 +25,15 @@ struct Probe {
   }
 };
 using Required = Probe<MissingPolicy::NONE_WITH_ERROR>;
+// The same, telling the loader which field it refused.
+struct Located : Probe<MissingPolicy::NONE_WITH_ERROR> {
+  static bool FromJson(const nlohmann::json& j, Located& out, std::string& error, std::string& field) {
+    const nlohmann::json* limits = j.is_object() && j.contains("limits") ? &j["limits"] : nullptr;
+    if (!limits) return Probe::FromJson(j, out, error);
+    JsonFields r(*limits, "limits", error, JsonFields::Options{false, JsonFields::Wording::MUST_BE, &field});
+    return r.Number("speed", 0, 100, out.speed, "a number from 0 to 100");
+  }
+};
 using Defaulted = Probe<MissingPolicy::DEFAULTS_WITH_WARNING>;
 using Retried = Probe<MissingPolicy::NONE_UNTIL_LOADED>;
 
@@ -120,6 +129,31 @@ TEST(Settings, EachPolicyAnswersAnUnusableAssetTheSameWayEveryTimeAndLogsOnce) {
       expect(app.GetLog(), LogLevel::Error, c.error);
       expect(app.GetLog(), LogLevel::Warning, "");
     }
+  }
+}
+
+// A refusal that names its field is logged with the field's line and column in the file;
+// one that names none, or a field the text does not hold, without.
+TEST(Settings, ARefusedFieldIsPlacedInTheFile) {
+  const struct {
+    const char* text;
+    const char* logged;
+  } cases[] = {
+      {"{\"type\": \"ProbeSettings\",\n  \"limits\": {\"speed\": 101}}",
+       "Resource FILE is not a valid ProbeSettings at line 2, column 23: limits.speed must be a number from 0 to 100"},
+      {"{\"type\": \"ProbeSettings\", \"speed\": \"fast\"}",
+       "Resource FILE is not a valid ProbeSettings: \"speed\" must be a number from 0 to 100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Content content;
+    content.Write(c.text);
+    Application app(content.Options());
+    EXPECT_EQ(Settings<Located>::Get(app), nullptr);
+    std::string logged = c.logged;
+    logged.replace(logged.find("FILE"), 4, content.File());
+    EXPECT_EQ(app.GetLog().Count(logged), 1u) << logged;
+    EXPECT_EQ(LinesOf(app.GetLog(), LogLevel::Error), 1u);
   }
 }
 

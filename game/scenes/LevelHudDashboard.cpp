@@ -1,0 +1,45 @@
+#include "game/scenes/LevelSections.h"
+
+#include "engine/core/Application.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Level/GuiController3.h"
+#include "game/Navigation/NavigationTransform.h"
+#include "game/Profile/PlayerMoney.h"
+#include "game/UI/ScreenKit.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CarDashboard.h"
+
+namespace game {
+
+using td::GameObject;
+
+void BuildHudDashboard(const HudParts& hud) {
+  ScreenKit ui(hud.app);
+  GameObject* carUi = hud.carUi;
+
+  // The balance, shown while driving.
+  ui.MoneyLabel(carUi, "MoneyLabel", {1000, 660, 260, 40}, *hud.main.AddComponent<PlayerMoney>());
+
+  // Dashboard of the vehicle package: shown and bound when the player gets in.
+  GameObject* dashboard = ui.Panel(carUi, "Dashboard", {490, 20, 300, 80}, td::Color(0, 0, 0, 0.5f));
+  auto* dash = dashboard->AddComponent<td::vehicle::CarDashboard>();
+  dash->panel = dashboard;
+  dash->speedText = ui.Label(dashboard, "Speed", {0, 40, 150, 40}, "0");
+  dash->rpmText = ui.Label(dashboard, "Rpm", {150, 40, 150, 40}, "");
+  dash->gearText = ui.Label(dashboard, "Gear", {0, 0, 300, 40}, "");
+  dashboard->SetActive(false);
+
+  // Route arrow and the players count.
+  GameObject* arrow = ui.Place(carUi, "RouteArrow", {600, 600, 80, 100});
+  auto* navigation = arrow->AddComponent<NavigationTransform>();
+  GameObject* arrowPicture = ui.Place(arrow, "Arrow", {0, 20, 80, 80});
+  arrowPicture->AddComponent<td::Image>();
+  navigation->navigatorObject = arrowPicture;
+  navigation->navigatorRect = arrowPicture->GetComponent<td::RectTransform>();
+  navigation->distanceText = ui.Label(arrow, "Distance", {0, 0, 80, 20}, "");
+  hud.gui.playersCountText = ui.Label(hud.canvas, "PlayersCount", {490, 680, 300, 30}, "");
+}
+
+}  // namespace game

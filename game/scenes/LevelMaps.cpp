@@ -1,0 +1,79 @@
+#include "game/scenes/LevelSections.h"
+
+#include "engine/core/Application.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Level/GameController3.h"
+#include "game/Navigation/GPSNavigator.h"
+#include "game/Navigation/MinimapController.h"
+#include "game/UI/GestureDetector.h"
+#include "game/UI/ScreenKit.h"
+#include "game/UI/WorldKit.h"
+#include "game/scenes/LevelScenes.h"
+
+namespace game {
+
+using td::GameObject;
+using td::Rect;
+using td::Vector3;
+
+// The corner minimap and the full-screen GPS map that opens over the HUD. The map's picture
+// covers the town's ground, one picture unit a metre, calibrated at three corners of it;
+// its position marker (the player's car) sits on the picture and keeps its size at every
+// zoom. Drags and pinches over the open map come from the canvas's gesture detector.
+void BuildMaps(const HudParts& hud) {
+  td::Application& app = hud.app;
+  GameController3& game = hud.game;
+  ScreenKit ui(app);
+  const float half = LevelScenes::MAP_WORLD_HALF_SIZE;
+
+  GameObject* corner = ui.Panel(hud.canvas, "Minimap", LevelHud::MINIMAP, td::Color(0.2f, 0.3f, 0.2f, 0.8f));
+  // The picture keeps the engine's default size; the controller scales positions onto it.
+  GameObject* cornerPicture =
+      ui.CentredPicture(corner, "Picture", {100, 100}, {LevelHud::MINIMAP.width / 2, LevelHud::MINIMAP.height / 2})
+          ->gameObject();
+  GameObject* cornerMarker = ui.CentredPicture(cornerPicture, "Position", {10, 10})->gameObject();
+  auto* minimap = corner->AddComponent<MinimapController>();
+  minimap->minimapRect = cornerPicture->GetComponent<td::RectTransform>();
+  minimap->positionRect = cornerMarker->GetComponent<td::RectTransform>();
+  game.minimap = minimap;
+
+  auto* gestures = hud.canvas->AddComponent<Tarn::GestureDetector>();
+  GameObject* mapPanel = ui.Panel(hud.canvas, "GPSMap", LevelHud::GPS_MAP, td::Color(0.2f, 0.3f, 0.2f, 1));
+  gestures->touchOverlay = mapPanel->GetComponent<td::RectTransform>();
+  mapPanel->SetActive(false);
+  auto* map = mapPanel->AddComponent<GPSNavigator>();
+  game.map = map;
+  map->gesture = gestures;
+  map->zoomSpeed = 0.02f;  // per pixel the fingers spread
+
+  GameObject* viewport = ui.Place(mapPanel, "Viewport", {LevelHud::GPS_MAP.width / 2, LevelHud::GPS_MAP.height / 2, 0, 0});
+  GameObject* picture = ui.CentredPicture(viewport, "Picture", {2 * half, 2 * half})->gameObject();
+  map->minimapRect = picture->GetComponent<td::RectTransform>();
+  map->container = td::CreateUiObject(app, "Icons", picture->transform())->GetComponent<td::RectTransform>();
+  map->positionRect = ui.CentredPicture(picture, "Position", {20, 30})->gameObject()->GetComponent<td::RectTransform>();
+  map->legendIcons.push_back(map->positionRect);
+
+  WorldKit world(app);
+  GameObject* calibration = world.Object("MapCalibration");
+  auto point = [&](const char* name, float x, float z) {
+    GameObject* onGround = world.Object(name, calibration, {Vector3(x, 0, z)});
+    GameObject* onPicture = td::CreateUiObject(app, name, picture->transform());
+    onPicture->transform()->SetLocalPosition(Vector3(x, z, 0));
+    return GPSNavigator::GPSPoint{onGround->transform(), onPicture->GetComponent<td::RectTransform>()};
+  };
+  map->bottomLeft = point("BottomLeft", -half, -half);
+  map->bottomRight = point("BottomRight", half, -half);
+  map->topRight = point("TopRight", half, half);
+
+  const Rect area = LevelHud::GPS_MAP;
+  map->zoomFactorText = ui.Label(mapPanel, "ZoomText", ScreenKit::Within(area, LevelHud::MAP_ZOOM_TEXT), "");
+  ui.Button(mapPanel, "BtnZoomIn", ScreenKit::Within(area, LevelHud::MAP_ZOOM_IN), "+", map, "ZoomIn");
+  ui.Button(mapPanel, "BtnZoomOut", ScreenKit::Within(area, LevelHud::MAP_ZOOM_OUT), "-", map, "ZoomOut");
+  ui.Button(mapPanel, "BtnClose", ScreenKit::Within(area, LevelHud::MAP_CLOSE), "X", mapPanel, "SetActive",
+            td::Value(false));
+  ui.Button(hud.carUi, "BtnMap", LevelHud::MAP, "Map", mapPanel, "SetActive", td::Value(true));
+}
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#pragma once
+// A town's layout as content: content/Towns/<scene name>.json (type "TownLayout"), read
+// once per application through the settings loader and read only afterwards. The town
+// builder (TownBuilder.h) makes the town's world from it.
+//
+//   { "type": "TownLayout",
+//     "groundSize": 400,                                  side of the square ground
+//     "roads":  [{"centre": [0, -0.25, 0], "size": [10, 0.5, 300]}],   slabs flush with the ground
+//     "houses": [{"centre": [30, 6, 30], "size": [24, 12, 24]}],
+//     "singlePlayerSpawns": [{"position": [2.5, 0, -40], "yaw": 0}, ...],  SPAWN_POINT_COUNT poses
+//     "multiplayerSpawns":  [...],                                        SPAWN_POINT_COUNT poses
+//     "player": {"position": [8, 0, -40], "yaw": 0},    where the walking player starts
+//     "enableGasoline": true,                             cars burn fuel
+//     "gasStations": [[15, 0, -60]],                      refuelling spots, on the ground
+//     "sirenPlaces": [[2.5, 1, 20]],                      where the siren sphere may lie, first first
+//     "indicatorZones": [{"centre": [...], "size": [...], "direction": "RIGHT"}],
+//   and, read now and built by the builders that come with them:
+//     "missionMarkers": [{"id": "delivery", "start": pose, "destination": box}],
+//     "raceGates": [{"pose": pose, "width": 12}],         in driving order
+//     "trafficPaths": [{"points": [[0, 0, 0], ...], "loop": true}],
+//     "water": [box],
+//     "pickUps": [{"kind": "fuel", "position": [0, 0.5, 10]}] }
+// Points and sizes are three numbers in metres (sizes above 0), within MAX_COORDINATE of
+// the origin; a yaw is degrees about the vertical axis, 0 facing +z. Every field may be
+// left out (it is then as in the ground-only town, a default TownLayout); a list holds at
+// most MAX_ENTRIES entries. An unknown field, a value of the wrong shape or out of range
+// refuses the whole file, with the field's path, line and column in the Error.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/MissingPolicy.h"
+#include "engine/math/Vector3.h"
+#include "game/Car/Indicators.h"
+#include "game/UI/WorldKit.h"
+#include "game/scenes/LevelScenes.h"
+
+namespace td {
+class Application;
+}
+
+namespace game {
+
+struct TownLayout {
+  static constexpr const char* RESOURCE_TYPE = "TownLayout";
+  static constexpr const char* SETTINGS_NAME = "town layout";
+  // A town that does not load is an Error; the level is then built as the ground-only town
+  // (see Of).
+  static constexpr td::MissingPolicy MISSING = td::MissingPolicy::NONE_WITH_ERROR;
+  static constexpr const char* FOLDER = "Towns";
+  static constexpr size_t MAX_ENTRIES = 1000;
+  static constexpr double MAX_COORDINATE = 100000;
+
+  struct IndicatorZone {
+    Box box;
+    BlinkerDirection direction = BlinkerDirection::RIGHT;
+  };
+  struct MissionMarker {
+    std::string id;
+    Pose start;
+    Box destination;
+  };
+  struct RaceGate {
+    Pose pose;
+    float width = 0;  // across the road, metres
+  };
+  struct TrafficPath {
+    std::vector<td::Vector3> points;
+    bool loop = false;
+  };
+  struct PickUp {
+    std::string kind;
+    td::Vector3 position;
+  };
+
+  float groundSize = 400;
+  std::vector<Box> roads;
+  std::vector<Box> houses;
+  std::array<Pose, LevelScenes::SPAWN_POINT_COUNT> singlePlayerSpawns{};
+  std::array<Pose, LevelScenes::SPAWN_POINT_COUNT> multiplayerSpawns{};
+  Pose player;
+  bool enableGasoline = true;
+  std::vector<td::Vector3> gasStations;
+  std::vector<td::Vector3> sirenPlaces;
+  std::vector<IndicatorZone> indicatorZones;
+  std::vector<MissionMarker> missionMarkers;
+  std::vector<RaceGate> raceGates;
+  std::vector<TrafficPath> trafficPaths;
+  std::vector<Box> water;
+  std::vector<PickUp> pickUps;
+
+  // `field` gets the refused field's path, for the loader's line and column.
+  static bool FromJson(const nlohmann::json& j, TownLayout& out, std::string& error, std::string& field);
+
+  // "Towns/Level1" for the town "Level1".
+  static std::string PathOf(const std::string& town);
+  // The layout of the town named like its scene, never null: a file that does not load
+  // gives the ground-only town, after the loader's Error naming the file. A player is better
+  // served by a level that opens (the HUD, a car, a ground to drive on) and a log line that
+  // says what to fix than by a crash or a level that never opens.
+  static std::shared_ptr<const TownLayout> Of(td::Application& app, const std::string& town);
+};
+
+}  // namespace game
