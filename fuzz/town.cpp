@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Check(layout.groundSize >= 1 && layout.groundSize <= TownLayout::MAX_COORDINATE);
-  for (const auto* boxes : {&layout.roads, &layout.houses, &layout.water}) {
+  Check(layout.roads.size() <= TownLayout::MAX_ENTRIES);
+  for (const auto& road : layout.roads) Check(Sound(road.box) && road.lanes >= 1 && road.lanes <= TownLayout::MAX_LANES);
+  for (const auto* boxes : {&layout.houses, &layout.water}) {
     Check(boxes->size() <= TownLayout::MAX_ENTRIES);
     for (const game::Box& b : *boxes) Check(Sound(b));
   }

@@ -38,7 +38,7 @@ void TownBuilder::Town(Ambience::Cycle cycle) {
   sun->type = td::LightType::DIRECTIONAL;
   sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
   world_.StaticBox(town, "Ground", {{0, -0.5f, 0}, {layout_.groundSize, 1, layout_.groundSize}});
-  for (size_t i = 0; i < layout_.roads.size(); ++i) world_.StaticBox(town, "Road" + std::to_string(i), layout_.roads[i]);
+  for (size_t i = 0; i < layout_.roads.size(); ++i) world_.StaticBox(town, "Road" + std::to_string(i), layout_.roads[i].box);
   std::vector<GameObject*> houses;
   for (size_t i = 0; i < layout_.houses.size(); ++i)
     houses.push_back(world_.StaticBox(town, "House" + std::to_string(i), layout_.houses[i]));

@@ -73,6 +73,15 @@ class LayoutReader {
            Required(f, "size", out.size, &LayoutReader::Size);
   }
 
+  bool ReadRoad(const Json& v, const std::string& path, TownLayout::Road& out) {
+    if (!v.is_object()) return Fail(path, "a road, {\"centre\": [x, y, z], \"size\": [x, y, z], \"lanes\": 2}");
+    td::JsonFields f = Fields(v, path);
+    return f.OnlyFields({"centre", "size", "lanes"}) && Required(f, "centre", out.box.centre, &LayoutReader::Point) &&
+           Required(f, "size", out.box.size, &LayoutReader::Size) &&
+           f.Int("lanes", 1, TownLayout::MAX_LANES, out.lanes,
+                 "a whole number of lanes from 1 to " + std::to_string(TownLayout::MAX_LANES));
+  }
+
   bool ReadPose(const Json& v, const std::string& path, Pose& out) {
     if (!v.is_object()) return Fail(path, "a pose, {\"position\": [x, y, z], \"yaw\": degrees}");
     td::JsonFields f = Fields(v, path);
@@ -177,7 +186,7 @@ bool TownLayout::FromJson(const Json& j, TownLayout& out, std::string& error, st
                     "enableGasoline", "gasStations", "sirenPlaces", "indicatorZones", "missionMarkers", "raceGates",
                     "trafficPaths", "water", "pickUps"}) &&
       f.Number("groundSize", 1, MAX, read.groundSize, "a number of metres from 1 to " + std::to_string(static_cast<int>(MAX))) &&
-      r.Member(f, "roads", read.roads, &LayoutReader::Boxes) && r.Member(f, "houses", read.houses, &LayoutReader::Boxes) &&
+      r.ListOf(f, "roads", read.roads, "roads", &LayoutReader::ReadRoad) && r.Member(f, "houses", read.houses, &LayoutReader::Boxes) &&
       r.Member(f, "singlePlayerSpawns", read.singlePlayerSpawns, &LayoutReader::Spawns<LevelScenes::SPAWN_POINT_COUNT>) &&
       r.Member(f, "multiplayerSpawns", read.multiplayerSpawns, &LayoutReader::Spawns<LevelScenes::SPAWN_POINT_COUNT>) &&
       r.Member(f, "player", read.player, &LayoutReader::ReadPose) && f.Bool("enableGasoline", read.enableGasoline) &&

@@ -5,7 +5,10 @@
 //
 //   { "type": "TownLayout",
 //     "groundSize": 400,                                  side of the square ground
-//     "roads":  [{"centre": [0, -0.25, 0], "size": [10, 0.5, 300]}],   slabs flush with the ground
+//     "roads":  [{"centre": [0, -0.25, 0], "size": [10, 0.5, 300], "lanes": 2}],
+//                                                         slabs flush with the ground; the lanes
+//                                                         (1 to MAX_LANES, 2 when left out) run
+//                                                         along the longer side, both directions
 //     "houses": [{"centre": [30, 6, 30], "size": [24, 12, 24]}],
 //     "singlePlayerSpawns": [{"position": [2.5, 0, -40], "yaw": 0}, ...],  SPAWN_POINT_COUNT poses
 //     "multiplayerSpawns":  [...],                                        SPAWN_POINT_COUNT poses
@@ -54,6 +57,12 @@ struct TownLayout {
   static constexpr const char* FOLDER = "Towns";
   static constexpr size_t MAX_ENTRIES = 1000;
   static constexpr double MAX_COORDINATE = 100000;
+  static constexpr int MAX_LANES = 8;
+
+  struct Road {
+    Box box;
+    int lanes = 2;  // across the road, both directions together
+  };
 
   struct IndicatorZone {
     Box box;
@@ -78,7 +87,7 @@ struct TownLayout {
   };
 
   float groundSize = 400;
-  std::vector<Box> roads;
+  std::vector<Road> roads;
   std::vector<Box> houses;
   std::array<Pose, LevelScenes::SPAWN_POINT_COUNT> singlePlayerSpawns{};
   std::array<Pose, LevelScenes::SPAWN_POINT_COUNT> multiplayerSpawns{};

@@ -52,7 +52,7 @@ size_t Errors(const td::Log& log) {
 
 TEST(LevelTownFile, TheLevelHoldsWhatItsLayoutFileSays) {
   TownContent content(R"({"type": "TownLayout", "groundSize": 120,
-    "roads": [{"centre": [0, -0.25, 5], "size": [8, 0.5, 100]}],
+    "roads": [{"centre": [0, -0.25, 5], "size": [8, 0.5, 100], "lanes": 4}],
     "houses": [{"centre": [20, 3, 20], "size": [10, 6, 10]}, {"centre": [-20, 4, 20], "size": [10, 8, 10]}],
     "singlePlayerSpawns": [{"position": [3, 0, -20], "yaw": 30}, {"position": [-3, 0, 20], "yaw": 180},
                            {"position": [20, 0, -3]}, {"position": [-20, 0, 3], "yaw": -90},
@@ -90,6 +90,8 @@ TEST(LevelTownFile, TheLevelHoldsWhatItsLayoutFileSays) {
   EXPECT_FALSE(g.Controller().enableGasoline);
   // Lists of parts built later are read and kept for their builders.
   auto layout = TownLayout::Of(g.app, GameScenes::LEVEL_1);
+  ASSERT_EQ(layout->roads.size(), 1u);
+  EXPECT_EQ(layout->roads[0].lanes, 4);
   ASSERT_EQ(layout->raceGates.size(), 1u);
   EXPECT_EQ(layout->raceGates[0].width, 12);
   EXPECT_EQ(Errors(g.app.GetLog()), 0u);
@@ -113,6 +115,11 @@ TEST(LevelTownFile, AnUnusableLayoutIsOneErrorAndTheLevelOpensOnBareGround) {
        "           {\"centre\": [0, -0.25, 0], \"size\": [300, 0.5]}]}",
        "Resource FILE is not a valid TownLayout at line 3, column 46: roads[1].size must be three numbers above 0 "
        "and at most 100000"},
+      {"no lanes",
+       "{\"type\": \"TownLayout\",\n"
+       " \"roads\": [{\"centre\": [0, -0.25, 0], \"size\": [10, 0.5, 300], \"lanes\": 0}]}",
+       "Resource FILE is not a valid TownLayout at line 2, column 71: roads[0].lanes must be a whole number of lanes "
+       "from 1 to 8"},
       {"unknown direction",
        "{\"type\": \"TownLayout\",\n \"indicatorZones\": [\n"
        "   {\"centre\": [2.5, 1, -12], \"size\": [5, 2, 4], \"direction\": \"UP\"}]}",
