@@ -11,6 +11,7 @@
 #include "game/Flow/FlowRegistration.h"
 #include "game/Garage/GarageRegistration.h"
 #include "game/Level/LevelRegistration.h"
+#include "game/Missions/MissionsRegistration.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
@@ -41,6 +42,7 @@ void Boot(td::Application& app) {
   RegisterMultiplayer(app);
   RegisterFlow(app);
   RegisterLevel(app);
+  RegisterMissions(app);
   RegisterScenes(app);
 }
 

@@ -8,7 +8,7 @@
 //   engine      core, render, ui, audio, physics types
 //   platform    networking, vehicle package, ad network types
 //   game        Profile, Ads, Car, Garage, UI, Navigation, Environment, Multiplayer, Flow,
-//               Level: their component types
+//               Level, Missions: their component types
 //               scenes: interface and car prefabs, networked templates, the scene table
 //
 // Types are process-wide and registered once; prefabs, templates and scenes belong to the
