@@ -79,7 +79,7 @@ void Mission::OnEnable() {
   missionObjects.clear();
   for (MissionObject* mo : GetApplication().FindObjectsOfType<MissionObject>())
     if (mo->owner.Get() == this) missionObjects.emplace_back(mo);
-  if (td::GameObject* panel = td::Alive(firstTimeTutorial)) panel->SetActive(false);
+  CloseTutorialPanel();
   ShowMission();
 }
 
@@ -133,6 +133,7 @@ void Mission::FinishMission(bool success) {
 void Mission::DisableMission() {
   Log("Disable");
   SetFlags(false, true);
+  CloseTutorialPanel();
   OnClosing();
   UpdateMissionObjects();
   OnMissionDisable();
@@ -149,6 +150,7 @@ void Mission::DisableMission() {
 void Mission::HideMission() {
   Log("Hide");
   SetFlags(false, true);
+  CloseTutorialPanel();
   OnClosing();
   UpdateMissionObjects();
   OnMissionDisable();
@@ -229,6 +231,9 @@ void Mission::UnwireTutorialButton() {
 
 bool Mission::ShowFirstTimeTutorial() {
   if (FirstTimeTutorialShown()) {
+    // A car touches the start marker with several colliders at once: while the panel is
+    // open only its button starts the mission, not a second contact behind it.
+    if (td::GameObject* open = td::Alive(firstTimeTutorial); open && open->IsActiveSelf()) return true;
     UnwireTutorialButton();
     return false;
   }
@@ -244,11 +249,18 @@ bool Mission::ShowFirstTimeTutorial() {
       td::Ref<Mission> self(this);
       tutorialButton_ = button;
       tutorialListener_ = button->onClick.AddListener([self] {
-        if (Mission* m = td::Alive(self)) m->StartMission();
+        if (Mission* m = td::Alive(self)) {
+          m->CloseTutorialPanel();
+          m->StartMission();
+        }
       });
     }
   }
   return true;
+}
+
+void Mission::CloseTutorialPanel() {
+  if (td::GameObject* panel = td::Alive(firstTimeTutorial)) panel->SetActive(false);
 }
 
 void Mission::Log(std::string_view message) const {

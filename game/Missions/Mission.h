@@ -12,13 +12,14 @@
 //   enabled         mission objects collected, tutorial panel hidden, ShowMission
 //   ShowMission     lock over (or showAlways): ResetMission; else DisableMission
 //   ResetMission    -> Available; objects updated; OnMissionReset; a pending reset cancelled
-//   StartMission    a due tutorial shows its panel and waits for its button; else
+//   StartMission    a due tutorial shows its panel and waits for its button (further
+//                   calls wait too while the panel is open); else
 //                   -> Running; objects updated; OnMissionStart; onStarted
 //   FinishMission   onMissionFinish; -> Closed; objects updated; finish date stored;
 //                   OnReward (success only); OnMissionEnd; DisableMission; onFinished
-//   DisableMission  -> Closed; objects updated; OnMissionDisable; the reset scheduled after
+//   DisableMission  -> Closed (an open tutorial panel closes); objects updated; OnMissionDisable; the reset scheduled after
 //                   the remaining lock time (replacing any pending one)
-//   HideMission     -> Closed; objects updated; OnMissionDisable; nothing scheduled
+//   HideMission     -> Closed (an open tutorial panel closes); objects updated; OnMissionDisable; nothing scheduled
 // StartMission and FinishMission do not check the state: the start marker is shown only
 // while available and a kind tests Started before acting.
 //
@@ -138,6 +139,7 @@ class Mission : public td::Behaviour {
   void UpdateMissionObjects();
   void CancelPendingReset();
   void UnwireTutorialButton();
+  void CloseTutorialPanel();
   static td::Routine ResetLater(td::Ref<Mission> mission, double seconds);
 
   bool started_ = false;

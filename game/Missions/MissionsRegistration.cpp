@@ -4,6 +4,7 @@
 #include "engine/core/TypeInfo.h"
 #include "game/Level/LevelRegistration.h"
 #include "game/Missions/CoroutineHost.h"
+#include "game/Missions/DeliveryMission.h"
 #include "game/Missions/Mission.h"
 #include "game/Missions/MissionManager.h"
 #include "game/Missions/MissionObject.h"
@@ -23,6 +24,7 @@ void RegisterMissions(td::Application& app) {
   td::RegisterType<MissionOwner>();
   td::RegisterType<OwnedMission>();
   td::RegisterType<CoroutineHost>();
+  td::RegisterType<DeliveryMission>();
 }
 
 }  // namespace game

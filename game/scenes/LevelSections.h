@@ -15,6 +15,7 @@ namespace game {
 
 class GameController3;
 class GuiController3;
+struct TownLayout;
 
 // What the HUD's sections build into and wire to.
 struct HudParts {
@@ -44,6 +45,10 @@ void BuildMaps(const HudParts& hud);
 void BuildHudDialogs(const HudParts& hud);
 // LevelHudControls.cpp: the control-type choice shown when the level starts.
 void BuildHudControls(const HudParts& hud);
+// LevelMissions.cpp: the mission manager under the single-player content and a delivery
+// mission for each of the town's mission markers (start zone, destination zone, the
+// countdown's label and the first-time help on the common canvas).
+void BuildMissions(const HudParts& hud, const TownLayout& layout, td::GameObject& singlePlayerContent);
 // LevelHudPause.cpp: the pause panel with its share button, above the rest of the HUD.
 void BuildHudPause(const HudParts& hud);
 

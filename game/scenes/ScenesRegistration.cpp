@@ -11,6 +11,7 @@
 #include "game/Flow/FlowRegistration.h"
 #include "game/Garage/GarageRegistration.h"
 #include "game/Level/LevelRegistration.h"
+#include "game/Missions/MissionsRegistration.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
@@ -42,6 +43,7 @@ void RegisterScenes(td::Application& app) {
   RegisterMultiplayer(app);
   RegisterFlow(app);
   RegisterLevel(app);
+  RegisterMissions(app);
   // Per application; each replaces an entry of the same name, so a second call changes
   // nothing.
   RegisterScreenPrefabs(app);

@@ -306,9 +306,12 @@ TEST_F(MissionTest, TheFirstTimeTutorialWaitsForItsButtonOncePerMissionIdOrPerAv
     EXPECT_TRUE(Logged("Mission [T] : Show first time tutorial"));
     EXPECT_EQ(PlayerPrefs::GetInt("T_tutorial"), 1);
     EXPECT_EQ(m->WiredTutorialButton(), p.start);
+    m->StartMission();  // the car's other collider in the start marker: the help stays
+    EXPECT_EQ(StateOf(*m), "Available");
 
     p.start->onClick.Invoke();
     EXPECT_EQ(StateOf(*m), "Running");
+    EXPECT_FALSE(p.panel->IsActiveSelf());
     EXPECT_EQ(p.start->onClick.ListenerCount(), 0u);
 
     m->FinishMission(true);
