@@ -84,8 +84,10 @@ void Mission::OnEnable() {
 }
 
 void Mission::OnDisable() {
-  // The engine stops the routines running on this component; a reset on another host
-  // outlives it by design.
+  // The engine stops the routines running on this component (a reset on another host
+  // outlives it by design). A disabled mission leaves no help open that would start it.
+  CloseTutorialPanel();
+  UnwireTutorialButton();
 }
 
 // ---------------------------------------------------------------- operations

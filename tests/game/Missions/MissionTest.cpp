@@ -344,6 +344,13 @@ TEST_F(MissionTest, TheTutorialButtonIsWiredOnceAndUnwiredFromTheButtonItWasWire
   EXPECT_EQ(p.start->onClick.ListenerCount(), 0u);
   EXPECT_EQ(p.hidden->onClick.ListenerCount(), 0u);
   EXPECT_EQ(m->WiredTutorialButton(), nullptr);
+
+  m->FinishMission(true);
+  m->ResetMission();
+  m->StartMission();
+  m->SetEnabled(false);  // a disabled mission leaves no help open that would start it
+  EXPECT_FALSE(p.panel->IsActiveSelf());
+  EXPECT_EQ(p.start->onClick.ListenerCount(), 0u);
 }
 
 TEST_F(MissionTest, ADueTutorialWithoutAPanelStartsAtOnceAndIsStillRecorded) {
