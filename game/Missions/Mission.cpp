@@ -141,8 +141,9 @@ void Mission::DisableMission() {
   OnMissionDisable();
   CancelPendingReset();
   td::Behaviour& host = ResetHost();
-  // An inactive mission cannot run its reset; it shows itself again when next enabled.
-  if (!host.gameObject()->IsActiveInHierarchy()) return;
+  // An inactive (or dying) host cannot run the reset; the mission shows itself again when
+  // next enabled.
+  if (!host.gameObject()->IsActiveInHierarchy() || host.IsPendingDestroy()) return;
   // A real division: whole seconds would reopen the mission up to a second early.
   const double seconds = static_cast<double>(TimeToUnlock()) / TICKS_PER_SECOND;
   resetHost_ = &host;
