@@ -33,7 +33,14 @@ void Mission::Register(td::TypeBuilder<Mission>& t) {
       .Property("Finished", [](const Mission& m) { return m.Finished(); })
       .Property("Started", [](const Mission& m) { return m.Started(); })
       .Property("state", [](const Mission& m) { return std::string(StateName(m.GetState())); })
-      .Property("LastFinishedDate", [](const Mission& m) { return m.LastFinishedDate(); })
+      .Property(
+          "LastFinishedDate", [](const Mission& m) { return m.LastFinishedDate(); },
+          [](Mission& m, const td::Value& v) {
+            bool ok = false;
+            const int64_t ticks = v.AsInt(&ok);
+            if (ok) m.SetLastFinishedDate(ticks);
+            return ok;
+          })
       .Property("TimeToUnlock", [](const Mission& m) { return m.TimeToUnlock(); })
       .Property("resetPending", [](const Mission& m) { return m.IsResetPending(); })
       .Property("missionObjectCount", [](const Mission& m) { return static_cast<int>(m.missionObjects.size()); })

@@ -492,6 +492,13 @@ TEST_F(MissionTest, ScenariosReadTheStateByTheKindsOrTheBasesName) {
     EXPECT_EQ(state->get(*c).AsString(), "Available");
     EXPECT_NE(c->GetType().FindMethod("FinishMission"), nullptr);
   }
+  td::Component* mission = app.FindComponentByTypeName("Mission", "Delivery");
+  const td::PropertyInfo* date = mission->GetType().FindProperty("LastFinishedDate");
+  ASSERT_TRUE(date->set(*mission, td::Value(NOON)));
+  EXPECT_EQ(ExtendedPrefs::GetLong("Delivery_finished"), NOON);
+  EXPECT_FALSE(date->set(*mission, td::Value(std::string("soon"))));
+  EXPECT_EQ(ExtendedPrefs::GetLong("Delivery_finished"), NOON);
+
   std::string error;
   ASSERT_TRUE(td::CallByName(app.FindComponentByTypeName("Mission", "Delivery"), "StartMission", {}, &error)) << error;
   EXPECT_EQ(app.FindComponentByTypeName("Mission")->GetType().FindProperty("state")->get(
