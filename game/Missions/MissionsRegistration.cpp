@@ -8,6 +8,7 @@
 #include "game/Flow/FlowRegistration.h"
 #include "game/Missions/Checkpoints.h"
 #include "game/Missions/CpController.h"
+#include "game/Missions/RaceController.h"
 #include "game/Missions/RaceInfo.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
@@ -33,6 +34,7 @@ void RegisterMissions(td::Application& app) {
   td::RegisterType<Checkpoint>();
   td::RegisterType<Checkpoints>();
   td::RegisterType<CpController>();
+  td::RegisterType<RaceController>();
 }
 
 }  // namespace game
