@@ -70,6 +70,7 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   BuildHudOutOfFuel(hud);
   BuildHudDialogs(hud);
   BuildHudControls(hud);
+  BuildRaces(hud, layout);
   BuildHudPause(hud);
   game->commonCanvas = hud.canvas;
   game->multiplayerCanvas = BuildMultiplayerScreens(app, *game);

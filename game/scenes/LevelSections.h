@@ -15,6 +15,7 @@ namespace game {
 
 class GameController3;
 class GuiController3;
+struct TownLayout;
 
 // What the HUD's sections build into and wire to.
 struct HudParts {
@@ -44,6 +45,10 @@ void BuildMaps(const HudParts& hud);
 void BuildHudDialogs(const HudParts& hud);
 // LevelHudControls.cpp: the control-type choice shown when the level starts.
 void BuildHudControls(const HudParts& hud);
+// LevelRaces.cpp: each race of the town ("Race<i>": its zone with the map icon, its start,
+// its track switch and its layouts of gates) and, on the main object, the race controller
+// with its readouts, the zone's offer panel and the result panel.
+void BuildRaces(const HudParts& hud, const TownLayout& layout);
 // LevelHudPause.cpp: the pause panel with its share button, above the rest of the HUD.
 void BuildHudPause(const HudParts& hud);
 
