@@ -4,7 +4,8 @@
 // camera, the main object (tagged "MAIN") with the level controller and the HUD
 // controller, the driving HUD with its dialogs, and the multiplayer connection screens
 // with the nickname entry, the corner minimap, the GPS map (drag, pinch and zoom buttons)
-// and a gas station (GAS_STATION) that shows on the map. Missions and props come later
+// a gas station (GAS_STATION) that shows on the map, and the town's races (RACE, built by
+// LevelRaces.cpp: zones, tracks, the race controller and its panels). Missions and props come later
 // (under the object "SinglePlayerContent", shown in single player only).
 //
 // Each town's layout is content (content/Towns/<scene name>.json, TownLayout.h); the level

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/Flow/GameType.h"
 #include "game/Flow/SceneLoader.h"
@@ -204,6 +205,12 @@ TEST_F(RaceControllerTest, TooLongToTheNextGateFailsTheRace) {
   Pass(0, 0);
   Frames(150);
   EXPECT_EQ(State(), "RUNNING") << "the gate restarted the timer";
+  const float clock = controller->elapsedTime;
+  td::Time::SetTimeScale(1e-9f);
+  Frames(500);
+  td::Time::SetTimeScale(1);
+  EXPECT_EQ(State(), "RUNNING") << "a paused game holds the gate timer";
+  EXPECT_NEAR(controller->elapsedTime, clock, 1e-4) << "and the race clock";
   Frames(60);
   EXPECT_EQ(State(), "FAILED");
   EXPECT_EQ(controller->resultTitleText->text, "Time is up");
