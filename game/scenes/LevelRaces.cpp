@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Flow/TarnScene.h"
+#include "game/Level/GameController3.h"
 #include "game/Missions/Checkpoints.h"
 #include "game/Missions/CpController.h"
 #include "game/Missions/RaceController.h"
@@ -27,12 +28,13 @@ using td::Rect;
 
 constexpr int CAR_ONLY = 1 << CarRecipes::CAR_LAYER;
 
-// A race of the town: the zone (on the GPS map) that offers it, the start, the track
-// switch and the layouts, all hidden until the race is driven on them. The switch has no
-// children, since choosing a layout hides the switch's own children.
-void BuildRace(td::Application& app, const TownLayout::Race& race, const std::string& name) {
+// A race of the town, in the single-player content (races are not run in a room): the zone
+// (on the GPS map) that offers it, the start, the track switch and the layouts, hidden
+// until the race is driven on them. The switch has no children, since choosing a layout
+// hides the switch's own children.
+void BuildRace(td::Application& app, GameObject* parent, const TownLayout::Race& race, const std::string& name) {
   WorldKit world(app);
-  GameObject* root = world.Object(name);
+  GameObject* root = world.Object(name, parent);
   GameObject* zone = world.TriggerBox(root, "Zone", race.zone);
   auto* info = zone->AddComponent<RaceInfo>();
   info->raceName = race.name;
@@ -69,7 +71,7 @@ void BuildRace(td::Application& app, const TownLayout::Race& race, const std::st
 void BuildRaces(const HudParts& hud, const TownLayout& layout) {
   td::Application& app = hud.app;
   for (size_t i = 0; i < layout.races.size(); ++i)
-    BuildRace(app, layout.races[i], LevelScenes::RACE + std::to_string(i));
+    BuildRace(app, td::Alive(hud.game.singlePlayerContent), layout.races[i], LevelScenes::RACE + std::to_string(i));
 
   ScreenKit ui(app);
   auto* race = hud.main.AddComponent<RaceController>();

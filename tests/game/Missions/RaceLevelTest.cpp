@@ -10,6 +10,7 @@
 #include "game/Missions/CpController.h"
 #include "game/Missions/RaceController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/Navigation/NavigationTransform.h"
 #include "game/scenes/TownLayout.h"
 #include "tests/game/Level/LevelFixture.h"
 
@@ -80,6 +81,8 @@ TEST(RaceLevel, ALevelOpenedForARaceRunsItWithThePlayersCar) {
     EXPECT_EQ(RaceController::StateName(race->state), std::string("RUNNING"));
     EXPECT_TRUE(g.Car()->canControl);
     EXPECT_EQ(g.Car()->handbrakeInput, 0);
+    const td::Transform* arrowTarget = race->navigator->Target();
+    EXPECT_EQ(arrowTarget ? arrowTarget->gameObject()->GetName() : "", "Gate0") << "the route arrow leads to the gate";
 
     // One lap of the first layout, the car put on each gate in turn.
     for (const TownLayout::RaceGate& gate : data.layouts[0]) {
@@ -89,6 +92,13 @@ TEST(RaceLevel, ALevelOpenedForARaceRunsItWithThePlayersCar) {
     EXPECT_EQ(race->lap, 2);
     EXPECT_GT(race->lastLapTime, 0);
   }
+}
+
+TEST(RaceLevel, AMultiplayerFreeRideHasNoRaces) {
+  Game g(std::make_shared<td::net::LocalRoomServer>());
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::MULTIPLAYER_FREE_RIDE);
+  g.Frames(2);
+  EXPECT_FALSE(g.Find("Race0")->IsActiveInHierarchy());
 }
 
 TEST(RaceLevel, AFreeRideShowsNoTrackUntilARaceStarts) {
@@ -102,6 +112,8 @@ TEST(RaceLevel, AFreeRideShowsNoTrackUntilARaceStarts) {
     for (const auto& layout : track->levels) EXPECT_FALSE(layout->IsActiveSelf());
   EXPECT_FALSE(g.Find("RaceOfferPanel")->IsActiveSelf());
   EXPECT_FALSE(g.Find("RaceHud")->IsActiveSelf());
+  race->ShowRaceStart("Cross sprint");
+  EXPECT_EQ(race->navigator->Target(), g.Find("Race0")->GetComponentInChildren<RaceInfo>()->transform());
 
   // The second layout, chosen on the zone's panel, is the one raced.
   const TownLayout::Race& data = TownLayout::Of(g.app, GameScenes::LEVEL_1)->races[0];
