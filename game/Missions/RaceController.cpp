@@ -173,6 +173,11 @@ void RaceController::OnBtnStartRace() {
     BeginRace(*info);
     return;
   }
+  if (!app.FindScene(scene)) {
+    app.GetLog().Error("RaceController: the race '" + info->raceName + "' runs in scene " + std::to_string(scene) +
+                       ", which is not in the scene table; it does not start");
+    return;
+  }
   SceneTransaction& handOff = SceneTransaction::Instance();
   handOff.Put(SceneTransaction::GAME_TYPE_TAG, GameType::RACE);
   handOff.Put(RACE_NAME_TAG, info->raceName);

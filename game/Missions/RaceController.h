@@ -133,8 +133,8 @@ class RaceController : public td::Behaviour {
 
   struct Subscription {
     td::Ref<RaceInfo> info;
-    RaceInfo::OnRaceEnterDelegate::Id enter;
-    RaceInfo::OnRaceExitDelegate::Id exit;
+    RaceInfo::ZoneEvent::Id enter;
+    RaceInfo::ZoneEvent::Id exit;
   };
   std::vector<Subscription> subscriptions_;
   PlayerCarFollower follower_;

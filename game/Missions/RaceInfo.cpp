@@ -23,6 +23,7 @@ void RaceInfo::Register(td::TypeBuilder<RaceInfo>& t) {
   t.Field("isMultiplayer", &RaceInfo::isMultiplayer);
   t.Field("blockTime", &RaceInfo::blockTime);
   t.Field("loadingScene", &RaceInfo::loadingScene);
+  t.Field("layers", &RaceInfo::layers);
   t.Property("spawnPoint", [](const RaceInfo& r) { return NameOf(td::Alive(r.spawnPoint)); });
   t.Property("nameText", [](const RaceInfo& r) {
     const td::Text* text = td::Alive(r.nameText);

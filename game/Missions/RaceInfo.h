@@ -11,6 +11,7 @@
 // RaceInfoHolder.SetRaceInfo keeps the race and, for a race given, writes its name into
 // raceNameText and its laps in decimal into lapsText (each when set).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,8 +33,10 @@ class RaceInfo : public td::Behaviour {
   TD_TYPE(RaceInfo, td::Behaviour)
 
  public:
-  using OnRaceEnterDelegate = td::Event<RaceInfo&>;
-  using OnRaceExitDelegate = td::Event<RaceInfo&>;
+  // What a zone's events call, with the zone itself.
+  using OnRaceEnterDelegate = td::Event<RaceInfo&>::Listener;
+  using OnRaceExitDelegate = td::Event<RaceInfo&>::Listener;
+  using ZoneEvent = td::Event<RaceInfo&>;
 
   static void Register(td::TypeBuilder<RaceInfo>& t);
 
@@ -52,8 +55,8 @@ class RaceInfo : public td::Behaviour {
   // walking player is not offered a race.
   int layers = td::Physics::ALL_LAYERS;
 
-  OnRaceEnterDelegate onRaceEnter;
-  OnRaceExitDelegate onRaceExit;
+  ZoneEvent onRaceEnter;
+  ZoneEvent onRaceExit;
 
   void Start() override;
   void OnTriggerEnter(td::Collider* other) override;

@@ -235,6 +235,9 @@ TEST_F(RaceControllerTest, TheZoneOffersItsRaceAndStartLoadsItsScene) {
   car->transform()->SetPosition({0, 0, -30});
   Frames();
   race.info->loadingScene = TarnScene::LEVEL_2;
+  controller->OnBtnStartRace();
+  EXPECT_TRUE(app.GetLog().Contains("RaceController: the race 'Loop' runs in scene 6, which is not in the scene table"));
+  EXPECT_FALSE(SceneTransaction::Instance().ContainsKey(RaceController::RACE_NAME_TAG)) << "nothing handed over";
   app.AddScene(Tarn::BuildIndex(TarnScene::LEVEL_2), "Level2", [](td::Application&) {});
   app.AddScene(Tarn::BuildIndex(TarnScene::PRELOADER), "Preview", [](td::Application&) {});
   controller->OnBtnStartRace();
