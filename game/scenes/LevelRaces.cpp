@@ -27,6 +27,7 @@ using td::GameObject;
 using td::Rect;
 
 constexpr int CAR_ONLY = 1 << CarRecipes::CAR_LAYER;
+constexpr float POST_SIDE = 0.4f;  // metres
 
 // A race of the town, in the single-player content (races are not run in a room): the zone
 // (on the GPS map) that offers it, the start, the track switch and the layouts, hidden
@@ -57,6 +58,11 @@ void BuildRace(td::Application& app, GameObject* parent, const TownLayout::Race&
       GameObject* gate = world.Object("Gate" + std::to_string(k), chain->gameObject(), g.pose);
       const float h = LevelScenes::RACE_GATE_HEIGHT;
       WorldKit::AddBox(*gate, {{0, h / 2, 0}, {g.width, h, LevelScenes::RACE_GATE_DEPTH}}, true);
+      // Trigger volumes are not drawn: two posts beside the road show the gate to pass.
+      for (const float side : {-1.0f, 1.0f}) {
+        GameObject* post = world.Child(*gate, side < 0 ? "PostLeft" : "PostRight", {side * (g.width / 2 + POST_SIDE), h / 2, 0});
+        WorldKit::AddBox(*post, {{0, 0, 0}, {POST_SIDE, h, POST_SIDE}}, false);
+      }
       gate->AddComponent<Checkpoint>()->layers = CAR_ONLY;
       gate->SetActive(false);
       chain->checkpoints.push_back(gate->transform());
@@ -84,14 +90,15 @@ void BuildRaces(const HudParts& hud, const TownLayout& layout) {
   race->lapTimeText = ui.Label(readouts, "RaceLapTime", LevelHud::RACE_LAP_TIME, "");
   race->bestText = ui.Label(readouts, "RaceBest", LevelHud::RACE_BEST, "");
   race->countdownText = ui.Label(readouts, "RaceCountdown", LevelHud::RACE_COUNTDOWN, "");
-  race->countdownText->fontSize = 72;
+  race->countdownText->fontSize = 48;
   readouts->SetActive(false);
 
   const Rect offerArea = LevelHud::RACE_OFFER;
   GameObject* offer = ui.Panel(hud.canvas, "RaceOfferPanel", offerArea, td::Color(0, 0, 0, 0.7f));
   auto* holder = offer->AddComponent<RaceInfoHolder>();
   holder->raceNameText = ui.Label(offer, "RaceName", {0, 190, offerArea.width, 50}, "");
-  holder->lapsText = ui.Label(offer, "RaceLaps", {0, 150, offerArea.width, 40}, "");
+  ui.Label(offer, "RaceLapsCaption", {0, 150, offerArea.width / 2, 40}, "Laps");
+  holder->lapsText = ui.Label(offer, "RaceLaps", {offerArea.width / 2, 150, offerArea.width / 2, 40}, "");
   race->offerHolder = holder;
   race->offerBestText = ui.Label(offer, "RaceOfferBest", {0, 100, offerArea.width, 40}, "");
   ui.Button(offer, "BtnRaceStart", ScreenKit::Within(offerArea, LevelHud::RACE_START), "Start", race, "OnBtnStartRace");

@@ -70,7 +70,7 @@ struct LevelHud {
   static constexpr td::Rect RACE_TIME{660, 560, 180, 36};
   static constexpr td::Rect RACE_LAP_TIME{440, 520, 180, 30};
   static constexpr td::Rect RACE_BEST{660, 520, 180, 30};
-  static constexpr td::Rect RACE_COUNTDOWN{490, 300, 300, 120};
+  static constexpr td::Rect RACE_COUNTDOWN{490, 420, 300, 90};
   // Multiplayer connection screens.
   static constexpr td::Rect NICKNAME_FIELD{440, 340, 400, 60};
   static constexpr td::Rect NICKNAME_OK{540, 260, 200, 60};
