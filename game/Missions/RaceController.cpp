@@ -149,6 +149,9 @@ void RaceController::OnRaceExit(RaceInfo& info) {
   if (offered.Get() != &info) return;
   offered = nullptr;
   ShowOffer(nullptr);
+  // A layout chosen on the panel but not raced goes with the panel.
+  if (state == State::IDLE || race.Get() != &info)
+    if (CpController* track = TrackOf(info)) track->HideLevels();
 }
 
 void RaceController::ShowOffer(RaceInfo* info) {

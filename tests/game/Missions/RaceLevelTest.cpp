@@ -122,6 +122,14 @@ TEST(RaceLevel, AFreeRideShowsNoTrackUntilARaceStarts) {
   EXPECT_TRUE(g.Find("RaceOfferPanel")->IsActiveSelf());
   EXPECT_TRUE(g.Find("BtnRaceTrack")->IsActiveSelf()) << "this race has two layouts";
   race->OnBtnNextTrack();
+  const CpController* chosen = RaceController::TrackOf(*race->offered);
+  EXPECT_TRUE(chosen->levels[1]->IsActiveSelf());
+  PutCar(g, data.start.position + td::Vector3(0, 0.6f, 0), 0);
+  g.Frames(3);
+  EXPECT_FALSE(chosen->levels[1]->IsActiveSelf()) << "leaving the zone takes the chosen layout away";
+  EXPECT_EQ(chosen->indexCurrentLevel, 1) << "but keeps the choice";
+  PutCar(g, data.zone.centre, 0);
+  g.Frames(3);
   race->OnBtnStartRace();
   g.Seconds(RaceController::COUNTDOWN_SECONDS + 0.1);
   const CpController* track = RaceController::TrackOf(*race->race);
