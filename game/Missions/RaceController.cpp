@@ -198,6 +198,7 @@ void RaceController::OnBtnLeaveRace() {
   SceneTransaction& handOff = SceneTransaction::Instance();
   if (handOff.Get<GameType>(SceneTransaction::GAME_TYPE_TAG, GameType::FREE_RIDE) == GameType::RACE)
     handOff.Put(SceneTransaction::GAME_TYPE_TAG, GameType::FREE_RIDE);
+  handOff.Remove(RACE_NAME_TAG);
   if (RaceInfo* info = td::Alive(offered)) ShowOffer(info);
 }
 

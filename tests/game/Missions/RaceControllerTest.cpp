@@ -156,6 +156,7 @@ TEST_F(RaceControllerTest, AStoredBestTimeThatIsNoTimeIsReplaced) {
 TEST_F(RaceControllerTest, RestartBeginsAgainAndLeaveGoesBackToFreeRide) {
   BindCar();
   SceneTransaction::Instance().Put(SceneTransaction::GAME_TYPE_TAG, GameType::RACE);
+  SceneTransaction::Instance().Put(RaceController::RACE_NAME_TAG, std::string("Loop"));
   controller->StartRace("Loop");
   Countdown();
   Lap(2);
@@ -174,6 +175,7 @@ TEST_F(RaceControllerTest, RestartBeginsAgainAndLeaveGoesBackToFreeRide) {
   EXPECT_FALSE(result->IsActiveSelf());
   EXPECT_FALSE(race.layouts[0]->IsActiveSelf());
   EXPECT_EQ(SceneTransaction::Instance().Get(SceneTransaction::GAME_TYPE_TAG, GameType::RACE), GameType::FREE_RIDE);
+  EXPECT_FALSE(SceneTransaction::Instance().ContainsKey(RaceController::RACE_NAME_TAG));
   Pass(0, 0);
   EXPECT_EQ(controller->gatesPassed, 0) << "no gate after leaving";
 }
