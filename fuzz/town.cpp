@@ -52,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& spawns : {layout.singlePlayerSpawns, layout.multiplayerSpawns})
     for (const game::Pose& p : spawns) Check(Inside(p.position) && std::abs(p.yaw) <= 360);
   for (const auto& marker : layout.missionMarkers) Check(!marker.id.empty() && Sound(marker.destination));
-  for (const auto& gate : layout.raceGates) Check(gate.width > 0);
+  for (const auto& race : layout.races) {
+    Check(!race.name.empty() && race.laps >= 1 && race.laps <= TownLayout::MAX_LAPS && Sound(race.zone));
+    Check(!race.layouts.empty() && race.layouts.size() <= TownLayout::MAX_RACE_LAYOUTS);
+    for (const auto& gates : race.layouts) {
+      Check(!gates.empty());
+      for (const auto& gate : gates) Check(gate.width > 0);
+    }
+  }
   return 0;
 }

@@ -71,6 +71,7 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   BuildHudDialogs(hud);
   BuildHudControls(hud);
   BuildMissions(hud, layout, *singlePlayerContent);
+  BuildRaces(hud, layout);
   BuildHudPause(hud);
   game->commonCanvas = hud.canvas;
   game->multiplayerCanvas = BuildMultiplayerScreens(app, *game);

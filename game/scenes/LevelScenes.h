@@ -4,7 +4,8 @@
 // camera, the main object (tagged "MAIN") with the level controller and the HUD
 // controller, the driving HUD with its dialogs, and the multiplayer connection screens
 // with the nickname entry, the corner minimap, the GPS map (drag, pinch and zoom buttons)
-// and a gas station (GAS_STATION) that shows on the map. Missions and props come later
+// a gas station (GAS_STATION) that shows on the map, and the town's races (RACE, built by
+// LevelRaces.cpp: zones, tracks, the race controller and its panels). Missions and props come later
 // (under the object "SinglePlayerContent", shown in single player only).
 //
 // Each town's layout is content (content/Towns/<scene name>.json, TownLayout.h); the level
@@ -58,6 +59,18 @@ struct LevelHud {
   static constexpr td::Rect GARAGE{540, 280, 200, 60};
   static constexpr td::Rect MENU{540, 200, 200, 60};
   static constexpr td::Rect SHARE{770, 505, 60, 40};
+  // Races: the offer of the zone the car is in, the result panel, the race's readouts.
+  static constexpr td::Rect RACE_OFFER{20, 240, 360, 250};
+  static constexpr td::Rect RACE_START{40, 260, 150, 60};
+  static constexpr td::Rect RACE_TRACK{210, 260, 150, 60};
+  static constexpr td::Rect RACE_RESULT{390, 250, 500, 220};
+  static constexpr td::Rect RACE_RESTART{420, 270, 200, 60};
+  static constexpr td::Rect RACE_LEAVE{660, 270, 200, 60};
+  static constexpr td::Rect RACE_LAP{440, 560, 180, 36};
+  static constexpr td::Rect RACE_TIME{660, 560, 180, 36};
+  static constexpr td::Rect RACE_LAP_TIME{440, 520, 180, 30};
+  static constexpr td::Rect RACE_BEST{660, 520, 180, 30};
+  static constexpr td::Rect RACE_COUNTDOWN{490, 420, 300, 90};
   // Multiplayer connection screens.
   static constexpr td::Rect NICKNAME_FIELD{440, 340, 400, 60};
   static constexpr td::Rect NICKNAME_OK{540, 260, 200, 60};
@@ -80,6 +93,10 @@ struct LevelScenes {
   static constexpr const char* GAS_STATION_SPOT = "Spot";
   static constexpr const char* GAS_STATION_PLACE = "Place";
   static constexpr const char* SIREN_SPHERE = "SirenSphere";
+  // Races "Race0", ...: a gate's height and depth along the road, metres.
+  static constexpr const char* RACE = "Race";
+  static constexpr float RACE_GATE_HEIGHT = 4;
+  static constexpr float RACE_GATE_DEPTH = 2;
 };
 
 // The builders of the two towns.

@@ -49,6 +49,10 @@ void BuildHudControls(const HudParts& hud);
 // mission for each of the town's mission markers (start zone, destination zone, the
 // countdown's label and the first-time help on the common canvas).
 void BuildMissions(const HudParts& hud, const TownLayout& layout, td::GameObject& singlePlayerContent);
+// LevelRaces.cpp: each race of the town ("Race<i>": its zone with the map icon, its start,
+// its track switch and its layouts of gates) and, on the main object, the race controller
+// with its readouts, the zone's offer panel and the result panel.
+void BuildRaces(const HudParts& hud, const TownLayout& layout);
 // LevelHudPause.cpp: the pause panel with its share button, above the rest of the HUD.
 void BuildHudPause(const HudParts& hud);
 

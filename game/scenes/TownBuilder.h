@@ -1,7 +1,7 @@
 #pragma once
 // Builds a town's world from its layout (TownLayout.h), one step per part of it; the level
 // assembly (LevelScenes.cpp) calls the steps in order. A later part of the town (mission
-// markers, race gates, traffic paths, water, pick-up spots) is one more step that reads its
+// markers, traffic paths, water, pick-up spots) is one more step that reads its
 // list of the layout.
 
 #include <string>

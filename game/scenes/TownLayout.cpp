@@ -130,6 +130,41 @@ class LayoutReader {
     return true;
   }
 
+  bool ReadLayout(const Json& v, const std::string& path, std::vector<TownLayout::RaceGate>& out) {
+    if (v.is_array() && v.empty()) return Fail(path, "a track layout of at least one race gate");
+    return List(v, path, out, "race gates", &LayoutReader::ReadRaceGate);
+  }
+
+  bool ReadRace(const Json& v, const std::string& path, TownLayout::Race& out) {
+    if (!v.is_object())
+      return Fail(path, "a race, {\"name\": ..., \"zone\": box, \"start\": pose, \"layouts\": [[gate, ...]]}");
+    td::JsonFields f = Fields(v, path);
+    if (!f.OnlyFields({"name", "laps", "blockTime", "zone", "start", "layouts"}) || !f.RequiredString("name", out.name))
+      return false;
+    if (out.name.empty()) return Fail(f.PathOf("name"), "a race's name, not empty");
+    if (!f.Int("laps", 1, TownLayout::MAX_LAPS, out.laps,
+               "a whole number of laps from 1 to " + std::to_string(TownLayout::MAX_LAPS)) ||
+        !f.Number("blockTime", 1, 3600, out.blockTime, "a number of seconds from 1 to 3600") ||
+        !Required(f, "zone", out.zone, &LayoutReader::ReadBox) || !Required(f, "start", out.start, &LayoutReader::ReadPose))
+      return false;
+    const Json* layouts = f.Require("layouts");
+    if (!layouts) return false;
+    const std::string at = f.PathOf("layouts");
+    const std::string what = "a list of 1 to " + std::to_string(TownLayout::MAX_RACE_LAYOUTS) + " track layouts";
+    if (!layouts->is_array() || layouts->empty() || layouts->size() > TownLayout::MAX_RACE_LAYOUTS) return Fail(at, what);
+    return List(*layouts, at, out.layouts, "track layouts", &LayoutReader::ReadLayout);
+  }
+
+  // Races by names of their own: the name keys the race's best time in the profile.
+  bool Races(const Json& v, const std::string& path, std::vector<TownLayout::Race>& out) {
+    if (!List(v, path, out, "races", &LayoutReader::ReadRace)) return false;
+    for (size_t i = 0; i < out.size(); ++i)
+      for (size_t k = 0; k < i; ++k)
+        if (out[k].name == out[i].name)
+          return Fail(path + "[" + std::to_string(i) + "].name", "a name no other race of the town has");
+    return true;
+  }
+
   bool ReadTrafficPath(const Json& v, const std::string& path, TownLayout::TrafficPath& out) {
     if (!v.is_object()) return Fail(path, "a traffic path, {\"points\": [[x, y, z], ...], \"loop\": true}");
     td::JsonFields f = Fields(v, path);
@@ -183,7 +218,7 @@ bool TownLayout::FromJson(const Json& j, TownLayout& out, std::string& error, st
   td::JsonFields f = r.Fields(j, "");
   const bool ok =
       f.OnlyFields({"type", "groundSize", "roads", "houses", "singlePlayerSpawns", "multiplayerSpawns", "player",
-                    "enableGasoline", "gasStations", "sirenPlaces", "indicatorZones", "missionMarkers", "raceGates",
+                    "enableGasoline", "gasStations", "sirenPlaces", "indicatorZones", "missionMarkers", "races",
                     "trafficPaths", "water", "pickUps"}) &&
       f.Number("groundSize", 1, MAX, read.groundSize, "a number of metres from 1 to " + std::to_string(static_cast<int>(MAX))) &&
       r.ListOf(f, "roads", read.roads, "roads", &LayoutReader::ReadRoad) && r.Member(f, "houses", read.houses, &LayoutReader::Boxes) &&
@@ -194,7 +229,7 @@ bool TownLayout::FromJson(const Json& j, TownLayout& out, std::string& error, st
       r.Member(f, "sirenPlaces", read.sirenPlaces, &LayoutReader::Points) &&
       r.ListOf(f, "indicatorZones", read.indicatorZones, "zones", &LayoutReader::ReadIndicatorZone) &&
       r.ListOf(f, "missionMarkers", read.missionMarkers, "mission markers", &LayoutReader::ReadMissionMarker) &&
-      r.ListOf(f, "raceGates", read.raceGates, "race gates", &LayoutReader::ReadRaceGate) &&
+      r.Member(f, "races", read.races, &LayoutReader::Races) &&
       r.ListOf(f, "trafficPaths", read.trafficPaths, "traffic paths", &LayoutReader::ReadTrafficPath) &&
       r.Member(f, "water", read.water, &LayoutReader::Boxes) &&
       r.ListOf(f, "pickUps", read.pickUps, "pick-up spots", &LayoutReader::ReadPickUp);

@@ -17,9 +17,18 @@
 //     "gasStations": [[15, 0, -60]],                      refuelling spots, on the ground
 //     "sirenPlaces": [[2.5, 1, 20]],                      where the siren sphere may lie, first first
 //     "indicatorZones": [{"centre": [...], "size": [...], "direction": "RIGHT"}],
+//     "races": [{"name": "Cross sprint", "laps": 3, "blockTime": 60,   a name no other race of
+//                "zone": box, "start": pose,                           the town has; laps 1 to
+//                "layouts": [[{"pose": pose, "width": 12}, ...], ...]}], MAX_LAPS (3 when left out),
+//                                                         seconds allowed from gate to gate (1 to
+//                                                         3600, 60 when left out); the zone that
+//                                                         offers the race, where the car starts, and
+//                                                         1 to MAX_RACE_LAYOUTS track layouts, each
+//                                                         1 or more gates in driving order (a gate's
+//                                                         width across the road, the last gate the
+//                                                         finish line)
 //   and, read now and built by the builders that come with them:
 //     "missionMarkers": [{"id": "delivery", "start": pose, "destination": box}],
-//     "raceGates": [{"pose": pose, "width": 12}],         in driving order
 //     "trafficPaths": [{"points": [[0, 0, 0], ...], "loop": true}],
 //     "water": [box],
 //     "pickUps": [{"kind": "fuel", "position": [0, 0.5, 10]}] }
@@ -58,6 +67,8 @@ struct TownLayout {
   static constexpr size_t MAX_ENTRIES = 1000;
   static constexpr double MAX_COORDINATE = 100000;
   static constexpr int MAX_LANES = 8;
+  static constexpr int MAX_LAPS = 99;
+  static constexpr size_t MAX_RACE_LAYOUTS = 8;
 
   struct Road {
     Box box;
@@ -76,6 +87,14 @@ struct TownLayout {
   struct RaceGate {
     Pose pose;
     float width = 0;  // across the road, metres
+  };
+  struct Race {
+    std::string name;
+    int laps = 3;
+    float blockTime = 60;  // seconds of game time from one gate to the next
+    Box zone;              // entering it offers the race
+    Pose start;            // where the car stands at the start
+    std::vector<std::vector<RaceGate>> layouts;
   };
   struct TrafficPath {
     std::vector<td::Vector3> points;
@@ -97,7 +116,7 @@ struct TownLayout {
   std::vector<td::Vector3> sirenPlaces;
   std::vector<IndicatorZone> indicatorZones;
   std::vector<MissionMarker> missionMarkers;
-  std::vector<RaceGate> raceGates;
+  std::vector<Race> races;
   std::vector<TrafficPath> trafficPaths;
   std::vector<Box> water;
   std::vector<PickUp> pickUps;

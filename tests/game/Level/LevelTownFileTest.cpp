@@ -9,6 +9,9 @@
 
 #include "engine/physics/Collider.h"
 #include "game/Car/Indicators.h"
+#include "game/Missions/Checkpoints.h"
+#include "game/Missions/CpController.h"
+#include "game/Missions/RaceInfo.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/TownLayout.h"
 #include "tests/game/Level/LevelFixture.h"
@@ -64,7 +67,11 @@ TEST(LevelTownFile, TheLevelHoldsWhatItsLayoutFileSays) {
     "gasStations": [[10, 0, -30]],
     "sirenPlaces": [[1, 1, 30], [-1, 1, -30]],
     "indicatorZones": [{"centre": [2, 1, -5], "size": [5, 2, 4], "direction": "LEFT"}],
-    "raceGates": [{"pose": {"position": [0, 0, 40]}, "width": 12}]})");
+    "races": [{"name": "Short", "laps": 2, "blockTime": 30, "zone": {"centre": [0, 1, -30], "size": [8, 2, 8]},
+               "start": {"position": [3, 0, -25], "yaw": 0},
+               "layouts": [[{"pose": {"position": [0, 0, 10]}, "width": 12},
+                            {"pose": {"position": [0, 0, 40], "yaw": 90}, "width": 9}],
+                           [{"pose": {"position": [0, 0, 20]}, "width": 12}]]}]})");
   Game g(nullptr, content.Dir());
   g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
 
@@ -92,8 +99,25 @@ TEST(LevelTownFile, TheLevelHoldsWhatItsLayoutFileSays) {
   auto layout = TownLayout::Of(g.app, GameScenes::LEVEL_1);
   ASSERT_EQ(layout->roads.size(), 1u);
   EXPECT_EQ(layout->roads[0].lanes, 4);
-  ASSERT_EQ(layout->raceGates.size(), 1u);
-  EXPECT_EQ(layout->raceGates[0].width, 12);
+  td::GameObject* race = g.Find("Race0");
+  ASSERT_NE(race, nullptr);
+  const RaceInfo* info = race->GetComponentInChildren<RaceInfo>();
+  EXPECT_EQ(info->raceName, "Short");
+  EXPECT_EQ(info->laps, 2);
+  EXPECT_EQ(info->blockTime, 30);
+  EXPECT_EQ(info->loadingScene, TarnScene::LEVEL_1);
+  EXPECT_EQ(info->spawnPoint->GetPosition(), td::Vector3(3, 0, -25));
+  const CpController* track = race->GetComponentInChildren<CpController>();
+  ASSERT_EQ(track->levels.size(), 2u);
+  const auto* gates = track->levels[0]->GetComponentInChildren<Checkpoints>(true);
+  ASSERT_EQ(gates->checkpoints.size(), 2u);
+  const td::GameObject* turn = gates->checkpoints[1]->gameObject();
+  EXPECT_EQ(turn->transform()->GetPosition(), td::Vector3(0, 0, 40));
+  EXPECT_NEAR(turn->transform()->GetEulerAngles().y, 90, 0.01f);
+  EXPECT_EQ(turn->GetComponent<td::BoxCollider>()->GetSize().x, 9);
+  EXPECT_TRUE(turn->GetComponent<td::BoxCollider>()->IsTrigger());
+  EXPECT_FALSE(track->levels[0]->IsActiveSelf()) << "a track shows only while it is raced";
+  EXPECT_EQ(g.Find("Race1"), nullptr);
   EXPECT_EQ(Errors(g.app.GetLog()), 0u);
 
   g.Frames(2);
@@ -131,6 +155,24 @@ TEST(LevelTownFile, AnUnusableLayoutIsOneErrorAndTheLevelOpensOnBareGround) {
        "Resource FILE is not a valid TownLayout at line 1, column 46: \"singlePlayerSpawns\" must be a list of 5 poses"},
       {"misspelt field", "{\"type\": \"TownLayout\",\n  \"gasStation\": [[1, 0, 1]]}",
        "Resource FILE is not a valid TownLayout at line 2, column 17: unknown field \"gasStation\""},
+      {"race without a layout",
+       "{\"type\": \"TownLayout\", \"races\": [{\"name\": \"R\", \"zone\": {\"centre\": [0, 1, 0], \"size\": [4, 2, 4]},\n"
+       "  \"start\": {\"position\": [0, 0, 0]}, \"layouts\": []}]}",
+       "Resource FILE is not a valid TownLayout at line 2, column 48: races[0].layouts must be a list of 1 to 8 track "
+       "layouts"},
+      {"layout without gates",
+       "{\"type\": \"TownLayout\", \"races\": [{\"name\": \"R\", \"zone\": {\"centre\": [0, 1, 0], \"size\": [4, 2, 4]},\n"
+       "  \"start\": {\"position\": [0, 0, 0]}, \"layouts\": [[]]}]}",
+       "Resource FILE is not a valid TownLayout at line 2, column 49: races[0].layouts[0] must be a track layout of at "
+       "least one race gate"},
+      {"two races of one name",
+       "{\"type\": \"TownLayout\", \"races\": [\n"
+       "  {\"name\": \"R\", \"zone\": {\"centre\": [0, 1, 0], \"size\": [4, 2, 4]}, \"start\": {\"position\": [0, 0, 0]},\n"
+       "   \"layouts\": [[{\"pose\": {\"position\": [0, 0, 9]}, \"width\": 9}]]},\n"
+       "  {\"name\": \"R\", \"zone\": {\"centre\": [0, 1, 0], \"size\": [4, 2, 4]}, \"start\": {\"position\": [0, 0, 0]},\n"
+       "   \"layouts\": [[{\"pose\": {\"position\": [0, 0, 9]}, \"width\": 9}]]}]}",
+       "Resource FILE is not a valid TownLayout at line 4, column 12: races[1].name must be a name no other race of the "
+       "town has"},
       {"malformed", "{\"type\": \"TownLayout\",\n \"roads\": [,]}", "Resource FILE is malformed at line 2, column 12"},
       {"missing", nullptr, "The town layout FILE is missing"},
   };
