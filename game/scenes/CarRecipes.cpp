@@ -34,6 +34,7 @@
 #include "game/Garage/CarNumber.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/CarTuningOptions.h"
+#include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Garage/RendererHolder.h"
 #include "game/Garage/PaintObject.h"
 #include "game/Multiplayer/MultiplayerSpawnController.h"
@@ -161,6 +162,8 @@ void Tuning(td::GameObject& root, const CarModelSpec& model) {
   tuning->toner.useClose = true;
   tuning->toner.material = glassMaterial;
   tuning->decalTextureNames = {BrushPaint::DEFAULT_TEXTURE_NAME};
+  // A stored state is held to the bound the room holds every published one to.
+  if (auto multiplayer = MultiplayerSettings::Instance()) tuning->maxTuningStateLength = multiplayer->maxTuningStateLength;
 
   if (!options.spoilers.empty() || !options.hoods.empty()) tuning->customizeSpoiler = tuning->customizeHood = true;
   for (size_t i = 0; i < options.spoilers.size(); ++i) {
