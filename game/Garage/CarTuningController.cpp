@@ -467,7 +467,12 @@ void Self::OnEnable() {
     for (CustomizableToneRenderer* r : gameObject()->GetComponentsInChildren<CustomizableToneRenderer>(false))
       toner.renderers.emplace_back(r);
   }
+  // A car that reads no stored state (another player's, a networked model before it knows
+  // its owner) first shows the default look, as a car with nothing stored does; later
+  // enables keep whatever was applied to it.
   if (saveInPrefs) ApplyStoredTuningState();
+  else if (!enabledBefore_) Reset();
+  enabledBefore_ = true;
 }
 
 // ---- registration ------------------------------------------------------------------------

@@ -11,7 +11,8 @@
 // The string of a car is stored under the hashed key of "{carStateId}_tuningstate". When
 // the component is enabled it resets its last applied look to the defaults and, with
 // saveInPrefs, applies the stored string; a string that does not read (or no string)
-// takes the failure path: one log line and Reset to the last applied look.
+// takes the failure path: one log line and Reset to the last applied look. Without
+// saveInPrefs the first enable shows the default look (Reset) and reads nothing.
 //
 // The garage previews with the Set... operations, commits with Apply and cancels with
 // Reset. Colour entries carry their lock (ColorState); body colour n and wheel colour n of
@@ -255,6 +256,7 @@ class CarTuningController : public td::Behaviour {
   int colorIndex_ = 0;
   std::string number_;
   int spoilerIndex_ = 0, hoodIndex_ = 0;
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

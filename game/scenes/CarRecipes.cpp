@@ -331,6 +331,9 @@ void NameCard(td::GameObject& root, const CarModelSpec& model) {
 // On another player's copy: nobody here may get in or sit in it, its card is drawn with
 // the interface and its dashboard lamp stays dark.
 void OpponentSetUp(td::GameObject& root) {
+  // Most copies of a networked car are other players' cars: none reads this player's
+  // stored look when it wakes (the spawn controller loads it on the player's own car).
+  if (auto* tuning = root.GetComponent<CarTuningController>()) tuning->saveInPrefs = false;
   auto* spawn = root.AddComponent<MultiplayerSpawnController>();
   for (const char* child : {CarChildren::ENTER_EXIT, CarChildren::HANDS, CarChildren::GIRL_SIT_PLACE, CarChildren::PLAYER_FPS_PLACE})
     if (td::Transform* t = root.transform()->Find(child)) spawn->objectsToDisable.emplace_back(t->gameObject());
