@@ -100,6 +100,21 @@ bool ReadHeader(png_structp png, png_infop info, HeaderInfo* out) {
   return true;
 }
 
+// Pixels need only the critical chunks and tRNS. Every other chunk (text, compressed text,
+// colour profiles, gamma, ...) is passed over by its length and checksum, never inflated:
+// a decal from a peer may carry megabytes of compressed text in a few kilobytes. What libpng
+// may still keep in memory per chunk is bounded to far below its 8 MB default (a palette is
+// 768 bytes), and so is the number of chunks it may keep. Neither call can fail.
+constexpr png_alloc_size_t CHUNK_MEMORY_LIMIT = 64 * 1024;
+constexpr png_uint_32 KEPT_CHUNK_LIMIT = 16;
+
+void SkipUnusedChunks(png_structp png) {
+  // A negative count means every chunk but IHDR, PLTE, tRNS, IDAT and IEND.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_malloc_max(png, CHUNK_MEMORY_LIMIT);
+  png_set_chunk_cache_max(png, KEPT_CHUNK_LIMIT);
+}
+
 bool ReadRows(png_structp png, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_image(png, rows);
@@ -181,6 +196,7 @@ PngDecodeResult DecodePng(std::span<const uint8_t> data, int maxWidth, int maxHe
   } guard{&png, &info};
   if (!info) return Fail("out of memory");
   png_set_user_limits(png, static_cast<png_uint_32>(maxWidth), static_cast<png_uint_32>(maxHeight));
+  SkipUnusedChunks(png);
   png_set_read_fn(png, &reader, ReadBytes);
 
   HeaderInfo header;

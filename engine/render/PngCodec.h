@@ -6,7 +6,9 @@
 // Decoding accepts every valid PNG (palette, grey, grey + alpha, RGB, RGBA; 1 to 16 bits;
 // transparency chunks; interlaced) and converts it to 8-bit RGBA: palettes and grey are
 // expanded, tRNS becomes alpha, 16-bit samples are scaled to 8 bits, opaque images get
-// alpha 255. Gamma and colour-profile chunks are ignored: samples are taken as stored.
+// alpha 255. Only the critical chunks and tRNS are read; every other chunk (gamma, colour
+// profiles, text and compressed text) is skipped by its length without being inflated, so
+// samples are taken as stored and a small file never costs more than its pixels.
 
 #include <cstdint>
 #include <span>

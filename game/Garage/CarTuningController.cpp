@@ -112,7 +112,7 @@ bool Self::DecalState::TryDeserialize(std::string_view input, DecalState& out, s
   text.reserve(input.size());
   for (char c : input)
     if (c != '[' && c != ']') text += c;
-  std::vector<std::string> pieces = td::Split(text, SEPARATOR);
+  const std::vector<std::string_view> pieces = FirstPieces(text, SEPARATOR, 2);
   std::string_view flag = td::TrimView(pieces[0]);
   out.hasDecals = td::ToLowerAscii(flag) == "true";
   if (!out.hasDecals) return true;
@@ -122,12 +122,14 @@ bool Self::DecalState::TryDeserialize(std::string_view input, DecalState& out, s
     error = "decal state has decals but no texture";
     return false;
   }
-  std::vector<std::string> encoded = td::Split(pieces[1], '_');
-  if (encoded.size() > maxTextures) {
-    error = "decal state has " + std::to_string(encoded.size()) + " textures, more than the " +
-            std::to_string(maxTextures) + " decal properties";
+  // Counted before anything is split: the text is outside input.
+  const size_t count = static_cast<size_t>(std::ranges::count(pieces[1], '_')) + 1;
+  if (count > maxTextures) {
+    error = "decal state has " + std::to_string(count) + " textures, more than the " + std::to_string(maxTextures) +
+            " decal properties";
     return false;
   }
+  const std::vector<std::string_view> encoded = FirstPieces(pieces[1], '_', count);
   out.textures.resize(encoded.size());
   for (size_t i = 0; i < encoded.size(); ++i) {
     TextureDecodeResult decoded = TextureSerializer::Base64ToTexture2D(encoded[i], maxSide);
@@ -170,7 +172,8 @@ std::string Self::ObjectName() const { return gameObject() ? gameObject()->GetNa
 // ---- applying and writing ------------------------------------------------------------------
 
 bool Self::ApplyFields(const std::string& input, std::string& error) {
-  std::vector<std::string> pieces = td::Split(input, FIELD_SEPARATOR);
+  // Pieces after the fifth are ignored, and never split.
+  const std::vector<std::string_view> pieces = FirstPieces(input, FIELD_SEPARATOR, 5);
   auto missing = [&](size_t i) {
     if (i < pieces.size()) return false;
     error = "field " + std::to_string(i + 1) + " is missing";
@@ -183,7 +186,7 @@ bool Self::ApplyFields(const std::string& input, std::string& error) {
   SetCarColor(color);
 
   if (missing(1)) return false;
-  SetNumber(pieces[1]);
+  SetNumber(std::string(pieces[1]));
 
   int32_t wheelColor = 0;
   if (missing(2)) return false;
@@ -197,7 +200,10 @@ bool Self::ApplyFields(const std::string& input, std::string& error) {
 
   if (missing(4)) return false;
   DecalState decals;
-  if (!DecalState::TryDeserialize(pieces[4], decals, error, maxDecalSide, decalTextureNames.size())) return false;
+  const bool read = decalReader
+                        ? decalReader(pieces[4], maxDecalSide, decalTextureNames.size(), decals, error)
+                        : DecalState::TryDeserialize(pieces[4], decals, error, maxDecalSide, decalTextureNames.size());
+  if (!read) return false;
   decalState = std::move(decals);
   ApplyDecalState();
 
@@ -227,6 +233,16 @@ bool Self::ApplyTuningState(const std::string& input) {
   } catch (const std::exception& e) {
     log.Error(ObjectName() + " : Reset after a bad tuning state failed: " + e.what());
   }
+  return false;
+}
+
+bool Self::ApplyStoredTuningState() {
+  const std::string stored = TuningState();
+  const size_t length = TuningStateLength(stored);
+  if (length <= maxTuningStateLength) return ApplyTuningState(stored);
+  LogOf().Warning(ObjectName() + " : Cannot deserrialize tuning state of " + std::to_string(length) +
+                  " characters, longer than " + std::to_string(maxTuningStateLength));
+  Reset();
   return false;
 }
 
@@ -451,7 +467,12 @@ void Self::OnEnable() {
     for (CustomizableToneRenderer* r : gameObject()->GetComponentsInChildren<CustomizableToneRenderer>(false))
       toner.renderers.emplace_back(r);
   }
-  if (saveInPrefs) ApplyTuningState(TuningState());
+  // A car that reads no stored state (another player's, a networked model before it knows
+  // its owner) first shows the default look, as a car with nothing stored does; later
+  // enables keep whatever was applied to it.
+  if (saveInPrefs) ApplyStoredTuningState();
+  else if (!enabledBefore_) Reset();
+  enabledBefore_ = true;
 }
 
 // ---- registration ------------------------------------------------------------------------
@@ -482,6 +503,8 @@ void Self::Register(td::TypeBuilder<CarTuningController>& t) {
   t.Field("customizeDecals", &Self::customizeDecals);
   t.Field("defaultNumber", &Self::defaultNumber);
   t.Field("maxDecalSide", &Self::maxDecalSide);
+  t.Method("ApplyStoredTuningState", &Self::ApplyStoredTuningState);
+  t.Property("maxTuningStateLength", [](const Self& c) { return static_cast<double>(c.maxTuningStateLength); });
   t.Property("WheelIndex", [](const Self& c) { return c.WheelIndex(); });
   t.Property("WheelColor", [](const Self& c) { return c.WheelColor(); });
   t.Property("ClirrensValue", [](const Self& c) { return c.ClirrensValue(); });

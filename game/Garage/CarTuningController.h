@@ -11,13 +11,15 @@
 // The string of a car is stored under the hashed key of "{carStateId}_tuningstate". When
 // the component is enabled it resets its last applied look to the defaults and, with
 // saveInPrefs, applies the stored string; a string that does not read (or no string)
-// takes the failure path: one log line and Reset to the last applied look.
+// takes the failure path: one log line and Reset to the last applied look. Without
+// saveInPrefs the first enable shows the default look (Reset) and reads nothing.
 //
 // The garage previews with the Set... operations, commits with Apply and cancels with
 // Reset. Colour entries carry their lock (ColorState); body colour n and wheel colour n of
 // a car share their reward records in the player profile.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +47,7 @@ class CarTuningController : public td::Behaviour {
   static constexpr const char* PREFS_TAG_FORMAT = StoredTuningState::PREFS_TAG_FORMAT;
   static constexpr char FIELD_SEPARATOR = '|';
   static constexpr int DEFAULT_MAX_DECAL_SIDE = 2048;
+  static constexpr size_t DEFAULT_MAX_TUNING_STATE_LENGTH = 256 * 1024;
 
   enum class TuningOptions {
     WHEEL = 0, SPOILER = 1, HOOD = 2, TONE = 3, CLIRRENS = 4, PAINT = 5, NUMBER = 6,
@@ -174,6 +177,16 @@ class CarTuningController : public td::Behaviour {
   DecalState decalState;
   // The largest decal side read from a string (stored or another player's).
   int maxDecalSide = DEFAULT_MAX_DECAL_SIDE;
+  // The longest stored string read, in characters (TuningStateLength); a longer one takes
+  // the failure path and stays stored as it is. The recipe gives every car the bound the
+  // network holds other players' states to.
+  size_t maxTuningStateLength = DEFAULT_MAX_TUNING_STATE_LENGTH;
+  // How a string's decal field becomes textures; null decodes it here
+  // (DecalState::TryDeserialize). An opponent's car reads through the decals its owner's
+  // other cars share.
+  using DecalReader = std::function<bool(std::string_view field, int maxSide, size_t maxTextures, DecalState& out,
+                                         std::string& error)>;
+  DecalReader decalReader;
 
   // ---- the last applied look (what Reset returns to) --------------------------------
   int lastWheelIndex = 0, lastWheelColor = 0;
@@ -205,6 +218,9 @@ class CarTuningController : public td::Behaviour {
   // ---- operations -------------------------------------------------------------------
   // Applies a string; false when it took the failure path. Never throws.
   bool ApplyTuningState(const std::string& input);
+  // Applies the stored string (what OnEnable does with saveInPrefs); one longer than
+  // maxTuningStateLength takes the failure path unread.
+  bool ApplyStoredTuningState();
   std::string CreateTuningState() const;
   void Apply();
   void Reset();
@@ -240,6 +256,7 @@ class CarTuningController : public td::Behaviour {
   int colorIndex_ = 0;
   std::string number_;
   int spoilerIndex_ = 0, hoodIndex_ = 0;
+  bool enabledBefore_ = false;
 };
 
 }  // namespace game

@@ -218,11 +218,7 @@ void GameController3::InitializePlayer(td::Vector3 position, td::Quaternion rota
   app.GetLog().Info("Initialize player");
   Show(commonCanvas, true);
 
-  std::shared_ptr<const ContentSettings::CarState> entry;
-  if (contentSettings) {
-    entry = contentSettings->FindCarById(PlayerInfo::CurrentCar());
-    if (!entry && !contentSettings->cars.empty()) entry = contentSettings->cars.front();
-  }
+  std::shared_ptr<const ContentSettings::CarState> entry = PlayerCarEntry();
   if (!entry) {
     app.GetLog().Error("GameController3: the catalogue has no car; the level runs without one");
     return;
@@ -246,6 +242,13 @@ void GameController3::InitializePlayer(td::Vector3 position, td::Quaternion rota
   carController = bound.controller;
   CarEnter = bound.enterExit;
   UpdateHands();
+}
+
+std::shared_ptr<const ContentSettings::CarState> GameController3::PlayerCarEntry() const {
+  if (!contentSettings) return nullptr;
+  auto entry = contentSettings->FindCarById(PlayerInfo::CurrentCar());
+  if (!entry && !contentSettings->cars.empty()) entry = contentSettings->cars.front();
+  return entry;
 }
 
 PlayerCarBinding GameController3::Binding() const {
@@ -471,9 +474,11 @@ void GameController3::OnNicknameEntered() {
   PhotonPlayerHolder holder = PhotonPlayerHolder::With(PhotonMatchmaker::Player());
   holder.SetNickname(nickname);
   std::string carId = PlayerInfo::CurrentCar();
+  if (auto entry = PlayerCarEntry()) {
+    carId = entry->id;
+    holder.SetTuningState(StoredTuningState::Of(entry->id));
+  }
   holder.SetCar(carId);
-  if (contentSettings)
-    if (auto entry = contentSettings->FindCarById(carId)) holder.SetTuningState(StoredTuningState::Of(entry->id));
   holder.Save();
 
   JoinRace(RoomType::FREE_RIDE, GetApplication().GetActiveScene().name, MaxPlayersInRoom());

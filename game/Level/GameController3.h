@@ -69,6 +69,7 @@
 #include "game/Level/PlayerCarBinding.h"
 #include "game/Level/SpawnPointChooser.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
+#include "game/Profile/ContentSettings.h"
 
 namespace td {
 class InputField;
@@ -189,6 +190,8 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   void OnBtnChangeGear(int gear);
   void OnBtnRefuel();
   void RefuelWithCans();
+  // Publishes the nickname, the car the player drives and that car's stored tuning state
+  // (PlayerCarEntry: what the other players see is the car this player is shown in).
   void OnNicknameEntered();
 
   // ---- matchmaker
@@ -215,6 +218,9 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   void ReleaseTime();
   // The binding of the player's car, made from the level's camera and walking player.
   PlayerCarBinding Binding() const;
+  // The catalogue entry of the car the player drives: PlayerInfo::CurrentCar, else the
+  // catalogue's first car (a fresh profile has no current car); null without a catalogue.
+  std::shared_ptr<const ContentSettings::CarState> PlayerCarEntry() const;
   template <class T>
   T* OnCar() const;
 

@@ -15,7 +15,8 @@ bool MultiplayerSettings::FromJson(const nlohmann::json& j, MultiplayerSettings&
   if (!r.String("version", s.version) ||
       !r.Int<uint8_t>("maxPlayersInRoom", 0, 255, s.maxPlayersInRoom, "an integer from 0 to 255") ||
       !r.Int<uint32_t>("maxTuningStateLength", 0, 16 * 1024 * 1024, s.maxTuningStateLength,
-                       "an integer from 0 to 16777216"))
+                       "an integer from 0 to 16777216") ||
+      !r.Int<int>("maxRemoteDecalSide", 1, 2048, s.maxRemoteDecalSide, "an integer from 1 to 2048"))
     return false;
   out = std::move(s);
   return true;

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Multiplayer/PhotonMatchmaker.h"
+#include "game/Profile/TuningStateText.h"
 #include "platform/network/Network.h"
 #include "platform/network/NetworkService.h"
 
@@ -25,15 +26,6 @@ std::string StringProperty(const std::optional<td::net::Player>& player, std::st
   const NetValue* v = Property(player, key);
   const std::string* s = v ? v->Get<std::string>() : nullptr;
   return s ? *s : std::string(def);
-}
-
-// Length of the UTF-8 sequence led by `lead` (1 for bytes that lead none, so ill-formed
-// text still advances).
-size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF7) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
 }
 
 }  // namespace
@@ -71,12 +63,7 @@ std::string PhotonPlayerHolder::ChunkKey(size_t index) {
   return std::string(PhotonMatchmaker::PLAYER_TUNING_STATE_PROPERTY) + "_part" + std::to_string(index);
 }
 
-size_t PhotonPlayerHolder::CharacterCount(std::string_view text) {
-  size_t count = 0;
-  for (size_t pos = 0; pos < text.size(); ++count)
-    pos = std::min(text.size(), pos + SequenceLength(static_cast<unsigned char>(text[pos])));
-  return count;
-}
+size_t PhotonPlayerHolder::CharacterCount(std::string_view text) { return TuningStateLength(text); }
 
 std::string PhotonPlayerHolder::JoinTuningState(const PropertyTable& properties, size_t maxCharacters) {
   std::string out;
@@ -109,7 +96,7 @@ std::vector<std::string> PhotonPlayerHolder::SplitTuningState(const std::string&
   while (pos < state.size()) {
     size_t end = pos;
     for (size_t n = 0; n < CHUNK_LENGTH && end < state.size(); ++n)
-      end = std::min(state.size(), end + SequenceLength(static_cast<unsigned char>(state[end])));
+      end = std::min(state.size(), end + Utf8SequenceLength(static_cast<unsigned char>(state[end])));
     chunks.push_back(state.substr(pos, end - pos));
     pos = end;
   }

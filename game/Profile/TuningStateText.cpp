@@ -21,6 +21,32 @@ std::string StoredTuningState::PrefsTagOf(std::string_view carId) {
 
 std::string StoredTuningState::Of(std::string_view carId) { return PlayerPrefs::GetString(PrefsTagOf(carId), ""); }
 
+size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF7) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+size_t TuningStateLength(std::string_view text) {
+  size_t count = 0;
+  for (size_t pos = 0; pos < text.size(); ++count)
+    pos = std::min(text.size(), pos + Utf8SequenceLength(static_cast<unsigned char>(text[pos])));
+  return count;
+}
+
+std::vector<std::string_view> FirstPieces(std::string_view text, char separator, size_t count) {
+  std::vector<std::string_view> pieces;
+  size_t start = 0;
+  while (pieces.size() < count) {
+    const size_t end = text.find(separator, start);
+    pieces.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return pieces;
+}
+
 bool ParseTuningTint(std::string_view text, float& out) {
   std::string s(text);
   if (s.find('.') == std::string::npos) std::ranges::replace(s, ',', '.');
@@ -30,9 +56,12 @@ bool ParseTuningTint(std::string_view text, float& out) {
   return true;
 }
 
+// More decal texts than a car could carry are counted, not decoded one by one.
+constexpr size_t MAX_DESCRIBED_DECALS = 16;
+
 std::string DescribeTuningState(std::string_view state) {
   if (state.empty()) return "empty (the car shows its default look)";
-  std::vector<std::string> pieces = td::Split(state, '|');
+  const std::vector<std::string_view> pieces = FirstPieces(state, '|', 5);
   auto quoted = [](std::string_view s) { return "\"" + std::string(s) + "\""; };
   auto unreadable = [&](const char* what, size_t i) {
     if (i >= pieces.size()) return std::string("unreadable: no ") + what;
@@ -49,12 +78,15 @@ std::string DescribeTuningState(std::string_view state) {
   std::string decals;
   for (char c : pieces[4])
     if (c != '[' && c != ']') decals += c;
-  std::vector<std::string> parts = td::Split(decals, '-');
+  const std::vector<std::string_view> parts = FirstPieces(decals, '-', 2);
   std::string decalText = "no decals";
-  if (td::ToLowerAscii(td::TrimView(parts[0])) == "true" && parts.size() > 1) {
-    std::vector<std::string> textures = td::Split(parts[1], '_');
+  const size_t textureCount = parts.size() > 1 ? static_cast<size_t>(std::ranges::count(parts[1], '_')) + 1 : 0;
+  if (td::ToLowerAscii(td::TrimView(parts[0])) == "true" && textureCount > MAX_DESCRIBED_DECALS) {
+    decalText = std::to_string(textureCount) + " decals";
+  } else if (td::ToLowerAscii(td::TrimView(parts[0])) == "true" && parts.size() > 1) {
+    const std::vector<std::string_view> textures = FirstPieces(parts[1], '_', textureCount);
     std::string sizes;
-    for (const std::string& t : textures) {
+    for (std::string_view t : textures) {
       std::vector<uint8_t> bytes;
       uint32_t w = 0, h = 0;
       std::string size = td::Base64Decode(t, bytes) && td::ReadPngSize(bytes, w, h)

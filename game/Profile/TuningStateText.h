@@ -5,8 +5,10 @@
 // decoded beside its hashed key (the decals by count and size, never their text), and
 // for the level, which publishes the player's stored look without a tuning component.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -17,6 +19,17 @@ struct StoredTuningState {
   // The stored state of the car, "" when none is stored.
   static std::string Of(std::string_view carId);
 };
+
+// A tuning state's length in characters: Unicode code points of its UTF-8 text (a byte that
+// leads no sequence counts as one). The unit of every tuning state bound, stored or published.
+size_t TuningStateLength(std::string_view text);
+// Length of the UTF-8 sequence `lead` begins (1 for a byte that leads none).
+size_t Utf8SequenceLength(unsigned char lead);
+
+// The first `count` pieces of `text` between `separator`s (empty pieces count), the last of
+// them ending at the next separator; what follows is never split. The string comes from
+// outside, so a megabyte of separators costs one pass, not a megabyte of pieces.
+std::vector<std::string_view> FirstPieces(std::string_view text, char separator, size_t count);
 
 // The tint as written on any device: "." or "," as the decimal point, no grouping, white
 // space and a sign allowed; "NaN" and "Infinity" are not tints. out is left alone on false.

@@ -34,6 +34,7 @@
 #include "game/Garage/CarNumber.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/CarTuningOptions.h"
+#include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Garage/RendererHolder.h"
 #include "game/Garage/PaintObject.h"
 #include "game/Multiplayer/MultiplayerSpawnController.h"
@@ -161,6 +162,8 @@ void Tuning(td::GameObject& root, const CarModelSpec& model) {
   tuning->toner.useClose = true;
   tuning->toner.material = glassMaterial;
   tuning->decalTextureNames = {BrushPaint::DEFAULT_TEXTURE_NAME};
+  // A stored state is held to the bound the room holds every published one to.
+  if (auto multiplayer = MultiplayerSettings::Instance()) tuning->maxTuningStateLength = multiplayer->maxTuningStateLength;
 
   if (!options.spoilers.empty() || !options.hoods.empty()) tuning->customizeSpoiler = tuning->customizeHood = true;
   for (size_t i = 0; i < options.spoilers.size(); ++i) {
@@ -328,6 +331,9 @@ void NameCard(td::GameObject& root, const CarModelSpec& model) {
 // On another player's copy: nobody here may get in or sit in it, its card is drawn with
 // the interface and its dashboard lamp stays dark.
 void OpponentSetUp(td::GameObject& root) {
+  // Most copies of a networked car are other players' cars: none reads this player's
+  // stored look when it wakes (the spawn controller loads it on the player's own car).
+  if (auto* tuning = root.GetComponent<CarTuningController>()) tuning->saveInPrefs = false;
   auto* spawn = root.AddComponent<MultiplayerSpawnController>();
   for (const char* child : {CarChildren::ENTER_EXIT, CarChildren::HANDS, CarChildren::GIRL_SIT_PLACE, CarChildren::PLAYER_FPS_PLACE})
     if (td::Transform* t = root.transform()->Find(child)) spawn->objectsToDisable.emplace_back(t->gameObject());

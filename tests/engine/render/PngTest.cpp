@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/PngChunks.h"
 
 namespace td {
 namespace {
@@ -181,6 +183,36 @@ TEST(Png, DamagedFilesNeverBreakTheDecoder) {
       }
     }
   }
+}
+
+// Text and colour-profile chunks are never read by the engine, so a decal carrying them must
+// cost what its pixels cost: twenty zTXt chunks that inflate to libpng's chunk limit each
+// (160 MB of text from 160 KB) used to take about 0.3 s to decode. Other chunks the
+// decoder does not use (gamma, a huge tEXt) do not change the pixels either.
+TEST(Png, AncillaryChunksAreSkippedUnread) {
+  const std::vector<uint8_t> bomb = testing::TextBombPng(20);
+  ASSERT_LT(bomb.size(), 400'000u);
+  const auto start = std::chrono::steady_clock::now();
+  PngDecodeResult decoded = DecodePng(bomb, 16, 16);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.image.pixels, std::vector<Color32>{Color32(10, 20, 30, 255)});
+  EXPECT_LT(seconds, 0.05);
+
+  const std::vector<uint8_t> grey = ReadFixture("grey8.png");
+  const PngDecodeResult plain = DecodePng(grey, 64, 64);
+  ASSERT_TRUE(plain.ok);
+  const std::vector<uint8_t> gamma = {0, 0, 0xB1, 0x8F};  // 1/2.2
+  std::vector<uint8_t> bigText(300'000, 'x');
+  bigText[7] = 0;  // keyword "xxxxxxx"
+  std::vector<uint8_t> profile = {'s', 'R', 'G', 'B', 0, 0};
+  const std::vector<uint8_t> deflated = testing::Deflated(1'000'000);
+  profile.insert(profile.end(), deflated.begin(), deflated.end());
+  const std::vector<uint8_t> dressed = testing::WithChunksAfterHeader(
+      grey, {testing::PngChunk("gAMA", gamma), testing::PngChunk("tEXt", bigText), testing::PngChunk("iCCP", profile)});
+  const PngDecodeResult same = DecodePng(dressed, 64, 64);
+  ASSERT_TRUE(same.ok) << same.error;
+  EXPECT_EQ(same.image.pixels, plain.image.pixels);
 }
 
 TEST(Png, LoadImageLogsTheFailure) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <functional>
@@ -298,6 +299,48 @@ TEST_F(CarTuningTest, DecalStatesCarrySeveralTexturesAndAFailedOneLeavesTheOldDe
   car->ClearDecals();
   EXPECT_FALSE(car->decalState.hasDecals);
   EXPECT_EQ(PlayerPrefs::GetString(car->PrefsTag()), "0|P|0|0.5|[False-]");
+}
+
+// Separators in outside text are counted before anything is split: megabytes of "_" in a
+// decal block (or of "|" and "-" around it) used to become a million pieces, 0.75 s and
+// 370 MB, before the texture count refused it.
+TEST_F(CarTuningTest, FloodsOfSeparatorsAreRefusedWithoutSplittingThem) {
+  Tuning* car = Car();
+  const std::string flood(1 << 22, '_');
+  const struct {
+    std::string state;
+    bool reads;
+  } cases[] = {
+      {"0|P|0|0.5|[True-" + flood + "]", false},
+      {"0|P|0|0.5|[False-]" + std::string(1 << 22, '|'), true},   // pieces after the fifth are ignored
+      {"0|P|0|0.5|[False-" + std::string(1 << 22, '-') + "]", true},  // so is what follows the decals
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(car->ApplyTuningState(c.state), c.reads) << c.state.substr(0, 24);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.1)
+        << c.state.substr(0, 24);
+  }
+  EXPECT_TRUE(app.GetLog().Contains("decal state has 4194305 textures, more than the 1 decal properties"));
+}
+
+// A stored string is held to the bound the network holds other players' states to: a longer
+// one shows the default look and stays stored, untouched, for a later version to read.
+TEST_F(CarTuningTest, AStoredStringLongerThanTheBoundShowsTheDefaultLookAndStaysStored) {
+  const std::string longPlate = "1|" + std::string(100, 'x') + "|1|0.75|[False-]";
+  ASSERT_TRUE(PlayerPrefs::SetString("-1246706675", longPlate));
+  Tuning* bounded = Car([](Tuning& t) {
+    t.maxTuningStateLength = 100;
+    t.defaultNumber = "NEW";
+  });
+  EXPECT_EQ(bounded->Number(), "NEW");
+  EXPECT_EQ(bounded->ColorIndex(), 0);
+  EXPECT_TRUE(app.GetLog().Contains("car : Cannot deserrialize tuning state of 118 characters, longer than 100"));
+  EXPECT_FALSE(app.GetLog().Contains("Applying tuning state to car. State 1|xxx"));
+  EXPECT_EQ(PlayerPrefs::GetString("-1246706675"), longPlate);
+
+  Tuning* within = Car([](Tuning& t) { t.maxTuningStateLength = 118; });
+  EXPECT_EQ(within->ColorIndex(), 1);
 }
 
 TEST_F(CarTuningTest, ColourLocksOpenAtTheirDeadlineTicks) {

@@ -122,6 +122,26 @@ TEST_F(LevelMultiplayer, NicknameIsStoredPublishedWithTheCarAndJoinsAFreeRideOfT
   EXPECT_EQ(g.Gui().leftLightBtn->color, g.Gui().turnLightBtnColor);
 }
 
+// A fresh profile has no current car: the player drives the catalogue's first car, and the
+// room must hear of that car and its stored look (it used to publish no car and no look, so
+// the others saw their own look on this player's car).
+TEST_F(LevelMultiplayer, AFreshProfilePublishesTheCarItDrivesAndItsLook) {
+  Game g(server);
+  const std::string look = "1|FIRST|0|0.5|[False-]";
+  {
+    td::Application::Scope scope(g.app);
+    ASSERT_EQ(PlayerInfo::CurrentCar(), "");
+    PlayerPrefs::SetString(HashedKey("car_01_tuningstate"), look);
+  }
+  Open(g);
+  Join(g, "Ann");
+  td::Application::Scope scope(g.app);
+  td::net::Player me = td::net::Network::LocalPlayer();
+  EXPECT_EQ(StringProperty(me, "player_car"), "car_01");
+  EXPECT_EQ(PhotonPlayerHolder::With(me).TuningState(), look);
+  EXPECT_EQ(g.Controller().GetPlayerCar()->GetName(), "Car01_Network");
+}
+
 // The play button waits for a name, but the confirm operation itself takes an empty one.
 TEST_F(LevelMultiplayer, EmptyNicknameIsAllowed) {
   Game g(server);

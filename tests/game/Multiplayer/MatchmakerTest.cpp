@@ -395,6 +395,7 @@ TEST(MultiplayerSettings, TheShippedAssetLoads) {
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->version, "1.0");
   EXPECT_EQ(settings->maxPlayersInRoom, 5);
+  EXPECT_EQ(settings->maxRemoteDecalSide, 512);
   EXPECT_EQ(MultiplayerSettings::Instance().get(), settings.get());
 }
 
@@ -410,6 +411,7 @@ TEST(MultiplayerSettings, AnUnusableAssetGivesNothingUntilAGoodOneIsInPlace) {
   } cases[] = {
       {R"({"type": "MultiplayerSettings", "maxPlayersInRoom": 300})", "\"maxPlayersInRoom\" must be an integer"},
       {R"({"type": "MultiplayerSettings", "version": 5})", ""},  // the invalid asset is logged once only
+      {R"({"type": "MultiplayerSettings", "maxRemoteDecalSide": 0})", ""},
       {R"({"type": "AdsSettingsV2", "version": "1.0"})", ""},
       {R"({"type": "MultiplayerSettings", )", "is malformed"},
   };
@@ -430,6 +432,7 @@ TEST(MultiplayerSettings, AnUnusableAssetGivesNothingUntilAGoodOneIsInPlace) {
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->version, "1.0");  // left out: the default
   EXPECT_EQ(settings->maxPlayersInRoom, 8);
+  EXPECT_EQ(settings->maxRemoteDecalSide, MultiplayerSettings::DEFAULT_MAX_REMOTE_DECAL_SIDE);
   std::filesystem::remove_all(dir);
 }
 

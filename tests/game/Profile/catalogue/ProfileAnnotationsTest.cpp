@@ -61,6 +61,9 @@ TEST(ProfileAnnotations, TuningStatesAreShownDecoded) {
       {"1|P|x|0.5|[False-]", "unreadable: wheel colour \"x\" does not read"},
       {"1|P|0|NaN|[False-]", "unreadable: tint \"NaN\" does not read"},
       {"1|P|0", "unreadable: no tint"},
+      // Floods of separators are counted, not split into a million pieces to describe.
+      {"1|P|3|0.5|[True-" + std::string(1 << 20, '_') + "]", "colour 1, plate \"P\", wheel colour 3, tint 0.5, 1048577 decals"},
+      {"1|P|3|0.5|[False-]" + std::string(1 << 20, '|'), "colour 1, plate \"P\", wheel colour 3, tint 0.5, no decals"},
       {"", "empty (the car shows its default look)"},
   };
   for (const Case& c : cases) EXPECT_EQ(DescribeTuningState(c.state), c.shown) << c.state;

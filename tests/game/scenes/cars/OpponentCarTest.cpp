@@ -18,7 +18,11 @@
 #include "game/Environment/Billboards.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Multiplayer/MultiplayerRegistration.h"
+#include "game/Garage/TextureSerializer.h"
+#include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Multiplayer/MultiplayerSpawnController.h"
+#include "game/Multiplayer/OpponentLooks.h"
+#include "game/Profile/PlayerPrefs.h"
 #include "game/Multiplayer/ProfileHolder.h"
 #include "game/scenes/CarPrefabs.h"
 #include "platform/network/LocalRoomServer.h"
@@ -134,6 +138,102 @@ TEST_F(OpponentCars, ThePlayersOwnCopyKeepsEverythingAndShowsNoCard) {
   for (const char* kept : {CarChildren::ENTER_EXIT, CarChildren::PLAYER_FPS_PLACE}) EXPECT_TRUE(Active(*car, kept)) << kept;
   EXPECT_NE(car->transform()->Find(CarChildren::DASH_LAMP)->gameObject()->GetComponent<td::Renderer>()->GetSharedMaterial()->name,
             "OpponentDashLamp");
+}
+
+// A car may appear before its owner's properties (or the owner may change them later): it
+// shows the default look, never this player's own stored look of the same model, and takes
+// the owner's plate and nickname when they arrive and again when they change. The player's
+// own car shows the player's stored look.
+TEST_F(OpponentCars, AnOpponentsCarFollowsItsOwnersPropertiesAndNeverThisPlayersProfile) {
+  ASSERT_TRUE(PlayerPrefs::SetString(CarTuningController::TuningPrefsTagOf("car_02"), "1|MINE|0|0.5|[False-]"));
+  td::net::ScriptedPeer& peer = server->Service().AddScriptedPeer("towndrive-local", "1.0", "Bob");
+  ASSERT_TRUE(peer.JoinRoom(td::net::Network::CurrentRoom()->name));
+  const int32_t view = peer.Instantiate(Model(), td::Vector3(10, 0, 0));
+  td::GameObject* car = nullptr;
+  Until([&] { return (car = app.GetService<td::net::NetworkService>().FindObject(view)) != nullptr; });
+  app.Step(0.02);
+  auto* tuning = car->GetComponent<CarTuningController>();
+  auto* card = car->GetComponent<ProfileHolder>();
+  EXPECT_EQ(tuning->Number(), "PLAYER");
+  EXPECT_EQ(card->nicknameText->text, "Blaster!");
+
+  const struct {
+    const char* nickname;
+    const char* state;
+    const char* plate;
+    int colour;
+  } published[] = {{"Bob", PEER_STATE, "PEER1", 2}, {"Bobby", "1|LATER|0|0.5|[False-]", "LATER", 1}};
+  for (const auto& p : published) {
+    peer.SetProperties({{"nickname", td::net::NetValue(p.nickname)}, {"tuning_state_part0", td::net::NetValue(p.state)}});
+    app.Step(0.02);
+    EXPECT_EQ(tuning->Number(), p.plate);
+    EXPECT_EQ(tuning->ColorIndex(), p.colour);
+    EXPECT_EQ(card->nicknameText->text, p.nickname);
+  }
+  // Another property alone does not apply the same state again.
+  const int applied = LinesContaining("Apply from MultiplayerSpawnController");
+  peer.SetProperties({{"player_car", td::net::NetValue("car_01")}});
+  app.Step(0.02);
+  EXPECT_EQ(LinesContaining("Apply from MultiplayerSpawnController"), applied);
+  EXPECT_EQ(PlayerPrefs::GetString(tuning->PrefsTag()), "1|MINE|0|0.5|[False-]");
+
+  td::GameObject* mine = td::net::Network::Instantiate(Model(), td::Vector3(0, 0, 0), td::Quaternion::Identity());
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->GetComponent<CarTuningController>()->Number(), "MINE");
+}
+
+// A player's decal is decoded once for all of that player's cars, which share its textures,
+// and no larger than the multiplayer settings' maxRemoteDecalSide. A hundred cars of one
+// player with a 2048 x 2048 decal used to hold a hundred 16 MB copies of it.
+TEST_F(OpponentCars, OnePlayersCarsShareOneDecodingOfItsDecalsUntilItPublishesAnother) {
+  auto decal = [](int side) {
+    td::Texture2D t(side, side, td::TextureFormat::RGBA32, false);
+    t.SetPixel32(1, 1, {200, 10, 10, 255});
+    return "0|DECAL|0|0.5|[True-" + TextureSerializer::Texture2DToBase64(t) + "]";
+  };
+  td::net::ScriptedPeer& peer = server->Service().AddScriptedPeer("towndrive-local", "1.0", "Bob");
+  ASSERT_TRUE(peer.JoinRoom(td::net::Network::CurrentRoom()->name));
+  peer.SetProperties({{"tuning_state_part0", td::net::NetValue(decal(64))}});
+  std::vector<td::GameObject*> cars;
+  for (int i = 0; i < 5; ++i) {
+    const int32_t view = peer.Instantiate(Model(), td::Vector3(4.0f * i, 0, 0));
+    td::GameObject* car = nullptr;
+    Until([&] { return (car = app.GetService<td::net::NetworkService>().FindObject(view)) != nullptr; });
+    cars.push_back(car);
+  }
+  app.Step(0.02);
+  auto shown = [](td::GameObject* car) {
+    return car->transform()->Find(CarChildren::BODY)->gameObject()->GetComponent<td::MeshRenderer>()->GetSharedMaterial()->GetTexture(
+        "_DecalTex");
+  };
+  OpponentLooks& looks = OpponentLooks::Of(app);
+  EXPECT_EQ(looks.DecodeCount(), 1u);
+  ASSERT_NE(shown(cars[0]), nullptr);
+  EXPECT_EQ(shown(cars[0])->Width(), 64);
+  for (td::GameObject* car : cars) {
+    EXPECT_EQ(shown(car), shown(cars[0]));
+    EXPECT_EQ(car->GetComponent<CarTuningController>()->Number(), "DECAL");
+    EXPECT_EQ(car->GetComponent<CarTuningController>()->maxDecalSide, MultiplayerSettings::DEFAULT_MAX_REMOTE_DECAL_SIDE);
+  }
+
+  // A new state lets the old decals go and is decoded once again; one over the remote limit
+  // is refused (the cars fall back to their last applied look), a player's own car would read it.
+  const auto before = shown(cars[0]);
+  peer.SetProperties({{"tuning_state_part0", td::net::NetValue(decal(32))}});
+  app.Step(0.02);
+  EXPECT_EQ(looks.DecodeCount(), 2u);
+  EXPECT_EQ(looks.CachedPlayers(), 1u);
+  EXPECT_EQ(shown(cars[4])->Width(), 32);
+  EXPECT_EQ(shown(cars[4]), shown(cars[0]));
+  EXPECT_EQ(before.use_count(), 1) << "the old decal is held by nobody else";
+  peer.SetProperties({{"tuning_state_part0", td::net::NetValue(decal(1024))}});
+  app.Step(0.02);
+  EXPECT_EQ(looks.DecodeCount(), 3u);
+  EXPECT_TRUE(app.GetLog().Contains("is larger than 512 on a side"));
+
+  peer.Disconnect();
+  app.Step(0.02);
+  EXPECT_EQ(looks.CachedPlayers(), 0u);
 }
 
 // A peer that tries what only an owner may, sends broken records and names no template.
