@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -187,17 +186,15 @@ TEST(Png, DamagedFilesNeverBreakTheDecoder) {
 
 // Text and colour-profile chunks are never read by the engine, so a decal carrying them must
 // cost what its pixels cost: twenty zTXt chunks that inflate to libpng's chunk limit each
-// (160 MB of text from 160 KB) used to take about 0.3 s to decode. Other chunks the
+// (160 MB of text from 160 KB) used to take about 0.3 s to decode; bench_HostileDecals holds
+// it to the cost of skipping the same bytes. Other chunks the
 // decoder does not use (gamma, a huge tEXt) do not change the pixels either.
 TEST(Png, AncillaryChunksAreSkippedUnread) {
   const std::vector<uint8_t> bomb = testing::TextBombPng(20);
   ASSERT_LT(bomb.size(), 400'000u);
-  const auto start = std::chrono::steady_clock::now();
-  PngDecodeResult decoded = DecodePng(bomb, 16, 16);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  PngDecodeResult decoded = DecodePng(bomb, 16, 16);  // its cost: bench_HostileDecals
   ASSERT_TRUE(decoded.ok) << decoded.error;
   EXPECT_EQ(decoded.image.pixels, std::vector<Color32>{Color32(10, 20, 30, 255)});
-  EXPECT_LT(seconds, 0.05);
 
   const std::vector<uint8_t> grey = ReadFixture("grey8.png");
   const PngDecodeResult plain = DecodePng(grey, 64, 64);

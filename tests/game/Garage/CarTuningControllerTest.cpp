@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <functional>
@@ -315,12 +314,8 @@ TEST_F(CarTuningTest, FloodsOfSeparatorsAreRefusedWithoutSplittingThem) {
       {"0|P|0|0.5|[False-]" + std::string(1 << 22, '|'), true},   // pieces after the fifth are ignored
       {"0|P|0|0.5|[False-" + std::string(1 << 22, '-') + "]", true},  // so is what follows the decals
   };
-  for (const auto& c : cases) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(car->ApplyTuningState(c.state), c.reads) << c.state.substr(0, 24);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.1)
-        << c.state.substr(0, 24);
-  }
+  // What they cost is held by bench_HostileDecals.
+  for (const auto& c : cases) EXPECT_EQ(car->ApplyTuningState(c.state), c.reads) << c.state.substr(0, 24);
   EXPECT_TRUE(app.GetLog().Contains("decal state has 4194305 textures, more than the 1 decal properties"));
 }
 
