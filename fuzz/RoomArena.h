@@ -407,4 +407,13 @@ class Arena {
   size_t longestLine_ = 0;
 };
 
+// One input against a fresh net: the honest players set up, the attack, the checks.
+inline void Play(ArenaNet& net, const uint8_t* data, size_t size) {
+  Reader in(data, size);
+  Arena arena(net);
+  arena.SetUpHonestPlayers();
+  arena.Attack(in);
+  arena.CheckHonestPlayersUntouched();
+}
+
 }  // namespace td::fuzz

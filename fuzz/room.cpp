@@ -28,11 +28,7 @@ class InProcessNet : public td::fuzz::ArenaNet {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  td::fuzz::Reader in(data, size);
   InProcessNet net;
-  td::fuzz::Arena arena(net);
-  arena.SetUpHonestPlayers();
-  arena.Attack(in);
-  arena.CheckHonestPlayersUntouched();
+  td::fuzz::Play(net, data, size);
   return 0;
 }

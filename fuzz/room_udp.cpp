@@ -100,11 +100,7 @@ class UdpNet : public td::fuzz::ArenaNet {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  td::fuzz::Reader in(data, size);
   UdpNet net;
-  td::fuzz::Arena arena(net);
-  arena.SetUpHonestPlayers();
-  arena.Attack(in);
-  arena.CheckHonestPlayersUntouched();
+  td::fuzz::Play(net, data, size);
   return 0;
 }

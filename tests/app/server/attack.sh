@@ -22,38 +22,22 @@ fail() {
   for f in "$work"/*.log; do echo "--- $f (last lines)" >&2; tail -c 4000 "$f" | tail -n 40 >&2; done
   exit 1
 }
+. "$(dirname "$0")/server_process.sh"
 # Peak resident memory of a process in MB (0 once it has gone).
 peak_mb() { awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$1/status" 2>/dev/null || echo 0; }
 
 # A short Connect deadline and a per-address limit that leaves room for the two runners
 # and the attacker's flood link, all on 127.0.0.1.
 sed 's/^{/{\n  "connectWithinMs": 3000,\n  "maxLinksPerAddress": 8,/' "$settings" >"$work/settings.json"
-"$server_bin" --port 0 --bind 127.0.0.1 --settings "$work/settings.json" --log "$work/server.log" 2>/dev/null &
-server_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*Listening on udp:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" 2>/dev/null)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the server did not start"
+start_server "$work/settings.json"
 app_id=$(sed -n 's/.*"applicationId": *"\([^"]*\)".*/\1/p' "$settings")
 
-"$runner_bin" --scenario "$scenarios/attack-first.json" --profile "$work/first" --server "127.0.0.1:$port" \
-  --log "$work/first.log" 2>/dev/null &
-first_pid=$!
-for _ in $(seq 300); do
-  grep -q 'Room created' "$work/server.log" && break
-  sleep 0.1
-done
-"$runner_bin" --scenario "$scenarios/attack-second.json" --profile "$work/second" --server "127.0.0.1:$port" \
-  --log "$work/second.log" 2>/dev/null &
-second_pid=$!
-for _ in $(seq 300); do
-  grep -q 'Room joined' "$work/second.log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q 'Room joined' "$work/second.log" || fail "the second runner did not join"
+start_runner first "$scenarios/attack-first.json"
+first_pid=$runner_pid
+wait_for_line 'Room created' "$work/server.log" || fail "the first runner made no room"
+start_runner second "$scenarios/attack-second.json"
+second_pid=$runner_pid
+wait_for_line 'Room joined' "$work/second.log" || fail "the second runner did not join"
 sleep 1  # both cars are in the room
 first_before=$(peak_mb "$first_pid") second_before=$(peak_mb "$second_pid") server_before=$(peak_mb "$server_pid")
 
