@@ -51,13 +51,13 @@ while kill -0 "$attacker_pid" 2>/dev/null || kill -0 "$first_pid" 2>/dev/null ||
   m=$(peak_mb "$server_pid"); [ "$m" -gt "$server_peak" ] && server_peak=$m
   sleep 0.2
 done
-wait "$attacker_pid" || fail "the attacker could not attack: $(cat "$work/attacker.out")"
-wait "$first_pid" || { first_pid=; fail "the first runner left the room or failed"; }
-first_pid=
-wait "$second_pid" || { second_pid=; fail "the second runner left the room or failed"; }
-second_pid=
+# Every process's end is collected first, so the figures are printed whatever failed.
+wait "$attacker_pid"; attacker_rc=$?
+wait "$first_pid"; first_rc=$?
+wait "$second_pid"; second_rc=$?
+first_pid= second_pid=
 kill -TERM "$server_pid"
-wait "$server_pid" || { server_pid=; fail "the server did not stop cleanly"; }
+wait "$server_pid"; server_rc=$?
 server_pid=
 
 log_kb=$(( $(wc -c <"$work/server.log") / 1024 ))
@@ -65,6 +65,10 @@ longest=$(awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }' "$wor
 echo "attack: $(cat "$work/attacker.out")"
 echo "attack: runner peaks ${first_before} -> ${first_peak} MB and ${second_before} -> ${second_peak} MB;" \
   "server peak ${server_before} -> ${server_peak} MB; server log ${log_kb} KB, longest line ${longest} bytes"
+[ "$attacker_rc" -eq 0 ] || fail "the attacker could not attack"
+[ "$first_rc" -eq 0 ] || fail "the first runner left the room or failed"
+[ "$second_rc" -eq 0 ] || fail "the second runner left the room or failed"
+[ "$server_rc" -eq 0 ] || fail "the server did not stop cleanly"
 [ "$first_peak" -le "$RUNNER_MB" ] && [ "$second_peak" -le "$RUNNER_MB" ] || fail "a runner passed ${RUNNER_MB} MB"
 [ "$log_kb" -le "$LOG_KB" ] || fail "the server log passed ${LOG_KB} KB"
 [ "$longest" -le 1000 ] || fail "a server log line carries a peer's text whole"
