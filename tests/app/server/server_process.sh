@@ -1,14 +1,17 @@
 # Shared by the multi-process server tests (sourced): start towndrive-server on a free port
-# of 127.0.0.1 and wait, boundedly, for lines in the logs. Expects $work, $server_bin,
-# $runner_bin and a fail function.
+# and wait, boundedly, for lines in the logs. Expects $work, $server_bin, $runner_bin and a
+# fail function. The server listens on $server_host (127.0.0.1 unless set), run through
+# $server_wrap when set (a network namespace, say).
+server_host=${server_host:-127.0.0.1}
+server_wrap=${server_wrap:-}
 
 # start_server SETTINGS: sets server_pid and port.
 start_server() {
-  "$server_bin" --port 0 --bind 127.0.0.1 --settings "$1" --log "$work/server.log" 2>/dev/null &
+  $server_wrap "$server_bin" --port 0 --bind "$server_host" --settings "$1" --log "$work/server.log" 2>/dev/null &
   server_pid=$!
   port=
   for _ in $(seq 100); do
-    port=$(sed -n 's/.*Listening on udp:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" 2>/dev/null)
+    port=$(sed -n 's/.*Listening on udp:\/\/[0-9.]*:\([0-9]*\).*/\1/p' "$work/server.log" 2>/dev/null)
     [ -n "$port" ] && return 0
     sleep 0.1
   done
@@ -17,7 +20,7 @@ start_server() {
 
 # start_runner NAME SCENARIO: a runner on the server in the background; sets runner_pid.
 start_runner() {
-  "$runner_bin" --scenario "$2" --profile "$work/$1" --server "127.0.0.1:$port" --log "$work/$1.log" 2>/dev/null &
+  "$runner_bin" --scenario "$2" --profile "$work/$1" --server "$server_host:$port" --log "$work/$1.log" 2>/dev/null &
   runner_pid=$!
 }
 
