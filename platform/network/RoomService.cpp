@@ -226,12 +226,16 @@ void RoomService::Pump(double nowSeconds) {
   for (uint64_t id : closing) RemovePeer(id);
 }
 
+// Links that connected or went are dropped from the front at once, so the list stays short
+// even where the clock never moves (in-process servers pumped without a time).
 void RoomService::CloseLinksWithoutConnect() {
-  while (!awaitingConnect_.empty() &&
-         now_ - awaitingConnect_.front().first >= settings_.connectWithinSeconds) {
-    auto it = peers_.find(awaitingConnect_.front().second);
+  while (!awaitingConnect_.empty()) {
+    const auto [opened, id] = awaitingConnect_.front();
+    auto it = peers_.find(id);
+    const bool settled = it == peers_.end() || it->second.connected || it->second.link == 0;
+    if (!settled && now_ - opened < settings_.connectWithinSeconds) return;
     awaitingConnect_.pop_front();
-    if (it == peers_.end() || it->second.connected || it->second.link == 0) continue;
+    if (settled) continue;
     ++stats_.linksWithoutConnect;
     transport_.CloseLink(it->second.link, DisconnectCause::TIMEOUT);
     closing_.push_back(it->first);
