@@ -795,6 +795,13 @@ ScenarioParse ParseScenario(std::string_view text) {
     result.error = "not valid JSON at " + where.Position() + ": " + where.reason;
     return result;
   }
+  // The parser keeps the last of two equal keys; a scenario that says a thing twice is
+  // refused instead, so no step list or field is dropped unseen.
+  if (const auto twice = td::JsonFile::FindDuplicateKey(text)) {
+    result.error = "not valid JSON at line " + std::to_string(twice->at.line) + ", column " +
+                   std::to_string(twice->at.column) + ": " + twice->Reason();
+    return result;
+  }
   Scenario s;
   const Json* steps = &doc;
   if (doc.is_object()) {

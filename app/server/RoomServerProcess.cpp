@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 
+#include "engine/text/Strings.h"
 
 namespace td::server {
 namespace {
@@ -81,18 +82,19 @@ int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_
     udpBefore = u;
     lastFigures = now;
   };
+  const auto started = Clock::now();
   while (!stop) {
     udp.Wait(2);
-    service.Pump();
+    service.Pump(std::chrono::duration<double>(Clock::now() - started).count());
     auto now = Clock::now();
     if (now - lastRooms >= std::chrono::milliseconds(100)) {
       lastRooms = now;
       std::set<std::string> current;
       for (const net::RoomSummary& room : service.Rooms()) current.insert(room.name);
       for (const std::string& name : current)
-        if (!rooms.count(name)) log.Info("Room created: \"" + name.substr(0, 80) + "\"");
+        if (!rooms.count(name)) log.Info("Room created: " + QuotedForLog(name));
       for (const std::string& name : rooms)
-        if (!current.count(name)) log.Info("Room closed: \"" + name.substr(0, 80) + "\"");
+        if (!current.count(name)) log.Info("Room closed: " + QuotedForLog(name));
       rooms = std::move(current);
     }
     if (now - lastFigures >= std::chrono::duration<double>(config.figuresEvery)) writeFigures(now);

@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
     config.service.applicationIds = {loaded.settings->applicationId};
     config.service.limits = loaded.settings->limits;
     config.udp.timeoutMs = loaded.settings->connectionTimeoutMs;
+    config.service.maxObjectsPerPlayer = loaded.settings->maxObjectsPerPlayer;
+    config.service.maxObjectsPerRoom = loaded.settings->maxObjectsPerRoom;
+    config.service.connectWithinSeconds = loaded.settings->connectWithinMs / 1000.0;
+    config.udp.maxLinksPerAddress = loaded.settings->maxLinksPerAddress;
   }
   config.udp.maxMessageBytes = config.service.limits.maxMessageBytes;
 

@@ -169,6 +169,7 @@ UdpRun RunOverUdp(int clients, double trafficSeconds) {
   UdpRun run;
   UdpOptions options;
   options.timeoutMs = 10000;
+  options.maxLinksPerAddress = static_cast<size_t>(clients);  // every client is on 127.0.0.1
   UdpServerTransport transport(options);
   if (!transport.Listen("127.0.0.1", 0, static_cast<size_t>(clients) + 8)) return run;
   Log serverLog;

@@ -60,6 +60,17 @@ JsonFile::TextPosition PositionOf(std::string_view text, size_t byte) {
   return at;
 }
 
+// A key's text with its quotes, decoded when it holds escapes, so "a" and "\u0061" are one.
+std::string KeyText(std::string_view quoted) {
+  const std::string_view raw = quoted.substr(1, quoted.size() - 2);
+  if (raw.find('\\') == std::string_view::npos) return std::string(raw);
+  try {
+    return Json::parse(quoted).get<std::string>();
+  } catch (const Json::exception&) {
+    return std::string(raw);
+  }
+}
+
 // Walks a document's text along a field path without building it. Every step checks the
 // bounds: the text may be anything.
 class FieldScanner {
@@ -143,22 +154,55 @@ class FieldScanner {
     while (i_ < s_.size() && std::string_view(",]} \t\r\n").find(s_[i_]) == std::string_view::npos) ++i_;
     return i_ > start;
   }
-  // `quoted` is a key with its quotes; escapes are decoded only when there are any.
-  static bool KeyIs(std::string_view quoted, std::string_view key) {
-    const std::string_view raw = quoted.substr(1, quoted.size() - 2);
-    if (raw.find('\\') == std::string_view::npos) return raw == key;
-    try {
-      return Json::parse(quoted).get<std::string>() == key;
-    } catch (const Json::exception&) {
-      return false;
-    }
-  }
+  // `quoted` is a key with its quotes.
+  static bool KeyIs(std::string_view quoted, std::string_view key) { return KeyText(quoted) == key; }
 
   std::string_view s_;
   size_t i_ = 0;
 };
 
 }  // namespace
+
+std::optional<JsonFile::DuplicateKey> JsonFile::FindDuplicateKey(std::string_view text) {
+  // One frame per open object or list; a list's frame has no keys and never expects one.
+  struct Frame {
+    bool object = false;
+    bool expectKey = false;
+    std::vector<std::string> keys;
+  };
+  std::vector<Frame> open;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '{' || c == '[') {
+      open.push_back(Frame{c == '{', c == '{', {}});
+    } else if (c == '}' || c == ']') {
+      if (!open.empty()) open.pop_back();
+    } else if (c == ',') {
+      if (!open.empty() && open.back().object) open.back().expectKey = true;
+    } else if (c == '"') {
+      const size_t start = i;
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      if (i >= text.size()) return std::nullopt;  // not a document the parser accepted
+      if (open.empty() || !open.back().expectKey) continue;
+      Frame& frame = open.back();
+      frame.expectKey = false;
+      std::string key = KeyText(text.substr(start, i + 1 - start));
+      if (std::find(frame.keys.begin(), frame.keys.end(), key) != frame.keys.end()) {
+        return DuplicateKey{std::move(key), PositionOf(text, start)};
+      }
+      frame.keys.push_back(std::move(key));
+    }
+  }
+  return std::nullopt;
+}
+
+// The key's name is the file's structure, not one of its values; cut in case it is long.
+std::string JsonFile::DuplicateKey::Reason() const {
+  constexpr size_t LIMIT = 40;
+  return "the key \"" + key.substr(0, LIMIT) + (key.size() > LIMIT ? "..." : "") + "\" appears twice in one object";
+}
 
 std::optional<JsonFile::TextPosition> JsonFile::FindField(std::string_view text, std::string_view field) {
   FieldScanner scan(text);
@@ -211,7 +255,16 @@ JsonFile JsonFile::Parse(const std::string& text) {
   size_t byte = 0;
   try {
     result.value = Json::parse(text);
-    result.status = Status::OK;
+    std::optional<DuplicateKey> twice = FindDuplicateKey(text);
+    if (!twice) {
+      result.status = Status::OK;
+      return result;
+    }
+    result.value = Json();
+    result.status = Status::MALFORMED;
+    result.reason = twice->Reason();
+    result.line = twice->at.line;
+    result.column = twice->at.column;
     return result;
   } catch (const Json::parse_error& e) {
     result.reason = ReasonOf(e.what());

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,18 @@ struct JsonFile {
     size_t column = 1;
   };
   static std::optional<TextPosition> FindField(std::string_view text, std::string_view field);
+
+  // The first key that appears twice in one object of a document the parser accepted
+  // (the parser itself keeps the last one silently), with the position of its second
+  // appearance; nothing when every object's keys differ. Parse and Read refuse such a
+  // document as MALFORMED with this position.
+  struct DuplicateKey {
+    std::string key;
+    TextPosition at;
+    // "the key \"steps\" appears twice in one object", the key cut short when long.
+    std::string Reason() const;
+  };
+  static std::optional<DuplicateKey> FindDuplicateKey(std::string_view text);
 };
 
 }  // namespace td

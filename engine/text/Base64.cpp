@@ -63,6 +63,9 @@ bool Base64Decode(std::string_view text, std::vector<uint8_t>& out) {
       if (d < 0) return false;  // includes '=' anywhere but the end
       v = (v << 6) | static_cast<uint32_t>(d);
     }
+    // The bits under the padding are zero in any text an encoder wrote; anything else is
+    // a second spelling of the same bytes, refused so a value has one text.
+    if ((pad == 2 && (v & 0xffff) != 0) || (pad == 1 && (v & 0xff) != 0)) return false;
     bytes.push_back(static_cast<uint8_t>(v >> 16));
     if (pad < 2) bytes.push_back(static_cast<uint8_t>(v >> 8));
     if (pad < 1) bytes.push_back(static_cast<uint8_t>(v));

@@ -12,7 +12,8 @@ namespace td {
 std::string Base64Encode(std::span<const uint8_t> data);
 std::string Base64Encode(std::string_view bytes);
 // Strict: the length must be a multiple of four, only alphabet characters, and "=" only
-// as one or two final padding characters. No whitespace. On failure out is cleared and
+// as one or two final padding characters, with the bits under the padding zero (each
+// byte string has one text). No whitespace. On failure out is cleared and
 // the result is false.
 bool Base64Decode(std::string_view text, std::vector<uint8_t>& out);
 

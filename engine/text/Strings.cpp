@@ -94,4 +94,13 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return out;
 }
 
+std::string PrintableForLog(std::string_view text, size_t limit) {
+  std::string out;
+  for (unsigned char c : text.substr(0, limit)) out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+  if (text.size() > limit) out += "...";
+  return out;
+}
+
+std::string QuotedForLog(std::string_view text, size_t limit) { return '"' + PrintableForLog(text, limit) + '"'; }
+
 }  // namespace td

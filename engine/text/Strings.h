@@ -29,4 +29,12 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 // nothing.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// Outside text (a peer's, a file's) made safe for one log line: in double quotes, cut to
+// `limit` bytes with "..." before the closing quote when longer, control characters (newlines,
+// escape codes) shown as '?', so a line can neither flood the log nor forge another.
+inline constexpr size_t LOG_TEXT_LIMIT = 80;
+std::string QuotedForLog(std::string_view text, size_t limit = LOG_TEXT_LIMIT);
+// The same without the quotes.
+std::string PrintableForLog(std::string_view text, size_t limit = LOG_TEXT_LIMIT);
+
 }  // namespace td

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "engine/text/Strings.h"
 #include "platform/network/Codec.h"
 
 namespace td::net {
@@ -327,6 +328,7 @@ void NetworkClient::EnterRoom(const JoinedRoomEvent& joined) {
   sentSequence_.clear();
   receivedSequence_.clear();
   streamMismatchLogged_.clear();
+  refusalsLogged_.clear();
   state_ = ClientState::IN_ROOM;
 }
 
@@ -742,9 +744,11 @@ void NetworkClient::HandleMessage(ServerMessage& message) {
   if (auto* refused = std::get_if<InstantiateRefusedEvent>(&message)) {
     auto it = objects_.find(refused->firstViewId);
     if (it == objects_.end() || it->second.owner != local_.actorNumber) return;
-    log_.Error(std::string(PREFIX) + "the service refused networked object " +
-               it->second.resourceName + ": " + ErrorCodeName(refused->code) + " " +
-               refused->message);
+    if (refusalsLogged_.insert(refused->code).second) {
+      log_.Error(std::string(PREFIX) + "the service refused networked object " +
+                 it->second.resourceName + ": " + ErrorCodeName(refused->code) + " " +
+                 QuotedForLog(refused->message) + " (further refusals of this kind in this room are not logged)");
+    }
     DestroyObject(refused->firstViewId);
     return;
   }

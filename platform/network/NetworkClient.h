@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,6 +184,9 @@ class NetworkClient {
   std::map<int32_t, uint32_t> sentSequence_;
   std::map<int32_t, uint32_t> receivedSequence_;
   std::map<int32_t, bool> streamMismatchLogged_;
+  // Kinds of instantiation refusal already logged in this room: a script that keeps
+  // instantiating past the service's cap gets one line, not one per object.
+  std::set<ErrorCode> refusalsLogged_;
   int32_t nextViewSlot_ = 1;
   double streamClock_ = 0;
   bool noFactoryLogged_ = false;

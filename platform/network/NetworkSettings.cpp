@@ -32,7 +32,9 @@ SettingsResult ReadNetworkSettings(const Json& doc, std::string* warning) {
   if (!r.RequiredString("applicationId", s.applicationId) || !r.RequiredString("serverAddress", s.serverAddress) ||
       !count("streamRate", s.streamRate) || !count("connectionTimeoutMs", s.connectionTimeoutMs) || !count("maxMessageBytes", s.limits.maxMessageBytes) ||
       !count("maxPlayerPropertyBytes", s.limits.maxPlayerPropertyBytes) ||
-      !count("maxRoomPropertyBytes", s.limits.maxRoomPropertyBytes)) {
+      !count("maxRoomPropertyBytes", s.limits.maxRoomPropertyBytes) ||
+      !count("maxObjectsPerPlayer", s.maxObjectsPerPlayer) || !count("maxObjectsPerRoom", s.maxObjectsPerRoom) ||
+      !count("connectWithinMs", s.connectWithinMs) || !count("maxLinksPerAddress", s.maxLinksPerAddress)) {
     result.error = "network settings: " + error;
     return result;
   }
@@ -46,6 +48,11 @@ SettingsResult ReadNetworkSettings(const Json& doc, std::string* warning) {
     s.connectionTimeoutMs = std::clamp<uint32_t>(s.connectionTimeoutMs, 500, 60000);
     changed += changed.empty() ? "" : ", ";
     changed += "connectionTimeoutMs clamped to " + std::to_string(s.connectionTimeoutMs);
+  }
+  if (s.connectWithinMs < 500 || s.connectWithinMs > 60000) {
+    s.connectWithinMs = std::clamp<uint32_t>(s.connectWithinMs, 500, 60000);
+    changed += changed.empty() ? "" : ", ";
+    changed += "connectWithinMs clamped to " + std::to_string(s.connectWithinMs);
   }
   if (warning) *warning = changed;
   result.settings = std::move(s);

@@ -19,6 +19,13 @@ struct NetworkSettings {
   // A link silent this long is lost (transports that reach another process); 500..60000.
   uint32_t connectionTimeoutMs = 5000;
   CodecLimits limits;
+  // Read by towndrive-server only, for what one peer may cost it (RoomService.h,
+  // UdpTransport.h): networked objects per player and per room, how long a link may stay
+  // without an accepted Connect, and links from one IP address at once.
+  uint32_t maxObjectsPerPlayer = 32;
+  uint32_t maxObjectsPerRoom = 256;
+  uint32_t connectWithinMs = 5000;  // 500..60000
+  uint32_t maxLinksPerAddress = 16;
 };
 
 struct SettingsResult {
@@ -27,8 +34,8 @@ struct SettingsResult {
 };
 
 // Fields: "applicationId" and "serverAddress" (non-empty strings, required), "streamRate",
-// "connectionTimeoutMs", "maxMessageBytes", "maxPlayerPropertyBytes", "maxRoomPropertyBytes" (positive integers,
-// optional; out-of-range values are clamped and the clamp is reported in `warning`).
+// "connectionTimeoutMs", "maxMessageBytes", "maxPlayerPropertyBytes", "maxRoomPropertyBytes", "maxObjectsPerPlayer",
+// "maxObjectsPerRoom", "connectWithinMs", "maxLinksPerAddress" (positive integers, optional; out-of-range values are clamped and the clamp is reported in `warning`).
 // Unknown fields are ignored. Never throws.
 SettingsResult ParseNetworkSettings(std::string_view json, std::string* warning = nullptr);
 SettingsResult LoadNetworkSettings(const std::string& path, std::string* warning = nullptr);

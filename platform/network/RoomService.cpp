@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text/Strings.h"
+
 namespace td::net {
 
 namespace {
@@ -19,7 +21,7 @@ size_t ListBytes(const std::vector<std::string>& names) {
 }
 
 std::string PeerLabel(int32_t actor, const std::string& name) {
-  return "player " + std::to_string(actor) + " (" + name + ")";
+  return "player " + std::to_string(actor) + " (" + PrintableForLog(name) + ")";
 }
 
 }  // namespace
@@ -173,7 +175,10 @@ std::vector<RoomSummary> RoomService::Rooms() const {
   return out;
 }
 
-void RoomService::Pump() {
+void RoomService::Pump() { Pump(now_); }
+
+void RoomService::Pump(double nowSeconds) {
+  now_ = std::max(now_, nowSeconds);
   polled_.clear();
   transport_.Poll(polled_);
   std::vector<ServerTransportEvent> batch;
@@ -185,7 +190,9 @@ void RoomService::Pump() {
         Peer& peer = peers_[id];
         peer.id = id;
         peer.link = event.link;
+        peer.warningsCountedAt = now_;
         peerByLink_[event.link] = &peer;
+        awaitingConnect_.emplace_back(now_, id);
         break;
       }
       case ServerTransportEvent::Kind::CLOSED: {
@@ -201,8 +208,9 @@ void RoomService::Pump() {
         DecodeResult<ClientMessage> decoded = DecodeClientMessage(event.bytes, settings_.limits);
         if (!decoded.Ok()) {
           ++stats_.malformedFrames;
-          log_.Warning(std::string(PREFIX) + "malformed message on link " +
-                       std::to_string(event.link) + " dropped: " + decoded.error);
+          WarnAbout(*it->second, LogLevel::Warning,
+                    std::string(PREFIX) + "malformed message on link " + std::to_string(event.link) +
+                        " dropped: " + decoded.error);
           break;
         }
         HandleMessage(*it->second, *decoded.message);
@@ -212,23 +220,59 @@ void RoomService::Pump() {
   }
   batch.clear();
   if (polled_.capacity() < batch.capacity()) polled_.swap(batch);  // its storage serves the next pump
+  CloseLinksWithoutConnect();
   std::vector<uint64_t> closing = std::move(closing_);
   closing_.clear();
   for (uint64_t id : closing) RemovePeer(id);
 }
 
+// Links that connected or went are dropped from the front at once, so the list stays short
+// even where the clock never moves (in-process servers pumped without a time).
+void RoomService::CloseLinksWithoutConnect() {
+  while (!awaitingConnect_.empty()) {
+    const auto [opened, id] = awaitingConnect_.front();
+    auto it = peers_.find(id);
+    const bool settled = it == peers_.end() || it->second.connected || it->second.link == 0;
+    if (!settled && now_ - opened < settings_.connectWithinSeconds) return;
+    awaitingConnect_.pop_front();
+    if (settled) continue;
+    ++stats_.linksWithoutConnect;
+    transport_.CloseLink(it->second.link, DisconnectCause::TIMEOUT);
+    closing_.push_back(it->first);
+  }
+}
+
+// A token bucket per peer: a burst of lines, then one per refill interval. The first line
+// held back says so; the next one logged says how many were.
+void RoomService::WarnAbout(Peer& peer, LogLevel level, const std::string& line) {
+  peer.warningTokens = std::min(WARNING_BURST, peer.warningTokens + (now_ - peer.warningsCountedAt) / WARNING_REFILL_SECONDS);
+  peer.warningsCountedAt = now_;
+  if (peer.warningTokens < 1) {
+    ++stats_.warningsHeldBack;
+    if (peer.warningsHeld++ == 0) {
+      log_.Write(level, std::string(PREFIX) + "further lines about link " + std::to_string(peer.link) +
+                            " held back for a while");
+    }
+    return;
+  }
+  peer.warningTokens -= 1;
+  if (peer.warningsHeld == 0) return log_.Write(level, line);
+  log_.Write(level, line + " (" + std::to_string(peer.warningsHeld) + " similar lines held back)");
+  peer.warningsHeld = 0;
+}
+
 void RoomService::HandleMessage(Peer& peer, ClientMessage& message) {
   if (auto* connect = std::get_if<ConnectOp>(&message)) {
     if (peer.connected) {
-      log_.Warning(std::string(PREFIX) + "second Connect from " + PeerLabel(peer.actor, peer.name) +
-                   " ignored");
+      WarnAbout(peer, LogLevel::Warning,
+                std::string(PREFIX) + "second Connect from " + PeerLabel(peer.actor, peer.name) + " ignored");
       return;
     }
     HandleConnect(peer, *connect);
     return;
   }
   if (!peer.connected) {
-    log_.Warning(std::string(PREFIX) + MessageName(message) + " before Connect ignored");
+    WarnAbout(peer, LogLevel::Warning, std::string(PREFIX) + MessageName(message) + " before Connect ignored");
     return;
   }
   std::visit(
@@ -282,7 +326,8 @@ void RoomService::HandleConnect(Peer& peer, ConnectOp& op, bool applyTestControl
 }
 
 void RoomService::RefuseConnect(Peer& peer, DisconnectCause cause, const std::string& why) {
-  log_.Warning(std::string(PREFIX) + "connection refused (" + DisconnectCauseName(cause) + "): " + why);
+  WarnAbout(peer, LogLevel::Warning,
+            std::string(PREFIX) + "connection refused (" + DisconnectCauseName(cause) + "): " + why);
   SendTo(peer, ConnectRefusedEvent{cause});
   if (peer.link != 0) transport_.CloseLink(peer.link, cause);
   if (peer.scripted) peer.scripted->gone_ = true;
@@ -365,7 +410,7 @@ void RoomService::HandleJoinRoom(Peer& peer, const JoinRoomOp& op) {
 
 void RoomService::HandleCreate(Peer& peer, CreateRoomOp& op) {
   auto fail = [&](ErrorCode code, std::string message) {
-    log_.Info(std::string(PREFIX) + "create refused (" + ErrorCodeName(code) + "): " + message);
+    WarnAbout(peer, LogLevel::Info, std::string(PREFIX) + "create refused (" + ErrorCodeName(code) + "): " + message);
     SendTo(peer, CreateFailedEvent{code, std::move(message)});
   };
   if (peer.room != 0) return fail(ErrorCode::INVALID_OPERATION, "already in a room");
@@ -374,7 +419,8 @@ void RoomService::HandleCreate(Peer& peer, CreateRoomOp& op) {
     return fail(ErrorCode::REFUSED, "refused by test control");
   }
   const RoomOptions& o = op.options;
-  if (op.roomName.size() > MAX_NAME_BYTES || HasEmptyKey(o.customProperties) ||
+  // A room's name reaches other players' screens and the server's log: the player-name rule.
+  if (!IsValidPlayerName(op.roomName) || HasEmptyKey(o.customProperties) ||
       ListBytes(o.lobbyProperties) > MAX_LOBBY_LIST_BYTES) {
     return fail(ErrorCode::INVALID_ARGUMENT, "invalid room name, properties or lobby list");
   }
@@ -475,6 +521,7 @@ void RoomService::RemoveFromRoom(Peer& peer) {
   }
   peer.room = 0;
   peer.actor = 0;
+  peer.ownedObjects = 0;
   if (room->actors.empty()) {
     roomByKey_.erase(RoomKey(room->partition, room->name));
     rooms_.erase(room->id);
@@ -499,8 +546,8 @@ void RoomService::HandlePlayerProperties(Peer& peer, const SetPlayerPropertiesOp
   else if (EncodedSize(merged) > settings_.limits.maxPlayerPropertyBytes) why = "over the budget";
   else if (!EncodeServerMessage(changed, settings_.limits).Ok()) why = "change set too large";
   if (why) {
-    log_.Warning(std::string(PREFIX) + "player properties of " + PeerLabel(peer.actor, peer.name) +
-                 " refused: " + why);
+    WarnAbout(peer, LogLevel::Warning,
+              std::string(PREFIX) + "player properties of " + PeerLabel(peer.actor, peer.name) + " refused: " + why);
     SendTo(peer, OperationRefusedEvent{ErrorCode::OVER_BUDGET, std::string("player properties ") + why});
     // Put the client's optimistic copy back in line with ours.
     SendTo(peer, PlayerPropertiesEvent{peer.actor, true, peer.properties});
@@ -512,8 +559,9 @@ void RoomService::HandlePlayerProperties(Peer& peer, const SetPlayerPropertiesOp
 
 void RoomService::HandlePlayerName(Peer& peer, SetPlayerNameOp& op) {
   if (!IsValidPlayerName(op.name)) {
-    log_.Warning(std::string(PREFIX) + "name change of " + PeerLabel(peer.actor, peer.name) +
-                 " refused: too long or with control characters");
+    WarnAbout(peer, LogLevel::Warning,
+              std::string(PREFIX) + "name change of " + PeerLabel(peer.actor, peer.name) +
+                  " refused: too long or with control characters");
     SendTo(peer, OperationRefusedEvent{ErrorCode::INVALID_ARGUMENT, "invalid player name"});
     SendTo(peer, PlayerNameEvent{peer.actor, peer.name});  // the client's copy back in line
     return;
@@ -535,8 +583,8 @@ void RoomService::HandleRoomProperties(Peer& peer, const SetRoomPropertiesOp& op
   else if (EncodedSize(merged) > settings_.limits.maxRoomPropertyBytes) why = "over the budget";
   else if (!EncodeServerMessage(changed, settings_.limits).Ok()) why = "change set too large";
   if (why) {
-    log_.Warning(std::string(PREFIX) + "room properties from " + PeerLabel(peer.actor, peer.name) +
-                 " refused: " + why);
+    WarnAbout(peer, LogLevel::Warning,
+              std::string(PREFIX) + "room properties from " + PeerLabel(peer.actor, peer.name) + " refused: " + why);
     SendTo(peer, OperationRefusedEvent{ErrorCode::OVER_BUDGET, std::string("room properties ") + why});
     SendTo(peer, RoomPropertiesEvent{true, room->properties});
     return;
@@ -550,8 +598,9 @@ void RoomService::HandleRoomProperties(Peer& peer, const SetRoomPropertiesOp& op
 void RoomService::HandleInstantiate(Peer& peer, InstantiateOp& op) {
   int32_t first = op.viewIds.empty() ? 0 : op.viewIds.front();
   auto refuse = [&](ErrorCode code, const std::string& why) {
-    log_.Warning(std::string(PREFIX) + "instantiation of \"" + op.resourceName + "\" by " +
-                 PeerLabel(peer.actor, peer.name) + " refused: " + why);
+    WarnAbout(peer, LogLevel::Warning,
+              std::string(PREFIX) + "instantiation of " + QuotedForLog(op.resourceName) + " by " +
+                  PeerLabel(peer.actor, peer.name) + " refused: " + why);
     SendTo(peer, InstantiateRefusedEvent{first, code, why});
   };
   RoomRecord* room = RoomOf(peer);
@@ -565,6 +614,16 @@ void RoomService::HandleInstantiate(Peer& peer, InstantiateOp& op) {
     }
   }
   if (!idsValid) return refuse(ErrorCode::INVALID_VIEW_IDS, "view ids not the owner's or in use");
+  if (peer.ownedObjects >= settings_.maxObjectsPerPlayer) {
+    ++stats_.objectsRefused;
+    return refuse(ErrorCode::OVER_BUDGET, "over the " + std::to_string(settings_.maxObjectsPerPlayer) +
+                                              " networked objects a player may own");
+  }
+  if (room->objects.size() >= settings_.maxObjectsPerRoom) {
+    ++stats_.objectsRefused;
+    return refuse(ErrorCode::OVER_BUDGET,
+                  "over the " + std::to_string(settings_.maxObjectsPerRoom) + " networked objects of a room");
+  }
   NetObject object;
   object.owner = peer.actor;
   object.event = InstantiatedEvent{op.resourceName, op.position, op.rotation, op.group,
@@ -575,6 +634,7 @@ void RoomService::HandleInstantiate(Peer& peer, InstantiateOp& op) {
   object.encoded = std::move(encoded.bytes);
   for (int32_t id : op.viewIds) room->views[id] = ViewRecord{first, peer.actor, 0, false};
   room->objectOrder.push_back(first);
+  ++peer.ownedObjects;
   NetObject& stored = room->objects[first] = std::move(object);
   for (const auto& [actor, memberId] : room->actors) {
     if (memberId != peer.id) {
@@ -661,7 +721,7 @@ void RoomService::Broadcast(RoomRecord& room, const ServerMessage& message, cons
   if (!relayLinks_.empty()) {
     EncodeResult encoded = EncodeServerMessage(message, settings_.limits);
     if (!encoded.Ok()) {
-      log_.Error(std::string(PREFIX) + MessageName(message) + " to room " + room.name +
+      log_.Error(std::string(PREFIX) + MessageName(message) + " to room " + QuotedForLog(room.name) +
                  " could not be encoded: " + encoded.error);
       return;
     }

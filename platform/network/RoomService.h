@@ -19,6 +19,7 @@
 // connection is done on its transport (InProcessTransport::Sever).
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,7 +43,21 @@ struct ServiceSettings {
   // Accepted application ids; empty accepts any non-empty id.
   std::vector<std::string> applicationIds;
   uint64_t seed = 1;  // random joins
+  // Networked objects one player may own in its room, and all of a room's players
+  // together: an instantiation past either is refused with OVER_BUDGET, so one player
+  // cannot make every client of the room build objects without end.
+  size_t maxObjectsPerPlayer = 32;
+  size_t maxObjectsPerRoom = 256;
+  // A link that has sent no accepted Connect this long after it opened is closed with
+  // TIMEOUT (seconds of service time, see Pump), so idle links do not keep their slots.
+  double connectWithinSeconds = 5.0;
 };
+
+// Warning lines a peer can cause: a burst of this many, then one more for every
+// WARNING_REFILL_SECONDS of service time; what is held back is counted, and said once
+// per burst.
+inline constexpr double WARNING_BURST = 8;
+inline constexpr double WARNING_REFILL_SECONDS = 1.0;
 
 // Lengths beyond which names are refused (bytes).
 inline constexpr size_t MAX_NAME_BYTES = 256;
@@ -57,6 +72,9 @@ struct ServiceStats {
   uint64_t malformedFrames = 0;
   uint64_t streamRecordsRelayed = 0;  // incoming records accepted (each goes to all others)
   uint64_t streamRecordsDropped = 0;  // not the owner, unknown view, or older than the last
+  uint64_t objectsRefused = 0;         // instantiations past a player's or a room's cap
+  uint64_t warningsHeldBack = 0;       // peer-caused warning lines over the rate
+  uint64_t linksWithoutConnect = 0;    // closed for sending no Connect in time
 };
 
 struct RoomSummary {
@@ -121,8 +139,11 @@ class RoomService {
   // (at least 1). Anything else is refused and logged.
   void RegisterTemplate(std::string resourceName, int viewCount = 1);
 
-  // Handles everything that arrived since the last pump.
+  // Handles everything that arrived since the last pump. `nowSeconds` is the service's
+  // clock (any origin, never going back), which times the Connect deadline and the
+  // warning rate; Pump() keeps the time of the last pump.
   void Pump();
+  void Pump(double nowSeconds);
 
   void RefuseNextCreate() { refuseNextCreate_ = true; }
   void FailNextConnect(DisconnectCause cause = DisconnectCause::CONNECT_REFUSED) {
@@ -187,9 +208,16 @@ class RoomService {
     PropertyTable properties;
     uint64_t room = 0;                // 0: on the master server
     int32_t actor = 0;
+    size_t ownedObjects = 0;          // in its room; they go when it leaves
+    double warningTokens = WARNING_BURST;
+    double warningsCountedAt = 0;     // service time the tokens were last refilled
+    uint64_t warningsHeld = 0;        // held back since its last logged warning
   };
 
   void HandleMessage(Peer& peer, ClientMessage& message);
+  // A line about something the peer sent, within the peer's warning rate.
+  void WarnAbout(Peer& peer, LogLevel level, const std::string& line);
+  void CloseLinksWithoutConnect();
   // Test controls apply to clients' connects only, not to AddScriptedPeer.
   void HandleConnect(Peer& peer, ConnectOp& op, bool applyTestControls = true);
   void RefuseConnect(Peer& peer, DisconnectCause cause, const std::string& why);
@@ -238,6 +266,9 @@ class RoomService {
   std::vector<ServerTransportEvent> polled_;
   std::vector<LinkId> relayLinks_;  // a broadcast's recipients, kept to reuse its storage
   std::vector<uint64_t> closing_;  // links closed by us, their peers removed after the pump
+  double now_ = 0;                 // service time of the last pump
+  // Links not yet connected, by the time they opened (so oldest first).
+  std::deque<std::pair<double, uint64_t>> awaitingConnect_;
 };
 
 }  // namespace td::net

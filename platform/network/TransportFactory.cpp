@@ -1,5 +1,6 @@
 #include "platform/network/TransportFactory.h"
 
+#include "engine/text/Strings.h"
 #include "platform/network/RoomServerRegistry.h"
 
 namespace td::net {
@@ -16,15 +17,6 @@ bool IsNameChar(char c) {
   return u > 0x20 && u != 0x7f;
 }
 
-// Quotes outside text for a log line, cut short so a long one does not flood the log.
-std::string Quoted(std::string_view text) {
-  constexpr size_t LIMIT = 80;
-  std::string out = "\"";
-  out.append(text.substr(0, LIMIT));
-  if (text.size() > LIMIT) out += "...";
-  return out + "\"";
-}
-
 }  // namespace
 
 AddressResult ParseServerAddress(std::string_view text) {
@@ -35,7 +27,7 @@ AddressResult ParseServerAddress(std::string_view text) {
   }
   size_t separator = text.find("://");
   if (separator == std::string_view::npos) {
-    result.error = "the server address " + Quoted(text) + " has no scheme (expected scheme://name)";
+    result.error = "the server address " + QuotedForLog(text) + " has no scheme (expected scheme://name)";
     return result;
   }
   std::string_view scheme = text.substr(0, separator);
@@ -43,13 +35,13 @@ AddressResult ParseServerAddress(std::string_view text) {
   bool schemeOk = !scheme.empty();
   for (size_t i = 0; i < scheme.size() && schemeOk; ++i) schemeOk = IsSchemeChar(scheme[i], i == 0);
   if (!schemeOk) {
-    result.error = "the server address " + Quoted(text) + " has a malformed scheme";
+    result.error = "the server address " + QuotedForLog(text) + " has a malformed scheme";
     return result;
   }
   bool nameOk = !name.empty();
   for (size_t i = 0; i < name.size() && nameOk; ++i) nameOk = IsNameChar(name[i]);
   if (!nameOk) {
-    result.error = "the server address " + Quoted(text) + " names no server";
+    result.error = "the server address " + QuotedForLog(text) + " names no server";
     return result;
   }
   result.address = ServerAddress{std::string(scheme), std::string(name)};
@@ -74,14 +66,14 @@ TransportEndpoint CreateTransport(std::string_view address, RoomServerRegistry& 
   }
   if (a.scheme == UDP_SCHEME) {
     if (!ParseUdpEndpoint(a.name)) {
-      endpoint.error = "the server address " + Quoted(address) + " is not udp://HOST:PORT";
+      endpoint.error = "the server address " + QuotedForLog(address) + " is not udp://HOST:PORT";
       return endpoint;
     }
     endpoint.transport = std::make_unique<UdpTransport>(options);
     return endpoint;
   }
   // Transports for other schemes go here.
-  endpoint.error = "no transport for the scheme \"" + a.scheme + "\" of the server address " + Quoted(address);
+  endpoint.error = "no transport for the scheme \"" + a.scheme + "\" of the server address " + QuotedForLog(address);
   return endpoint;
 }
 

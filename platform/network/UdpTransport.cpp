@@ -219,6 +219,8 @@ bool UdpServerTransport::Listen(const std::string& bindAddress, uint16_t port, s
     return false;
   }
   ApplyLimits(host_, options_);
+  // A backstop behind the per-address check below: handshakes past it go unanswered.
+  host_->duplicatePeers = std::min<size_t>(std::max<size_t>(options_.maxLinksPerAddress, 1) + 8, ENET_PROTOCOL_MAXIMUM_PEER_ID);
   port_ = host_->address.port;
   return true;
 }
@@ -242,9 +244,12 @@ void UdpServerTransport::Handle(std::vector<ServerTransportEvent>& out, bool wai
   while (got > 0) {
     auto link = static_cast<LinkId>(reinterpret_cast<uintptr_t>(event.peer->data));
     switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        if (links_.size() >= maxPeers_) {
-          ++stats_.refusedConnections;
+      case ENET_EVENT_TYPE_CONNECT: {
+        const uint32_t host = event.peer->address.host;
+        const bool full = links_.size() >= maxPeers_;
+        const auto known = linksPerHost_.find(host);
+        if (full || (known != linksPerHost_.end() && known->second >= options_.maxLinksPerAddress)) {
+          ++(full ? stats_.refusedConnections : stats_.refusedPerAddress);
           event.peer->data = nullptr;
           enet_peer_disconnect(event.peer, DataFromCause(DisconnectCause::CONNECT_REFUSED));
           break;
@@ -252,13 +257,15 @@ void UdpServerTransport::Handle(std::vector<ServerTransportEvent>& out, bool wai
           LinkId id = nextLink_++;
           event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
           ApplyTimeout(event.peer, options_.timeoutMs);
-          links_[id] = Link{event.peer, std::make_unique<detail::UdpLinkState>()};
+          links_[id] = Link{event.peer, std::make_unique<detail::UdpLinkState>(), host};
+          ++linksPerHost_[host];
           ServerTransportEvent opened;
           opened.kind = ServerTransportEvent::Kind::OPENED;
           opened.link = id;
           out.push_back(std::move(opened));
         }
         break;
+      }
       case ENET_EVENT_TYPE_RECEIVE: {
         size_t size = event.packet->dataLength;
         if (link != 0 && links_.count(link)) {
@@ -300,6 +307,8 @@ void UdpServerTransport::Drop(LinkId link) {
   auto it = links_.find(link);
   if (it == links_.end()) return;
   it->second.peer->data = nullptr;
+  if (auto count = linksPerHost_.find(it->second.host); count != linksPerHost_.end() && --count->second == 0)
+    linksPerHost_.erase(count);
   if (it->second.queue->queued > 0) draining_.push_back(std::move(it->second.queue));
   links_.erase(it);
 }

@@ -15,7 +15,7 @@
 // Causes a client sees: SERVER_UNREACHABLE when no service answered the connect within the
 // time-out, TIMEOUT when an established link stopped answering, and whatever cause the
 // service gave when it closed the link (SERVER_CLOSED when the service stops,
-// CONNECT_REFUSED when it is full). Single-threaded; nothing runs between polls.
+// CONNECT_REFUSED when it is full or the client's address has its most links). Single-threaded; nothing runs between polls.
 
 #include <cstdint>
 #include <deque>
@@ -38,6 +38,9 @@ struct UdpOptions {
   uint32_t maxMessageBytes = 512 * 1024;      // the codec's largest frame
   uint32_t timeoutMs = 5000;                  // a link silent this long is lost
   size_t maxQueuedBytes = 4 * 1024 * 1024;    // per link, see above
+  // Service end: links from one IP address at once; more are closed with CONNECT_REFUSED
+  // (and ENet answers no handshake past a few more), so one machine cannot take every slot.
+  size_t maxLinksPerAddress = 16;
 };
 
 struct UdpEndpoint {
@@ -53,6 +56,7 @@ struct UdpTransportStats {
   uint64_t oversizedDropped = 0;   // frames above the largest allowed, never decoded
   uint64_t slowLinksClosed = 0;    // links closed for an over-full send queue
   uint64_t refusedConnections = 0; // the service was full
+  uint64_t refusedPerAddress = 0;  // the address had its most links already
 };
 
 namespace detail {
@@ -115,6 +119,7 @@ class UdpServerTransport : public ServerTransport {
   struct Link {
     ENetPeer* peer = nullptr;
     std::unique_ptr<detail::UdpLinkState> queue;
+    uint32_t host = 0;  // the peer's IPv4 address
   };
   void Handle(std::vector<ServerTransportEvent>& out, bool wait, uint32_t timeoutMs);
   void Drop(LinkId link);
@@ -125,6 +130,7 @@ class UdpServerTransport : public ServerTransport {
   size_t maxPeers_ = 0;
   LinkId nextLink_ = 1;
   std::map<LinkId, Link> links_;
+  std::map<uint32_t, size_t> linksPerHost_;
   // Queues of closed links that still have packets inside ENet; freed once those are.
   std::vector<std::unique_ptr<detail::UdpLinkState>> draining_;
   std::vector<ServerTransportEvent> early_;  // what Wait saw, reported by the next Poll

@@ -97,6 +97,10 @@ TEST(ScenarioParse, MalformedScenariosNameThePositionOfTheFault) {
       {"[\n  {\"run_frames\": 1},\n  {\"run_frames\": }\n]", "not valid JSON at line 3, column 18"},
       {"", "not valid JSON at line 1, column 1"},
       {"[\n  {\"run_seconds\": 1e400}\n]", "not valid JSON at line 2, column 23: a number too large to hold"},
+      // A key said twice would otherwise lose the first value without a word.
+      {"{\"steps\": [{\"run_frames\": 1}],\n \"steps\": []}",
+       "not valid JSON at line 2, column 2: the key \"steps\" appears twice in one object"},
+      {R"([{"run_frames": 1, "run_frames": 2}])", "not valid JSON at line 1, column 20: the key \"run_frames\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

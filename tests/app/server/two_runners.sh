@@ -19,24 +19,12 @@ fail() {
   exit 1
 }
 
-"$server_bin" --port 0 --bind 127.0.0.1 --settings "$settings" --log "$work/server.log" 2>/dev/null &
-server_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*Listening on udp:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" 2>/dev/null)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the server did not start"
-
-"$runner_bin" --scenario "$scenarios/free-ride-first.json" --profile "$work/first" --server "127.0.0.1:$port" \
-  --log "$work/first.log" 2>/dev/null &
-first_pid=$!
+. "$(dirname "$0")/server_process.sh"
+start_server "$settings"
+start_runner first "$scenarios/free-ride-first.json"
+first_pid=$runner_pid
 # The second runner starts once the first one's room exists.
-for _ in $(seq 300); do
-  grep -q 'Room created' "$work/server.log" && break
-  sleep 0.1
-done
+wait_for_line 'Room created' "$work/server.log"
 "$runner_bin" --scenario "$scenarios/free-ride-second.json" --profile "$work/second" --server "127.0.0.1:$port" \
   --log "$work/second.log" 2>/dev/null || fail "the second runner failed"
 wait "$first_pid" || { first_pid=; fail "the first runner failed"; }

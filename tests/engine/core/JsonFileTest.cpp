@@ -57,5 +57,33 @@ TEST(JsonFile, FindFieldPlacesTheValueOfAFieldPathInTheText) {
   }
 }
 
+// The parser keeps the last of two equal keys; the reader refuses the document instead and
+// places the second one, in any object of the document, spelled with escapes or not.
+TEST(JsonFile, AKeyTwiceInOneObjectIsRefusedWithItsPosition) {
+  struct Case {
+    const char* text;
+    const char* key;  // nullptr: accepted
+    size_t line, column;
+  } cases[] = {
+      {"{\"a\": 1, \"b\": 2}", nullptr, 0, 0},
+      {"{\"a\": {\"a\": 1}, \"b\": [{\"a\": 1}, {\"a\": 2}]}", nullptr, 0, 0},  // other objects
+      {"{\"a\": \"\\\"a\\\", \\\"a\\\"\"}", nullptr, 0, 0},                            // keys inside a string
+      {"{\"a\": 1,\n \"a\": 2}", "a", 2, 2},
+      {"[{\"x\": [{\"k\": 1, \"k\": 2}]}]", "k", 1, 18},
+      {"{\"a\": 1, \"\\u0061\": 2}", "a", 1, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const JsonFile parsed = JsonFile::Parse(c.text);
+    if (!c.key) {
+      EXPECT_TRUE(parsed) << parsed.reason;
+      continue;
+    }
+    ASSERT_EQ(parsed.status, JsonFile::Status::MALFORMED);
+    EXPECT_EQ(parsed.reason, std::string("the key \"") + c.key + "\" appears twice in one object");
+    EXPECT_EQ(parsed.Position(), "line " + std::to_string(c.line) + ", column " + std::to_string(c.column));
+  }
+}
+
 }  // namespace
 }  // namespace td::test

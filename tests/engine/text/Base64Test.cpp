@@ -35,7 +35,9 @@ TEST(Base64, StandardVectorsBothWays) {
 
 TEST(Base64, RejectsBadLengthCharactersAndPadding) {
   const char* bad[] = {"Zg=",    "Zg",    "Z",    "Z===", "====", "=Zg=",     "Zg==Zg==",   "Zm=v",
-                       "Zm9v\n", "Zm 9v", "Zm9*", "Zm9-", "Zm9_", "Zm9v====", "\xC3\xA9Zm9"};
+                       "Zm9v\n", "Zm 9v", "Zm9*", "Zm9-", "Zm9_", "Zm9v====", "\xC3\xA9Zm9",
+                       // bits under the padding that an encoder leaves zero
+                       "9wb9GQy=", "Zh==", "Zm9=", "Zm9vYh=="};
   for (const char* text : bad) {
     std::vector<uint8_t> out{7};
     EXPECT_FALSE(Base64Decode(text, out)) << text;

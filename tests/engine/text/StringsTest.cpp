@@ -45,5 +45,13 @@ TEST(Strings, CaseTrimAndAffixesAreAsciiOnly) {
   EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
 }
 
+// A peer's text in a log line: one line, short, whatever it holds.
+TEST(Strings, QuotedForLogCutsAndHidesControlCharacters) {
+  EXPECT_EQ(QuotedForLog("car"), "\"car\"");
+  EXPECT_EQ(QuotedForLog("a\nb\x1b[2Jc\x7f"), "\"a?b?[2Jc?\"");
+  EXPECT_EQ(QuotedForLog(std::string(500000, 'x')), "\"" + std::string(LOG_TEXT_LIMIT, 'x') + "...\"");
+  EXPECT_EQ(QuotedForLog("abcdef", 3), "\"abc...\"");
+}
+
 }  // namespace
 }  // namespace td

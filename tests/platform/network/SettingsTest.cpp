@@ -29,6 +29,28 @@ TEST(NetworkSettings, OptionalFieldsDefaultAndOutOfRangeValuesClamp) {
   EXPECT_EQ(warning.find("secret-id"), std::string::npos);
 }
 
+// What one peer may cost the server: defaults that hold a free ride room, and a Connect
+// deadline kept in a range where honest clients still make it.
+TEST(NetworkSettings, TheServersPeerLimitsReadDefaultAndClamp) {
+  SettingsResult plain = ParseNetworkSettings(R"({"applicationId":"id","serverAddress":"inproc://x"})");
+  ASSERT_TRUE(plain.settings) << plain.error;
+  EXPECT_EQ(plain.settings->maxObjectsPerPlayer, 32u);
+  EXPECT_EQ(plain.settings->maxObjectsPerRoom, 256u);
+  EXPECT_EQ(plain.settings->connectWithinMs, 5000u);
+  EXPECT_EQ(plain.settings->maxLinksPerAddress, 16u);
+  std::string warning;
+  SettingsResult set = ParseNetworkSettings(
+      R"({"applicationId":"id","serverAddress":"inproc://x","maxObjectsPerPlayer":4,"maxObjectsPerRoom":40,
+          "connectWithinMs":10,"maxLinksPerAddress":3})", &warning);
+  ASSERT_TRUE(set.settings) << set.error;
+  EXPECT_EQ(set.settings->maxObjectsPerPlayer, 4u);
+  EXPECT_EQ(set.settings->maxObjectsPerRoom, 40u);
+  EXPECT_EQ(set.settings->connectWithinMs, 500u);
+  EXPECT_EQ(set.settings->maxLinksPerAddress, 3u);
+  EXPECT_NE(warning.find("connectWithinMs clamped to 500"), std::string::npos);
+  EXPECT_FALSE(ParseNetworkSettings(R"({"applicationId":"id","serverAddress":"inproc://x","maxObjectsPerRoom":0})").settings);
+}
+
 TEST(NetworkSettings, InvalidTextIsRefusedWithoutThrowingOrLeakingTheId) {
   struct Case {
     const char* json;

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -166,6 +167,28 @@ TEST(UdpTransport, AGoneOrFullServiceEndsTheLinkWithinTheTimeOut) {
     EXPECT_EQ(net.Closed(second.get())->cause, DisconnectCause::CONNECT_REFUSED);
     EXPECT_EQ(net.server.Stats().refusedConnections, 1u);
     EXPECT_EQ(net.server.LinkCount(), 1u);
+  }
+  {  // one address has its most links; a link that goes frees its place
+    UdpOptions perAddress = quick;
+    perAddress.maxLinksPerAddress = 2;
+    Loopback net(perAddress, 8);
+    auto a = net.Connect();
+    auto b = net.Connect();
+    auto opened = [&] {
+      return std::count_if(net.serverEvents.begin(), net.serverEvents.end(),
+                           [](const auto& e) { return e.kind == ServerTransportEvent::Kind::OPENED; });
+    };
+    ASSERT_TRUE(net.PumpUntil([&] { return opened() == 2; }, {a.get(), b.get()}));
+    auto c = net.Connect();
+    ASSERT_TRUE(net.PumpUntil([&] { return net.Closed(c.get()); }, {a.get(), b.get(), c.get()}));
+    EXPECT_EQ(net.Closed(c.get())->cause, DisconnectCause::CONNECT_REFUSED);
+    EXPECT_EQ(net.server.Stats().refusedPerAddress, 1u);
+    EXPECT_EQ(net.server.Stats().refusedConnections, 0u);
+    a->Close();
+    ASSERT_TRUE(net.PumpUntil([&] { return net.ServerFind(ServerTransportEvent::Kind::CLOSED); }, {b.get()}));
+    auto d = net.Connect();
+    ASSERT_TRUE(net.PumpUntil([&] { return opened() == 3; }, {b.get(), d.get()}));
+    EXPECT_EQ(net.server.LinkCount(), 2u);
   }
 }
 
