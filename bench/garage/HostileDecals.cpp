@@ -14,8 +14,8 @@
 #include <string>
 
 #include "../SummaryReporter.h"
+#include "TuningCar.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/render/PngCodec.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/GarageRegistration.h"
@@ -58,16 +58,7 @@ void BM_ApplyFlood(benchmark::State& state) {
   td::Application app;
   td::Application::Scope scope(app);
   game::RegisterGarage(app);
-  td::GameObject* go = app.CreateGameObject("car");
-  go->SetActive(false);
-  go->AddComponent<game::CarPainterV2>();
-  auto* car = go->AddComponent<game::CarTuningController>();
-  car->wheelsPainter = go->AddComponent<game::CarPainterV2>();
-  car->saveInPrefs = false;
-  car->wheelColors.resize(1);
-  car->toner.material = std::make_shared<td::Material>();
-  car->decalTextureNames = {"_DecalTex"};
-  go->SetActive(true);
+  game::CarTuningController* car = td::bench::MakeTuningCar(app);
   for (auto _ : state)
     if (car->ApplyTuningState(Flood())) state.SkipWithError("a flood of separators was read");
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../SummaryReporter.h"
+#include "TuningCar.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/PngCodec.h"
@@ -52,16 +53,7 @@ struct Fixture {
   std::shared_ptr<td::Texture2D> decal = PaintedDecal();
   Fixture() {
     game::RegisterGarage(app);
-    td::GameObject* go = app.CreateGameObject("car");
-    go->SetActive(false);
-    go->AddComponent<game::CarPainterV2>();
-    car = go->AddComponent<game::CarTuningController>();
-    car->wheelsPainter = go->AddComponent<game::CarPainterV2>();
-    car->saveInPrefs = false;
-    car->wheelColors.resize(1);
-    car->toner.material = std::make_shared<td::Material>();
-    car->decalTextureNames = {"_DecalTex"};
-    go->SetActive(true);
+    car = td::bench::MakeTuningCar(app);
     car->decalState = {true, {decal}};
   }
 };
