@@ -1,6 +1,7 @@
 #!/bin/sh
 # One hostile player against towndrive-server while two honest runners share a free ride:
-# the attacker (towndrive-attacker) instantiates 900 cars, sends instantiations under
+# the attacker (towndrive-attacker) publishes a look whose decal is a decompression bomb,
+# instantiates 900 cars, sends instantiations under
 # 500 KB names and 2000 malformed frames, and opens 40 links that never send Connect.
 # The honest runners must stay in the room throughout, each within RUNNER_MB of memory at
 # its peak; the server's log must stay within LOG_KB, and the idle links must be closed.

@@ -1,7 +1,11 @@
 // towndrive-attacker: one hostile player against towndrive-server over real UDP, for the
 // attack test (attack.sh). On plain ENet, with the game's codec to word its messages:
-//  1. a flood link connects, joins the room ROOM and waits for an honest player's car,
-//     whose template, view count and data it then copies into `objects` instantiations;
+//  1. a flood link connects, joins the room ROOM, waits for an honest player's car and
+//     publishes a look for its own cars whose decal is a 2048 x 2048 picture carrying
+//     `bombs` zTXt chunks that inflate to libpng's chunk limit each (what every client
+//     decoded again for every car of the player, 16 MB of pixels and a second of inflating
+//     each); then it copies the honest car's template, view count and data into `objects`
+//     instantiations;
 //  2. the same link sends `names` instantiations under a resource name of 500 KB and
 //     `garbage` malformed frames (each a warning line on a server without a rate);
 //  3. `idle` more links connect and never send Connect;
@@ -11,7 +15,7 @@
 // links from the address), and exits 0; 2 when it could not
 // reach the server or join a room.
 //
-//   towndrive-attacker PORT APPLICATION_ID GAME_VERSION ROOM [objects names garbage idle stay]
+//   towndrive-attacker PORT APPLICATION_ID GAME_VERSION ROOM [objects names garbage idle stay bombs]
 
 #include <enet/enet.h>
 
@@ -20,11 +24,14 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/text/Base64.h"
 #include "platform/network/Codec.h"
 #include "platform/network/Protocol.h"
+#include "tests/support/PngChunks.h"
 
 namespace {
 
@@ -46,6 +53,20 @@ struct Seen {
   std::map<std::string, int> idleEnds;  // by the cause the server gave, or "unanswered"
   std::string heard;  // the kinds of the first messages, for the report when joining fails
 };
+
+// The look of the attacker's cars: a tuning state whose one decal is the bomb, cut into the
+// "tuning_state_part<i>" properties of 255 characters the game publishes.
+PropertyTable BombLook(int bombs) {
+  constexpr int SIDE = 2048;
+  std::vector<td::Color32> pixels(size_t(SIDE) * SIDE, td::Color32(200, 30, 30, 255));
+  std::vector<std::vector<uint8_t>> chunks(size_t(bombs), td::testing::ZtxtChunk(td::testing::LIBPNG_CHUNK_LIMIT - 1024));
+  const std::vector<uint8_t> png = td::testing::WithChunksAfterHeader(td::EncodePng(SIDE, SIDE, pixels), chunks);
+  const std::string state = "0|EVIL|0|0.5|[True-" + td::Base64Encode(std::span<const uint8_t>(png)) + "]";
+  PropertyTable look{{"nickname", "mallory"}};
+  for (size_t i = 0, part = 0; i < state.size(); i += 255, ++part)
+    look["tuning_state_part" + std::to_string(part)] = state.substr(i, 255);
+  return look;
+}
 
 class Attacker {
  public:
@@ -134,7 +155,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int objects = Count(argv, argc, 5, 900), names = Count(argv, argc, 6, 40), garbage = Count(argv, argc, 7, 2000);
-  const int idle = Count(argv, argc, 8, 40), stay = Count(argv, argc, 9, 8);
+  const int idle = Count(argv, argc, 8, 40), stay = Count(argv, argc, 9, 8), bombs = Count(argv, argc, 10, 16);
   enet_initialize();
   Attacker attacker(static_cast<uint16_t>(std::atoi(argv[1])));
   Seen seen;
@@ -151,7 +172,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Attacker: joined no room with an honest car in it; heard:%s\n", seen.heard.c_str());
     return 2;
   }
-  // 1. The honest car, over and over, under the attacker's own view ids.
+  // 1. A look whose decal is a bomb, then the honest car, over and over, under the
+  // attacker's own view ids.
+  attacker.Send(flood, SetPlayerPropertiesOp{BombLook(bombs)});
+  attacker.Run(200, flood, seen);
   const size_t views = seen.honestCar->viewIds.size();
   int32_t slot = 1;
   int sent = 0;
@@ -179,8 +203,9 @@ int main(int argc, char** argv) {
   attacker.Run(300, flood, seen);
   std::string ends;
   for (const auto& [cause, count] : seen.idleEnds) ends += " " + cause + " " + std::to_string(count);
-  std::printf("Attacker: objects sent %d, refused %d; 500 KB names sent %d; garbage frames %d; idle links %d ended:%s\n",
-              sent, seen.refused, names, garbage, idle, ends.c_str());
+  std::printf("Attacker: decal bombs in the look %d; objects sent %d, refused %d; 500 KB names sent %d; "
+              "garbage frames %d; idle links %d ended:%s\n",
+              bombs, sent, seen.refused, names, garbage, idle, ends.c_str());
   enet_deinitialize();
   return 0;
 }
