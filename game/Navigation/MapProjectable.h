@@ -34,6 +34,9 @@ class MapProjectable : public td::Behaviour {
   td::Ref<td::Image> image;            // the icon's image while registered
   td::Ref<GPSNavigator> navigator;     // the map it registered with
 
+  // The icon tinted `tint` (a gradient of that one colour).
+  void SetTint(td::Color tint) { color = td::Gradient({{tint, 0}, {tint, 1}}, {}); }
+
   // Registers with `map` (nothing when already registered with it).
   void AttachTo(GPSNavigator& map);
   // Unregisters from its map, if any.

@@ -39,6 +39,8 @@ struct CarRecipes {
   // Every object of a drivable car is on this layer, so the walking player and the spawn
   // points tell cars apart from the ground.
   static constexpr int CAR_LAYER = 8;
+  // The layer mask of CAR_LAYER alone, for zones and sensors that only cars may trigger.
+  static constexpr int CAR_MASK = 1 << CAR_LAYER;
   // The interface layer: an opponent's name card is drawn with it, not with the car.
   static constexpr int OPPONENT_CARD_LAYER = 5;
   // Margin of the enter-exit trigger around the body, metres on each side.

@@ -20,7 +20,6 @@ using MOType = MissionObject::MissionObjectType;
 
 namespace {
 
-constexpr int CAR_MASK = 1 << CarRecipes::CAR_LAYER;
 // The start marker: a zone round the marker's pose that a car drives into.
 constexpr td::Vector3 START_ZONE_SIZE{6, 3, 6};
 constexpr float DELIVERY_SECONDS = 120;
@@ -58,11 +57,11 @@ void Delivery(const HudParts& hud, const TownLayout::MissionMarker& marker, Game
   mission->navigation = arrow;
 
   const Box startZone{marker.start.position + td::Vector3(0, START_ZONE_SIZE.y / 2, 0), START_ZONE_SIZE};
-  td::TriggerEvents* start = world.EventBox(go, "StartMarker", startZone, CAR_MASK);
+  td::TriggerEvents* start = world.EventBox(go, "StartMarker", startZone, CarRecipes::CAR_MASK);
   start->enter.Bind(mission, "StartMission");
   Own(*start->gameObject(), *mission, MOType::DISABLE_OWNED);
 
-  td::TriggerEvents* destination = world.EventBox(go, "Destination", marker.destination, CAR_MASK);
+  td::TriggerEvents* destination = world.EventBox(go, "Destination", marker.destination, CarRecipes::CAR_MASK);
   destination->enter.Bind(mission, "Arrive");
   Own(*destination->gameObject(), *mission, MOType::ENABLE_OWNED);
   mission->destination = destination->gameObject();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/render/Gradient.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/Flow/TarnScene.h"
@@ -26,7 +25,6 @@ namespace {
 using td::GameObject;
 using td::Rect;
 
-constexpr int CAR_ONLY = 1 << CarRecipes::CAR_LAYER;
 constexpr float POST_SIDE = 0.4f;  // metres
 
 // A race of the town, in the single-player content (races are not run in a room): the zone
@@ -42,11 +40,11 @@ void BuildRace(td::Application& app, GameObject* parent, const TownLayout::Race&
   info->laps = race.laps;
   info->blockTime = race.blockTime;
   info->loadingScene = static_cast<TarnScene>(app.GetActiveScene().buildIndex);
-  info->layers = CAR_ONLY;
+  info->layers = CarRecipes::CAR_MASK;
   info->spawnPoint = world.Object("Start", root, race.start)->transform();
   auto* icon = zone->AddComponent<MapProjectable>();
-  icon->color = td::Gradient({{td::Color(0.9f, 0.1f, 0.1f, 1), 0}, {td::Color(0.9f, 0.1f, 0.1f, 1), 1}}, {});
-  icon->scale = 8;
+  icon->SetTint(td::Color(0.9f, 0.1f, 0.1f, 1));
+  icon->scale = LevelScenes::MAP_ICON_SCALE;
 
   auto* track = world.Object("Track", root)->AddComponent<CpController>();
   GameObject* layouts = world.Object("Layouts", root);
@@ -63,7 +61,7 @@ void BuildRace(td::Application& app, GameObject* parent, const TownLayout::Race&
         GameObject* post = world.Child(*gate, side < 0 ? "PostLeft" : "PostRight", {side * (g.width / 2 + POST_SIDE), h / 2, 0});
         WorldKit::AddBox(*post, {{0, 0, 0}, {POST_SIDE, h, POST_SIDE}}, false);
       }
-      gate->AddComponent<Checkpoint>()->layers = CAR_ONLY;
+      gate->AddComponent<Checkpoint>()->layers = CarRecipes::CAR_MASK;
       gate->SetActive(false);
       chain->checkpoints.push_back(gate->transform());
     }

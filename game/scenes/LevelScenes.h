@@ -86,6 +86,8 @@ struct LevelScenes {
   static constexpr float PART_BUTTON_SIZE = 90;
   // The GPS map covers the ground from -this to +this metres on x and z.
   static constexpr float MAP_WORLD_HALF_SIZE = 200;
+  // The size of the icons the town's places (gas stations, race starts) show on the map.
+  static constexpr float MAP_ICON_SCALE = 8;
   // Gas stations "GasStation0", ...: the outer zone's side in metres, and the names of the
   // refuelling spot (shown while the player's car is near) and of the zone in it.
   static constexpr const char* GAS_STATION = "GasStation";

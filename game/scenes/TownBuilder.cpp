@@ -59,8 +59,8 @@ void TownBuilder::GasStations() {
 void TownBuilder::GasStation(const std::string& name, Vector3 at) {
   GameObject* station = world_.Object(name, nullptr, {at});
   auto* icon = station->AddComponent<MapProjectable>();
-  icon->color = td::Gradient({{td::Color(1, 0.8f, 0, 1), 0}, {td::Color(1, 0.8f, 0, 1), 1}}, {});
-  icon->scale = 8;
+  icon->SetTint(td::Color(1, 0.8f, 0, 1));
+  icon->scale = LevelScenes::MAP_ICON_SCALE;
   const float side = LevelScenes::GAS_STATION_SIZE;
   WorldKit::AddBox(*station, {{0, 3, 0}, {side, 6, side}}, true);
   auto* trigger = station->AddComponent<GasStationTrigger>();
@@ -83,7 +83,7 @@ void TownBuilder::SirenPickup() {
   volume->SetRadius(1.5f);
   volume->SetIsTrigger(true);
   auto* pickup = sphere->AddComponent<SirenSphere>();
-  pickup->collisionMask = 1 << CarRecipes::CAR_LAYER;
+  pickup->collisionMask = CarRecipes::CAR_MASK;
   pickup->availableMinutes = 1;
 }
 
@@ -91,7 +91,7 @@ void TownBuilder::IndicatorZones() {
   for (size_t i = 0; i < layout_.indicatorZones.size(); ++i) {
     const TownLayout::IndicatorZone& z = layout_.indicatorZones[i];
     auto* enabler = world_.TriggerBox(nullptr, "IndicatorZone" + std::to_string(i), z.box)->AddComponent<BlinkerEnabler>();
-    enabler->collisionMask = 1 << CarRecipes::CAR_LAYER;
+    enabler->collisionMask = CarRecipes::CAR_MASK;
     enabler->direction = z.direction;
   }
 }
@@ -106,7 +106,7 @@ TownBuilder::Spawns TownBuilder::SpawnPoints() {
     GameObject* point = world_.Object("MP" + std::to_string(i), multi, layout_.multiplayerSpawns[i]);
     // Above the road so that only a car standing there occupies it.
     WorldKit::AddBox(*point, {{0, 1.2f, 0}, {3, 2, 5.5f}}, true);
-    point->AddComponent<SpawnPointController>()->layers = 1 << CarRecipes::CAR_LAYER;
+    point->AddComponent<SpawnPointController>()->layers = CarRecipes::CAR_MASK;
   }
   return {single, multi};
 }
@@ -118,11 +118,11 @@ void TownBuilder::WalkingPlayer() {
   player->AddComponent<td::Rigidbody>()->SetIsKinematic(true);
   auto* walker = player->AddComponent<PlayerController>();
   walker->interactiveRadius = 2.5f;
-  walker->carLayer = 1 << CarRecipes::CAR_LAYER;
-  walker->interactiveLayer = 1 << CarRecipes::CAR_LAYER;
+  walker->carLayer = CarRecipes::CAR_MASK;
+  walker->interactiveLayer = CarRecipes::CAR_MASK;
   auto* hands = player->AddComponent<PlayerBehaviour>();
   hands->radius = 2.5f;
-  hands->interactiveLayer = 1 << CarRecipes::CAR_LAYER;
+  hands->interactiveLayer = CarRecipes::CAR_MASK;
   GameObject* eyes = world_.Child(*player, "FPSCamera", Vector3(0, 1.7f, 0));
   Ambience::AddViewDistances(*eyes->AddComponent<td::Camera>());
   td::Ref<InteractiveObjectsActivator> activator(eyes->AddComponent<InteractiveObjectsActivator>());
