@@ -52,6 +52,7 @@ void Mission::Register(td::TypeBuilder<Mission>& t) {
       .Method("ResetMission", &Mission::ResetMission)
       .Method("StartMission", &Mission::StartMission)
       .Method("FinishMission", &Mission::FinishMission)
+      .Method("FinishIfRunning", &Mission::FinishIfRunning)
       .Method("DisableMission", &Mission::DisableMission)
       .Method("HideMission", &Mission::HideMission);
 }
@@ -137,6 +138,10 @@ void Mission::FinishMission(bool success) {
   OnMissionEnd(success);
   DisableMission();
   onFinished.Invoke(*this);
+}
+
+void Mission::FinishIfRunning(bool success) {
+  if (Started()) FinishMission(success);
 }
 
 void Mission::DisableMission() {

@@ -90,6 +90,9 @@ class Mission : public td::Behaviour {
   void ResetMission();
   void StartMission();
   void FinishMission(bool success);
+  // FinishMission only while running: what a zone that a car's several colliders may enter
+  // in one step calls, so a finish is paid once.
+  void FinishIfRunning(bool success);
   void DisableMission();
   void HideMission();
 
