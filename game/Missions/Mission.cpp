@@ -53,6 +53,7 @@ void Mission::Register(td::TypeBuilder<Mission>& t) {
       .Method("StartMission", &Mission::StartMission)
       .Method("FinishMission", &Mission::FinishMission)
       .Method("FinishIfRunning", &Mission::FinishIfRunning)
+      .Method("StartIfAvailable", &Mission::StartIfAvailable)
       .Method("DisableMission", &Mission::DisableMission)
       .Method("HideMission", &Mission::HideMission);
 }
@@ -138,6 +139,10 @@ void Mission::FinishMission(bool success) {
   OnMissionEnd(success);
   DisableMission();
   onFinished.Invoke(*this);
+}
+
+void Mission::StartIfAvailable() {
+  if (GetState() == State::AVAILABLE) StartMission();
 }
 
 void Mission::FinishIfRunning(bool success) {

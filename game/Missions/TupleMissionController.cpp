@@ -22,6 +22,15 @@ namespace game {
 using td::vehicle::CarController;
 using td::vehicle::IndicatorsOn;
 
+namespace {
+
+std::string TextOf(const td::Ref<td::Text>& text) {
+  td::Text* t = text.Get();
+  return t ? t->text : std::string();
+}
+
+}  // namespace
+
 void TupleMissionController::Register(td::TypeBuilder<TupleMissionController>& t) {
   t.Field("resetMissionTime", &TupleMissionController::resetMissionTime)
       .Field("outOfCortageMaxTime", &TupleMissionController::outOfCortageMaxTime)
@@ -31,6 +40,9 @@ void TupleMissionController::Register(td::TypeBuilder<TupleMissionController>& t
       .Field("playerInPosition", &TupleMissionController::playerInPosition)
       .Field("timer", &TupleMissionController::timer)
       .Field("isStarted", &TupleMissionController::isStarted)
+      .Property("distanceLabel", [](const TupleMissionController& c) { return TextOf(c.distanceText); })
+      .Property("outOfCortageLabel", [](const TupleMissionController& c) { return TextOf(c.outOfCortageText); })
+      .Property("failReason", [](const TupleMissionController& c) { return TextOf(c.failReasonText); })
       .Property("carCount", [](const TupleMissionController& c) { return static_cast<int>(c.cars.size()); })
       .Property("resetPending", [](const TupleMissionController& c) { return c.IsResetPending(); })
       .Property(

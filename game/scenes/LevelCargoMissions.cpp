@@ -58,7 +58,7 @@ void Dress(const CargoParts& p, CargoMission& m) {
   m.logs = true;
   m.missionID = m.missionName = id;
   m.missionTime = Seconds(p.marker);
-  MissionScenery::StartZone(p.app, p.root, m, p.marker.start, &m, "StartMission");
+  MissionScenery::StartZone(p.app, p.root, m, p.marker.start, &m, "StartIfAvailable");
   m.timerText = MissionScenery::TimerLabel(ui, p.hud.canvas, m, id);
   td::Text* reward = nullptr;
   m.finishUI = MissionScenery::ResultPanel(ui, p.hud.canvas, "MissionDone_" + id, "Delivered! Reward:", &reward);
@@ -173,7 +173,7 @@ void Freight(const CargoParts& p) {
   m->logs = true;
   m->missionID = m->missionName = id;
   m->missionTime = Seconds(p.marker);
-  MissionScenery::StartZone(p.app, p.root, *m, p.marker.start, m, "StartMission");
+  MissionScenery::StartZone(p.app, p.root, *m, p.marker.start, m, "StartIfAvailable");
   td::TriggerEvents* destination = Destination(p, *m);
   destination->enter.Bind(m, "FinishIfRunning", td::Value(true));
   m->endTrigger = destination->transform();

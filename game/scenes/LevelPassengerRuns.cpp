@@ -61,7 +61,7 @@ void BuildPassengerRun(const HudParts& hud, const TownLayout::PassengerRun& run,
 
   // The zones are placed by the route in use; their boxes are round their object.
   td::TriggerEvents* start = world.EventBox(root, "StartMarker", {{0, 0, 0}, ZONE_SIZE}, CarRecipes::CAR_MASK);
-  start->enter.Bind(m, "StartMission");
+  start->enter.Bind(m, "StartIfAvailable");
   MissionScenery::Own(*start->gameObject(), *m, Type::DISABLE_OWNED);
   MissionScenery::MapIcon(*start->gameObject(), MissionScenery::START_ICON_TINT);
   m->startTrigger = start->gameObject();
