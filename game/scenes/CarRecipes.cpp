@@ -423,6 +423,7 @@ void TrunkSpace(td::GameObject& root, const CarModelSpec& model) {
   for (int i = 0; i < CarRecipes::TRUNK_ITEMS; ++i) {
     const float x = (i % 2 == 0 ? -0.25f : 0.25f) * model.bodySize.x;
     td::GameObject* item = Child(*space, ("Item" + std::to_string(i)).c_str(), td::Vector3(x, 0.25f * (i / 2), 0));
+    item->AddComponent<td::MeshFilter>()->SetSharedMesh(CarBodyMesh::Build(td::Vector3(0.35f, 0.25f, 0.35f), 1));
     item->AddComponent<td::MeshRenderer>();
     item->AddComponent<TrunkItem>();
     item->SetActive(false);

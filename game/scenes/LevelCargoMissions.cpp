@@ -34,6 +34,7 @@ constexpr int BOX_COUNT = 3;
 // The parked car of the wheels kind stands on a lift beside the road.
 constexpr float LIFT_SIDE = 7;
 constexpr td::Vector3 PARKED_BODY{1.8f, 1.2f, 4.2f};
+constexpr td::Vector3 TYRE{0.4f, 0.7f, 0.7f};
 
 struct CargoParts {
   td::Application& app;
@@ -144,7 +145,7 @@ void Wheels(const CargoParts& p) {
   world.StaticBox(car, "Lift", {lift + td::Vector3(0, (axle - 0.4f) / 2, 0), {1.2f, axle - 0.4f, 3}});
   GameObject* body = world.Child(*car, "Body", td::Vector3(0, axle + PARKED_BODY.y / 2 - 0.1f, 0));
   WorldKit::AddBox(*body, {{0, 0, 0}, PARKED_BODY}, true);
-  body->AddComponent<td::MeshRenderer>();
+  MissionScenery::Look(*body, PARKED_BODY, td::Color(0.5f, 0.1f, 0.1f, 1));
   int i = 0;
   for (const float x : {-1.0f, 1.0f})
     for (const float z : {-1.0f, 1.0f}) {
@@ -153,8 +154,8 @@ void Wheels(const CargoParts& p) {
       auto* w = holder->AddComponent<WheelMissionWheel>();
       w->mission = m;
       GameObject* onCar = world.Child(*holder, "Tyre", td::Vector3(0, 0, 0));
-      WorldKit::AddBox(*onCar, {{0, 0, 0}, {0.4f, 0.7f, 0.7f}}, true);
-      onCar->AddComponent<td::MeshRenderer>();
+      WorldKit::AddBox(*onCar, {{0, 0, 0}, TYRE}, true);
+      MissionScenery::Look(*onCar, TYRE, td::Color(0.1f, 0.1f, 0.1f, 1));
       onCar->AddComponent<InteractiveObject>()->interaction.Bind(w, "OnInteract");
       onCar->GetComponent<InteractiveObject>()->SetEnabled(false);
       onCar->AddComponent<EmissiveIndicator>()->SetEnabled(false);

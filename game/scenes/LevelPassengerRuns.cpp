@@ -54,8 +54,8 @@ void BuildPassengerRun(const HudParts& hud, const TownLayout::PassengerRun& run,
   m->targetTransform = world.Object("PassengerTarget", root)->transform();
   GameObject* girl = world.Object("Passenger", m->startTransform->gameObject());
   GameObject* figure = world.Child(*girl, "Figure", td::Vector3(0, PASSENGER_SIZE.y / 2, 0));
-  WorldKit::AddBox(*figure, {{0, 0, 0}, PASSENGER_SIZE}, false);
-  figure->AddComponent<td::MeshRenderer>();
+  WorldKit::AddBox(*figure, {{0, 0, 0}, PASSENGER_SIZE}, true);
+  MissionScenery::Look(*figure, PASSENGER_SIZE, td::Color(0.9f, 0.3f, 0.6f, 1));
   figure->AddComponent<td::animator::Animator>();
   m->girlTransform = girl->transform();
 

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/physics/ContactEvents.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -14,6 +15,7 @@
 #include "game/Missions/Mission.h"
 #include "game/Navigation/MapProjectable.h"
 #include "game/UI/ScreenKit.h"
+#include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarRecipes.h"
 #include "game/scenes/LevelScenes.h"
 
@@ -66,16 +68,20 @@ td::GameObject* MissionScenery::PickUp(td::Application& app, td::GameObject* par
   world.StaticBox(parent, name + "Stand", {ground + td::Vector3(0, standHeight / 2, 0), {STAND_SIDE, standHeight, STAND_SIDE}});
   td::GameObject* crate = world.Object(name, parent, {ground + td::Vector3(0, PICKUP_HEIGHT, 0), 0});
   WorldKit::AddBox(*crate, {{0, 0, 0}, {PICKUP_SIDE, PICKUP_SIDE, PICKUP_SIDE}}, true);
-  auto* look = crate->AddComponent<td::MeshRenderer>();
-  auto paint = std::make_shared<td::Material>(nullptr, name + "_Crate");
-  paint->SetMainColor(td::Color(0.6f, 0.4f, 0.2f, 1));
-  paint->SetColor(EmissiveIndicator::EMISSION_COLOR, td::Color::Black());
-  look->SetSharedMaterial(paint);
+  Look(*crate, {PICKUP_SIDE, PICKUP_SIDE, PICKUP_SIDE}, td::Color(0.6f, 0.4f, 0.2f, 1));
   crate->AddComponent<InteractiveObject>()->SetEnabled(false);
   auto* glow = crate->AddComponent<EmissiveIndicator>();
   glow->emissionColor = td::Color(1, 0.8f, 0.1f, 1);
   glow->SetEnabled(false);
   return crate;
+}
+
+void MissionScenery::Look(td::GameObject& go, td::Vector3 size, td::Color colour) {
+  go.AddComponent<td::MeshFilter>()->SetSharedMesh(CarBodyMesh::Build(size, 1));
+  auto paint = std::make_shared<td::Material>(nullptr, go.GetName() + "_Look");
+  paint->SetMainColor(colour);
+  paint->SetColor(EmissiveIndicator::EMISSION_COLOR, td::Color::Black());
+  go.AddComponent<td::MeshRenderer>()->SetSharedMaterial(paint);
 }
 
 std::shared_ptr<td::Sprite> MissionScenery::OpenTrunkHelp() {

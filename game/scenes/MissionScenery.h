@@ -49,6 +49,9 @@ struct MissionScenery {
                                      const std::string& message, td::Text** rewardText = nullptr);
   // A crate on its stand at `ground` (on the ground), tappable once its mission allows it.
   static td::GameObject* PickUp(td::Application& app, td::GameObject* parent, const std::string& name, td::Vector3 ground);
+  // A drawn box of `size` round the object's origin in `colour`, with an emission colour an
+  // EmissiveIndicator can pulse.
+  static void Look(td::GameObject& go, td::Vector3 size, td::Color colour);
   // The picture of the open-the-trunk hint.
   static std::shared_ptr<td::Sprite> OpenTrunkHelp();
   // `metres` to the right of a pose (the side of the road the goods stand on).
