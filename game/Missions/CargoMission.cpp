@@ -9,8 +9,8 @@
 #include "game/Car/TrunkController.h"
 #include "game/Level/GameController3.h"
 #include "game/Level/GuiController3.h"
+#include "game/Missions/MissionLookups.h"
 #include "game/Navigation/NavigationTransform.h"
-#include "game/Profile/Constants.h"
 #include "game/Profile/PlayerMoney.h"
 #include "platform/vehicle/CarController.h"
 
@@ -28,12 +28,10 @@ void CargoMission::Register(td::TypeBuilder<CargoMission>& t) {
 
 void CargoMission::OnEnable() {
   td::Application& app = GetApplication();
-  if (!td::Alive(money)) money = app.FindObjectOfType<PlayerMoney>();
-  if (!td::Alive(gameController))
-    if (td::GameObject* main = td::GameObject::FindWithTag(Constants::MAIN_TAG))
-      gameController = main->GetComponent<GameController3>();
-  if (!td::Alive(navigator)) navigator = app.FindObjectOfType<NavigationTransform>();
-  if (!td::Alive(guiController)) guiController = app.FindObjectOfType<GuiController3>();
+  MissionLookups::Fill(money, app);
+  MissionLookups::FillLevelController(gameController);
+  MissionLookups::Fill(navigator, app);
+  MissionLookups::Fill(guiController, app);
   TimedMission::OnEnable();
 }
 

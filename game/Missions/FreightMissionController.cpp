@@ -4,8 +4,8 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Text.h"
 #include "game/Level/GameController3.h"
+#include "game/Missions/MissionLookups.h"
 #include "game/Navigation/NavigationTransform.h"
-#include "game/Profile/Constants.h"
 #include "game/Profile/PlayerMoney.h"
 
 namespace game {
@@ -20,11 +20,9 @@ void FreightMissionController::Register(td::TypeBuilder<FreightMissionController
 
 void FreightMissionController::OnEnable() {
   td::Application& app = GetApplication();
-  if (!td::Alive(navigator)) navigator = app.FindObjectOfType<NavigationTransform>();
-  if (!td::Alive(gameController))
-    if (td::GameObject* main = td::GameObject::FindWithTag(Constants::MAIN_TAG))
-      gameController = main->GetComponent<GameController3>();
-  if (!td::Alive(money)) money = app.FindObjectOfType<PlayerMoney>();
+  MissionLookups::Fill(navigator, app);
+  MissionLookups::FillLevelController(gameController);
+  MissionLookups::Fill(money, app);
   TimedMission::OnEnable();
 }
 

@@ -9,8 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "game/Car/SpawnPlacesHolder.h"
 #include "game/Level/GameController3.h"
+#include "game/Missions/MissionLookups.h"
 #include "game/Navigation/NavigationTransform.h"
-#include "game/Profile/Constants.h"
 #include "game/Profile/ExtendedPrefs.h"
 #include "game/Profile/PlayerMoney.h"
 #include "platform/animator/Animator.h"
@@ -34,11 +34,9 @@ void GirlMission::Register(td::TypeBuilder<GirlMission>& t) {
 
 void GirlMission::OnEnable() {
   td::Application& app = GetApplication();
-  if (!td::Alive(navigator)) navigator = app.FindObjectOfType<NavigationTransform>();
-  if (!td::Alive(money)) money = app.FindObjectOfType<PlayerMoney>();
-  if (!td::Alive(gameController))
-    if (td::GameObject* main = td::GameObject::FindWithTag(Constants::MAIN_TAG))
-      gameController = main->GetComponent<GameController3>();
+  MissionLookups::Fill(navigator, app);
+  MissionLookups::Fill(money, app);
+  MissionLookups::FillLevelController(gameController);
   if (td::Transform* girl = td::Alive(girlTransform))
     girlAnimator = girl->gameObject()->GetComponentInChildren<td::animator::Animator>(true);
   if (girls.empty())

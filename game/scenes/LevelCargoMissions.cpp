@@ -52,6 +52,13 @@ td::TriggerEvents* Destination(const CargoParts& p, Mission& mission) {
   return zone;
 }
 
+// A destination that finishes the mission with success when the car arrives.
+td::Transform* FinishingDestination(const CargoParts& p, Mission& mission) {
+  td::TriggerEvents* zone = Destination(p, mission);
+  zone->enter.Bind(&mission, "FinishIfRunning", td::Value(true));
+  return zone->transform();
+}
+
 // What every trunk kind shares: names, countdown, destination, panels and the hint.
 void Dress(const CargoParts& p, CargoMission& m) {
   ScreenKit ui(p.app);
@@ -72,9 +79,7 @@ template <class Kind>
 void ObjectKind(const CargoParts& p) {
   auto* m = p.root->AddComponent<Kind>();
   Dress(p, *m);
-  td::TriggerEvents* destination = Destination(p, *m);
-  destination->enter.Bind(m, "FinishIfRunning", td::Value(true));
-  m->endTriggerTransform = destination->transform();
+  m->endTriggerTransform = FinishingDestination(p, *m);
   GameObject* crate = MissionScenery::PickUp(p.app, p.root, "Goods", MissionScenery::Beside(p.marker.start, GOODS_SIDE));
   auto* carried = crate->AddComponent<TransportableObject>();
   carried->mission = m;
@@ -86,9 +91,7 @@ void ObjectKind(const CargoParts& p) {
 void Boxes(const CargoParts& p) {
   auto* m = p.root->AddComponent<BoxesMission>();
   Dress(p, *m);
-  td::TriggerEvents* destination = Destination(p, *m);
-  destination->enter.Bind(m, "FinishIfRunning", td::Value(true));
-  m->endTriggerTransform = destination->transform();
+  m->endTriggerTransform = FinishingDestination(p, *m);
   GameObject* container = WorldKit(p.app).Object("Boxes", p.root);
   const td::Vector3 beside = MissionScenery::Beside(p.marker.start, GOODS_SIDE);
   const Pose along{beside, p.marker.start.yaw + 90};
@@ -175,9 +178,7 @@ void Freight(const CargoParts& p) {
   m->missionID = m->missionName = id;
   m->missionTime = Seconds(p.marker);
   MissionScenery::StartZone(p.app, p.root, *m, p.marker.start, m, "StartIfAvailable");
-  td::TriggerEvents* destination = Destination(p, *m);
-  destination->enter.Bind(m, "FinishIfRunning", td::Value(true));
-  m->endTrigger = destination->transform();
+  m->endTrigger = FinishingDestination(p, *m);
   m->timerText = MissionScenery::TimerLabel(ui, p.hud.canvas, *m, id);
   m->successUI = MissionScenery::ResultPanel(ui, p.hud.canvas, "MissionDone_" + id, "Freight delivered: full tank!");
   m->failUI = MissionScenery::ResultPanel(ui, p.hud.canvas, "MissionFailed_" + id, "Time is up: the freight is late");
