@@ -29,7 +29,9 @@ void GirlMission::Register(td::TypeBuilder<GirlMission>& t) {
         td::animator::Animator* a = m.girlAnimator.Get();
         return a ? a->GetInteger(ANIM_STAGE_TAG) : 0;
       });
-  t.Method("SetRandomPlace", &GirlMission::SetRandomPlace).Method("OnHorn", &GirlMission::OnHorn);
+  t.Method("SetRandomPlace", &GirlMission::SetRandomPlace)
+      .Method("OnHorn", &GirlMission::OnHorn)
+      .Method("MoveTo", &GirlMission::MoveTo);
 }
 
 void GirlMission::OnEnable() {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/Car/Gasoline.h"
@@ -104,6 +105,21 @@ TEST_F(ConvoyLevel, ACrashOfAConvoyCarEndsARunningJobAndBrakesThePlayer) {
   EXPECT_FALSE(job->isStarted);
   EXPECT_EQ(job->failReasonText->text, "You've crashed");
   EXPECT_FLOAT_EQ(g.Car()->brakeInput, 1);
+}
+
+TEST_F(ConvoyLevel, AConvoyCarCrashesIntoCarsNotIntoTheGround) {
+  job->OnMissionStart();
+  CortageCar& detector = *job->cars[1]->GetComponent<CortageCar>();
+  td::Collision ground;
+  ground.gameObject = g.app.FindObjectByName("Ground", true);
+  detector.OnCollisionEnter(ground);
+  detector.OnCollisionEnter(td::Collision{});  // a contact without an object
+  EXPECT_TRUE(job->isStarted);
+  td::Collision player;
+  player.gameObject = g.Car()->gameObject();
+  detector.OnCollisionEnter(player);
+  EXPECT_FALSE(job->isStarted);
+  EXPECT_EQ(job->failReasonText->text, "You've crashed");
 }
 
 TEST_F(ConvoyLevel, OnlyAStopInTheEndZoneInPositionSucceedsEitherWayOfMoving) {
