@@ -38,6 +38,9 @@ struct CarChildren {
   static constexpr const char* DOOR_RIGHT = "DoorRight";
   static constexpr const char* TRUNK = "Trunk";
   static constexpr const char* HOOD = "Hood";
+  // The trunk's load space (TrunkController with its items) and the lamp on the lid.
+  static constexpr const char* TRUNK_SPACE = "TrunkSpace";
+  static constexpr const char* TRUNK_HIGHLIGHT = "TrunkHighlight";
   // The tinted windows, the number plate and its text, and the optional body parts.
   static constexpr const char* GLASS = "Glass";
   static constexpr const char* PLATE = "Plate";

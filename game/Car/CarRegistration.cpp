@@ -24,6 +24,7 @@
 #include "game/Car/Siren.h"
 #include "game/Car/SirenPickup.h"
 #include "game/Car/SpawnPlacesHolder.h"
+#include "game/Car/TrunkController.h"
 #include "game/Profile/ProfileRegistration.h"
 #include "platform/vehicle/VehicleTypes.h"
 
@@ -61,6 +62,8 @@ void RegisterCar(td::Application& app) {
   td::RegisterType<BehaviourHolder>();
   td::RegisterType<InteractiveTransform>();
   td::RegisterType<InteractiveTransformHolder>();
+  td::RegisterType<TrunkItem>();
+  td::RegisterType<TrunkController>();
   td::RegisterType<InteractiveHolder>();
   td::RegisterType<BehaviourEventInteractiveTransform>();
   td::RegisterType<InteractiveObject>();

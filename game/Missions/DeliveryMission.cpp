@@ -1,10 +1,7 @@
 #include "game/Missions/DeliveryMission.h"
 
-#include <cmath>
-
 #include "engine/core/Application.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/text/Format.h"
 #include "engine/ui/Text.h"
 #include "game/Level/GameController3.h"
 #include "game/Navigation/NavigationTransform.h"
@@ -21,11 +18,6 @@ void DeliveryMission::Register(td::TypeBuilder<DeliveryMission>& t) {
         return d ? d->GetName() : std::string();
       });
   t.Method("Arrive", &DeliveryMission::Arrive);
-}
-
-std::string DeliveryMission::TimeLabel(float seconds) {
-  const int whole = std::isfinite(seconds) && seconds > 0 ? static_cast<int>(std::fmin(seconds, 1e9f)) : 0;
-  return td::Format(TIME_FORMAT, whole / 60, whole % 60);
 }
 
 void DeliveryMission::Arrive() {

@@ -23,11 +23,7 @@ class DeliveryMission : public TimedMission {
   TD_TYPE(DeliveryMission, TimedMission)
 
  public:
-  static constexpr const char* TIME_FORMAT = "{0}:{1:00}";
-
   static void Register(td::TypeBuilder<DeliveryMission>& t);
-  // "{0}:{1:00}" for whole seconds left (a fraction is dropped; negatives read as 0).
-  static std::string TimeLabel(float seconds);
 
   int reward = 1000;
   td::Ref<td::GameObject> destination;          // the zone to reach

@@ -52,6 +52,8 @@ void Mission::Register(td::TypeBuilder<Mission>& t) {
       .Method("ResetMission", &Mission::ResetMission)
       .Method("StartMission", &Mission::StartMission)
       .Method("FinishMission", &Mission::FinishMission)
+      .Method("FinishIfRunning", &Mission::FinishIfRunning)
+      .Method("StartIfAvailable", &Mission::StartIfAvailable)
       .Method("DisableMission", &Mission::DisableMission)
       .Method("HideMission", &Mission::HideMission);
 }
@@ -137,6 +139,14 @@ void Mission::FinishMission(bool success) {
   OnMissionEnd(success);
   DisableMission();
   onFinished.Invoke(*this);
+}
+
+void Mission::StartIfAvailable() {
+  if (GetState() == State::AVAILABLE) StartMission();
+}
+
+void Mission::FinishIfRunning(bool success) {
+  if (Started()) FinishMission(success);
 }
 
 void Mission::DisableMission() {

@@ -90,6 +90,12 @@ class Mission : public td::Behaviour {
   void ResetMission();
   void StartMission();
   void FinishMission(bool success);
+  // StartMission only while available: what a start zone calls, which a car's several
+  // colliders enter one after another, so a run starts once.
+  void StartIfAvailable();
+  // FinishMission only while running: what a zone that a car's several colliders may enter
+  // in one step calls, so a finish is paid once.
+  void FinishIfRunning(bool success);
   void DisableMission();
   void HideMission();
 

@@ -1,6 +1,9 @@
 #include "game/Missions/TimedMission.h"
 
+#include <cmath>
+
 #include "engine/core/TypeInfo.h"
+#include "engine/text/Format.h"
 
 namespace game {
 
@@ -8,6 +11,11 @@ void TimedMission::Register(td::TypeBuilder<TimedMission>& t) {
   t.Field("missionTime", &TimedMission::missionTime)
       .Property("TimerUpdateTime", [](const TimedMission& m) { return m.TimerUpdateTime(); })
       .Property("countingDown", [](const TimedMission& m) { return m.IsCountingDown(); });
+}
+
+std::string TimedMission::TimeLabel(float seconds) {
+  const int whole = std::isfinite(seconds) && seconds > 0 ? static_cast<int>(std::fmin(seconds, 1e9f)) : 0;
+  return td::Format(TIME_FORMAT, whole / 60, whole % 60);
 }
 
 void TimedMission::OnEnable() {

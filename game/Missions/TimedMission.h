@@ -6,6 +6,8 @@
 // for the same time as a success. Closing the mission (a finish, a lock, the manager
 // hiding it) stops the countdown, and a start stops any earlier one before its own.
 
+#include <string>
+
 #include "engine/core/Routine.h"
 #include "game/Missions/Mission.h"
 
@@ -16,8 +18,12 @@ class TimedMission : public Mission {
 
  public:
   static constexpr float TIMER_UPDATE_TIME = 0.5f;
+  static constexpr const char* TIME_FORMAT = "{0}:{1:00}";
 
   static void Register(td::TypeBuilder<TimedMission>& t);
+  // "{0}:{1:00}" for whole seconds left (a fraction is dropped; negatives read as 0), the
+  // countdown label of every timed kind.
+  static std::string TimeLabel(float seconds);
 
   float missionTime = 300;  // seconds
 

@@ -1,5 +1,7 @@
 #include "game/scenes/CarRecipes.h"
 
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
@@ -28,6 +30,7 @@
 #include "game/Car/Siren.h"
 #include "game/Car/CarBehaviour.h"
 #include "game/Car/SpawnPlacesHolder.h"
+#include "game/Car/TrunkController.h"
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarColorRule.h"
 #include "game/Garage/CarPainterV2.h"
@@ -194,10 +197,12 @@ void Tuning(td::GameObject& root, const CarModelSpec& model) {
   }
 }
 
-void VehiclePackage(td::GameObject& root, const CarModelSpec& model, bool networked) {
+void VehiclePackage(td::GameObject& root, const CarModelSpec& model, bool networked, bool computerDriven = false) {
   td::vehicle::CarParts parts;
   parts.wheelRadius = model.wheelRadius;
   parts.networkSync = networked;
+  parts.enterExit = !computerDriven;
+  parts.computerDriver = computerDriven;
   td::vehicle::CarBuilder::AddVehicleComponents(root, parts);
 }
 
@@ -407,6 +412,31 @@ void OpeningParts(td::GameObject& root, const CarModelSpec& model) {
   Lid(root, model, CarChildren::HOOD, 1, BehaviourEvents::Event::HOOD_OPEN, BehaviourEvents::Event::HOOD_CLOSE);
 }
 
+// The load space behind the rear seats: TRUNK_ITEMS hidden crates the cargo missions show
+// one by one, and a lamp on the lid that pulses while a mission wants the trunk opened.
+void TrunkSpace(td::GameObject& root, const CarModelSpec& model) {
+  td::Transform* lid = root.transform()->Find(CarChildren::TRUNK);
+  if (!lid) return;
+  td::GameObject* space = Child(root, CarChildren::TRUNK_SPACE,
+                                td::Vector3(0, model.wheelRadius + 0.4f, -model.bodySize.z * 0.5f + 0.5f));
+  auto* trunk = space->AddComponent<TrunkController>();
+  for (int i = 0; i < CarRecipes::TRUNK_ITEMS; ++i) {
+    const float x = (i % 2 == 0 ? -0.25f : 0.25f) * model.bodySize.x;
+    td::GameObject* item = Child(*space, ("Item" + std::to_string(i)).c_str(), td::Vector3(x, 0.25f * (i / 2), 0));
+    item->AddComponent<td::MeshFilter>()->SetSharedMesh(CarBodyMesh::Build(td::Vector3(0.35f, 0.25f, 0.35f), 1));
+    item->AddComponent<td::MeshRenderer>();
+    item->AddComponent<TrunkItem>();
+    item->SetActive(false);
+  }
+  td::GameObject* lamp = Lamp(*lid->gameObject(), CarChildren::TRUNK_HIGHLIGHT, td::Vector3(0, 0.1f, 0));
+  lamp->GetComponent<td::Renderer>()->SetSharedMaterial(
+      LampMaterial("TrunkLamp", td::Color(0.2f, 0.2f, 0.2f, 1), td::Color::Black()));
+  auto* highlight = lamp->AddComponent<EmissiveIndicator>();
+  highlight->emissionColor = td::Color(0.1f, 0.9f, 0.2f, 1);
+  highlight->SetEnabled(false);
+  trunk->indicator = highlight;
+}
+
 void OnCarLayer(td::GameObject& go) {
   go.SetLayer(CarRecipes::CAR_LAYER);
   for (td::Transform* child : go.transform()->Children()) OnCarLayer(*child->gameObject());
@@ -428,6 +458,7 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   Seats(root, model);
   Hands(root, model);
   OpeningParts(root, model);
+  TrunkSpace(root, model);
   OnCarLayer(root);
   if (networked) OpponentSetUp(root);
 }
@@ -437,6 +468,18 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
 void CarRecipes::GameCar(td::GameObject& root, const CarModelSpec& model) { DrivableCar(root, model, false); }
 
 void CarRecipes::NetworkCar(td::GameObject& root, const CarModelSpec& model) { DrivableCar(root, model, true); }
+
+// Nobody gets in: the computer driver drives it, its lamps and indicators show, and it is
+// not one of the cars the level binds (tagged CONVOY_CAR_TAG, not the player car tag).
+void CarRecipes::ConvoyCar(td::GameObject& root, const CarModelSpec& model) {
+  Body(root, model, false);
+  root.SetTag(CONVOY_CAR_TAG);
+  Paint(root, model);
+  VehiclePackage(root, model, false, true);
+  Lights(root, model);
+  Indicators(root);
+  OnCarLayer(root);
+}
 
 void CarRecipes::GarageCar(td::GameObject& root, const CarModelSpec& model) {
   Body(root, model, true);
@@ -449,6 +492,7 @@ void CarRecipes::Build(td::GameObject& root, const CarModelSpec& model, CarModel
     case CarModelKind::GAME: return GameCar(root, model);
     case CarModelKind::NETWORK: return NetworkCar(root, model);
     case CarModelKind::GARAGE: return GarageCar(root, model);
+    case CarModelKind::CONVOY: return ConvoyCar(root, model);
   }
 }
 

@@ -10,6 +10,9 @@
 //            (MultiplayerSpawnController: on another player's copy the enter-exit zone,
 //            the hands and the seats go, the name card moves to OPPONENT_CARD_LAYER, the
 //            dashboard lamp gets a dark material, the owner's tuning and nickname apply)
+//   CONVOY   body (dynamic), paint, the vehicle package with its computer driver and no
+//            enter-exit, the lights and indicators, on CAR_LAYER and tagged CONVOY_CAR_TAG:
+//            a convoy's column
 //   GARAGE   body (kinematic: the turntable turns it), the paint and the CarBehaviour
 //            marker only; a garage car is never driven
 // Every kind is painted: a body child (CarChildren::BODY) with a mesh that has texture
@@ -32,7 +35,7 @@ class GameObject;
 
 namespace game {
 
-enum class CarModelKind { GAME, GARAGE, NETWORK };
+enum class CarModelKind { GAME, GARAGE, NETWORK, CONVOY };
 struct CarModelSpec;
 
 struct CarRecipes {
@@ -50,12 +53,16 @@ struct CarRecipes {
   static constexpr const char* WHEEL_SHADER = "Standard";
   static constexpr float DOOR_OPEN_DEGREES = 70;
   static constexpr float LID_OPEN_DEGREES = 60;
+  static constexpr const char* CONVOY_CAR_TAG = "ConvoyCar";
+  // Crates a trunk holds: the most goods a cargo mission can load into one car.
+  static constexpr int TRUNK_ITEMS = 4;
 
   static void Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind);
 
   static void GameCar(td::GameObject& root, const CarModelSpec& model);
   static void NetworkCar(td::GameObject& root, const CarModelSpec& model);
   static void GarageCar(td::GameObject& root, const CarModelSpec& model);
+  static void ConvoyCar(td::GameObject& root, const CarModelSpec& model);
 };
 
 }  // namespace game

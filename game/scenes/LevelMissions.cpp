@@ -11,6 +11,7 @@
 #include "game/UI/WorldKit.h"
 #include "game/scenes/CarRecipes.h"
 #include "game/scenes/LevelSections.h"
+#include "game/scenes/MissionScenery.h"
 #include "game/scenes/TownLayout.h"
 
 namespace game {
@@ -20,18 +21,11 @@ using MOType = MissionObject::MissionObjectType;
 
 namespace {
 
-// The start marker: a zone round the marker's pose that a car drives into.
-constexpr td::Vector3 START_ZONE_SIZE{6, 3, 6};
 constexpr float DELIVERY_SECONDS = 120;
 constexpr int DELIVERY_REWARD = 500;
-constexpr td::Rect TIMER_AREA{590, 560, 100, 36};
 constexpr td::Rect TUTORIAL_AREA{340, 200, 600, 320};
 
-void Own(GameObject& go, Mission& mission, MOType type) {
-  auto* mo = go.AddComponent<MissionObject>();
-  mo->owner = &mission;
-  mo->type = type;
-}
+void Own(GameObject& go, Mission& mission, MOType type) { MissionScenery::Own(go, mission, type); }
 
 // The first-time help of a delivery: what to do, and the button that starts it.
 GameObject* TutorialPanel(ScreenKit& ui, GameObject* canvas, const std::string& id) {
@@ -52,23 +46,18 @@ void Delivery(const HudParts& hud, const TownLayout::MissionMarker& marker, Game
   mission->logs = true;
   mission->missionID = marker.id;
   mission->missionName = marker.id;
-  mission->missionTime = DELIVERY_SECONDS;
+  mission->missionTime = marker.seconds > 0 ? marker.seconds : DELIVERY_SECONDS;
   mission->reward = DELIVERY_REWARD;
   mission->navigation = arrow;
 
-  const Box startZone{marker.start.position + td::Vector3(0, START_ZONE_SIZE.y / 2, 0), START_ZONE_SIZE};
-  td::TriggerEvents* start = world.EventBox(go, "StartMarker", startZone, CarRecipes::CAR_MASK);
-  start->enter.Bind(mission, "StartMission");
-  Own(*start->gameObject(), *mission, MOType::DISABLE_OWNED);
+  MissionScenery::StartZone(hud.app, go, *mission, marker.start, mission, "StartMission");
 
   td::TriggerEvents* destination = world.EventBox(go, "Destination", marker.destination, CarRecipes::CAR_MASK);
   destination->enter.Bind(mission, "Arrive");
   Own(*destination->gameObject(), *mission, MOType::ENABLE_OWNED);
   mission->destination = destination->gameObject();
 
-  td::Text* timer = ui.Label(hud.canvas, "MissionTimer_" + marker.id, TIMER_AREA, "");
-  Own(*timer->gameObject(), *mission, MOType::ENABLE_OWNED);
-  mission->timerText = timer;
+  mission->timerText = MissionScenery::TimerLabel(ui, hud.canvas, *mission, marker.id);
   mission->firstTimeTutorial = TutorialPanel(ui, hud.canvas, marker.id);
 }
 
@@ -78,7 +67,12 @@ void BuildMissions(const HudParts& hud, const TownLayout& layout, GameObject& si
   GameObject* missions = WorldKit(hud.app).Object("Missions", &singlePlayerContent);
   missions->AddComponent<MissionManager>();
   auto* arrow = hud.canvas->GetComponentInChildren<NavigationTransform>(true);
-  for (const TownLayout::MissionMarker& marker : layout.missionMarkers) Delivery(hud, marker, *missions, arrow);
+  for (const TownLayout::MissionMarker& marker : layout.missionMarkers) {
+    if (marker.kind == TownLayout::MISSION_KINDS[0]) Delivery(hud, marker, *missions, arrow);
+    else BuildCargoMission(hud, marker, *missions);
+  }
+  for (const TownLayout::Convoy& convoy : layout.convoys) BuildConvoy(hud, convoy, *missions);
+  for (const TownLayout::PassengerRun& run : layout.passengerRuns) BuildPassengerRun(hud, run, *missions);
 }
 
 }  // namespace game

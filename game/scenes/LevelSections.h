@@ -6,6 +6,8 @@
 // The HUD is built section by section into the common canvas: a section listed later
 // draws above the ones before it, so the list's order is the HUD's stacking order.
 
+#include "game/scenes/TownLayout.h"
+
 namespace td {
 class Application;
 class GameObject;
@@ -15,7 +17,6 @@ namespace game {
 
 class GameController3;
 class GuiController3;
-struct TownLayout;
 
 // What the HUD's sections build into and wire to.
 struct HudParts {
@@ -45,10 +46,21 @@ void BuildMaps(const HudParts& hud);
 void BuildHudDialogs(const HudParts& hud);
 // LevelHudControls.cpp: the control-type choice shown when the level starts.
 void BuildHudControls(const HudParts& hud);
-// LevelMissions.cpp: the mission manager under the single-player content and a delivery
-// mission for each of the town's mission markers (start zone, destination zone, the
-// countdown's label and the first-time help on the common canvas).
+// LevelMissions.cpp: the mission manager under the single-player content and a mission
+// for each of the town's mission markers (a delivery: start zone, destination zone, the
+// countdown's label and the first-time help on the common canvas; the other kinds by the
+// builders below), each convoy and each passenger run.
 void BuildMissions(const HudParts& hud, const TownLayout& layout, td::GameObject& singlePlayerContent);
+// LevelCargoMissions.cpp: an object, case, boxes, wheels or freight mission for a marker of
+// that kind: its start zone (on the maps), its goods beside the road, its destination, its
+// countdown, result panels and dialogs on the common canvas.
+void BuildCargoMission(const HudParts& hud, const TownLayout::MissionMarker& marker, td::GameObject& missions);
+// LevelConvoys.cpp: a convoy escort below its CoroutineHost: the column of computer-driven
+// cars on its route, the start offer (on the maps), the slot, the end zone and the panels.
+void BuildConvoy(const HudParts& hud, const TownLayout::Convoy& convoy, td::GameObject& missions);
+// LevelPassengerRuns.cpp: a passenger run: the passenger, her routes, the start and
+// destination zones, the horn button and the success panel.
+void BuildPassengerRun(const HudParts& hud, const TownLayout::PassengerRun& run, td::GameObject& missions);
 // LevelRaces.cpp: each race of the town ("Race<i>": its zone with the map icon, its start,
 // its track switch and its layouts of gates) and, on the main object, the race controller
 // with its readouts, the zone's offer panel and the result panel.

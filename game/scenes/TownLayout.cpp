@@ -115,9 +115,60 @@ class LayoutReader {
   bool ReadMissionMarker(const Json& v, const std::string& path, TownLayout::MissionMarker& out) {
     if (!v.is_object()) return Fail(path, "a mission marker, {\"id\": ..., \"start\": pose, \"destination\": box}");
     td::JsonFields f = Fields(v, path);
-    return f.OnlyFields({"id", "start", "destination"}) && f.RequiredString("id", out.id) &&
-           Required(f, "start", out.start, &LayoutReader::ReadPose) &&
+    if (!f.OnlyFields({"id", "kind", "seconds", "start", "destination"}) || !Id(f, out.id) ||
+        !f.String("kind", out.kind) ||
+        !f.Number("seconds", 1, 3600, out.seconds, "a number of seconds from 1 to 3600"))
+      return false;
+    bool known = false;
+    for (const char* kind : TownLayout::MISSION_KINDS) known = known || out.kind == kind;
+    if (!known) return Fail(f.PathOf("kind"), "one of \"delivery\", \"object\", \"case\", \"boxes\", \"wheels\", \"freight\"");
+    return Required(f, "start", out.start, &LayoutReader::ReadPose) &&
            Required(f, "destination", out.destination, &LayoutReader::ReadBox);
+  }
+
+  // A mission's id names its object and keys its stored lock.
+  bool Id(td::JsonFields& f, std::string& out) { return f.RequiredString("id", out); }
+
+  bool Poses(const Json& v, const std::string& path, std::vector<Pose>& out) {
+    if (v.is_array() && (v.empty() || v.size() > TownLayout::MAX_CONVOY_CARS))
+      return Fail(path, "a list of 1 to " + std::to_string(TownLayout::MAX_CONVOY_CARS) + " poses");
+    return List(v, path, out, "poses", &LayoutReader::ReadPose);
+  }
+  bool Route(const Json& v, const std::string& path, std::vector<td::Vector3>& out) {
+    if (v.is_array() && v.empty()) return Fail(path, "a route of at least one point");
+    return Points(v, path, out);
+  }
+
+  bool ReadConvoy(const Json& v, const std::string& path, TownLayout::Convoy& out) {
+    if (!v.is_object())
+      return Fail(path, "a convoy, {\"id\": ..., \"start\": box, \"cars\": [pose, ...], \"route\": [[x, y, z], ...], \"destination\": box}");
+    td::JsonFields f = Fields(v, path);
+    return f.OnlyFields({"id", "start", "cars", "route", "destination"}) && Id(f, out.id) &&
+           Required(f, "start", out.start, &LayoutReader::ReadBox) && Required(f, "cars", out.cars, &LayoutReader::Poses) &&
+           Required(f, "route", out.route, &LayoutReader::Route) &&
+           Required(f, "destination", out.destination, &LayoutReader::ReadBox);
+  }
+
+  bool ReadPassengerRoute(const Json& v, const std::string& path, TownLayout::PassengerRoute& out) {
+    if (!v.is_object()) return Fail(path, "a passenger's route, {\"wait\": pose, \"walkTo\": [x, y, z], \"destination\": box}");
+    td::JsonFields f = Fields(v, path);
+    return f.OnlyFields({"wait", "walkTo", "destination"}) && Required(f, "wait", out.wait, &LayoutReader::ReadPose) &&
+           Required(f, "walkTo", out.walkTo, &LayoutReader::Point) &&
+           Required(f, "destination", out.destination, &LayoutReader::ReadBox);
+  }
+  bool PassengerRoutes(const Json& v, const std::string& path, std::vector<TownLayout::PassengerRoute>& out) {
+    if (v.is_array() && v.empty()) return Fail(path, "a list of at least one route");
+    return List(v, path, out, "routes", &LayoutReader::ReadPassengerRoute);
+  }
+
+  bool ReadPassengerRun(const Json& v, const std::string& path, TownLayout::PassengerRun& out) {
+    if (!v.is_object()) return Fail(path, "a passenger run, {\"id\": ..., \"firstRoute\": 0, \"routes\": [route, ...]}");
+    td::JsonFields f = Fields(v, path);
+    if (!f.OnlyFields({"id", "firstRoute", "routes"}) || !Id(f, out.id) ||
+        !Required(f, "routes", out.routes, &LayoutReader::PassengerRoutes))
+      return false;
+    const int last = static_cast<int>(out.routes.size()) - 1;
+    return f.Int("firstRoute", 0, last, out.firstRoute, "the index of one of the routes, 0 to " + std::to_string(last));
   }
 
   bool ReadRaceGate(const Json& v, const std::string& path, TownLayout::RaceGate& out) {
@@ -219,7 +270,7 @@ bool TownLayout::FromJson(const Json& j, TownLayout& out, std::string& error, st
   const bool ok =
       f.OnlyFields({"type", "groundSize", "roads", "houses", "singlePlayerSpawns", "multiplayerSpawns", "player",
                     "enableGasoline", "gasStations", "sirenPlaces", "indicatorZones", "missionMarkers", "races",
-                    "trafficPaths", "water", "pickUps"}) &&
+                    "trafficPaths", "water", "pickUps", "convoys", "passengerRuns"}) &&
       f.Number("groundSize", 1, MAX, read.groundSize, "a number of metres from 1 to " + std::to_string(static_cast<int>(MAX))) &&
       r.ListOf(f, "roads", read.roads, "roads", &LayoutReader::ReadRoad) && r.Member(f, "houses", read.houses, &LayoutReader::Boxes) &&
       r.Member(f, "singlePlayerSpawns", read.singlePlayerSpawns, &LayoutReader::Spawns<LevelScenes::SPAWN_POINT_COUNT>) &&
@@ -232,7 +283,9 @@ bool TownLayout::FromJson(const Json& j, TownLayout& out, std::string& error, st
       r.Member(f, "races", read.races, &LayoutReader::Races) &&
       r.ListOf(f, "trafficPaths", read.trafficPaths, "traffic paths", &LayoutReader::ReadTrafficPath) &&
       r.Member(f, "water", read.water, &LayoutReader::Boxes) &&
-      r.ListOf(f, "pickUps", read.pickUps, "pick-up spots", &LayoutReader::ReadPickUp);
+      r.ListOf(f, "pickUps", read.pickUps, "pick-up spots", &LayoutReader::ReadPickUp) &&
+      r.ListOf(f, "convoys", read.convoys, "convoys", &LayoutReader::ReadConvoy) &&
+      r.ListOf(f, "passengerRuns", read.passengerRuns, "passenger runs", &LayoutReader::ReadPassengerRun);
   if (!ok) return false;
   out = std::move(read);
   return true;

@@ -27,8 +27,21 @@
 //                                                         1 or more gates in driving order (a gate's
 //                                                         width across the road, the last gate the
 //                                                         finish line)
+//     "missionMarkers": [{"id": "delivery", "kind": "boxes", "seconds": 300,
+//                         "start": pose, "destination": box}],   a mission per marker (its id
+//                                                         names it and keys its lock); kind one of MISSION_KINDS
+//                                                         ("delivery" when left out), seconds
+//                                                         1 to 3600 (the kind's own when left
+//                                                         out); the goods (object, case,
+//                                                         boxes, the wheels' parked car) stand
+//                                                         beside the start marker
+//     "convoys": [{"id": "convoy", "start": box, "cars": [pose, ...],   1 to MAX_CONVOY_CARS
+//                  "route": [[x, y, z], ...], "destination": box}],      cars, leader first;
+//                                                         1 or more route points
+//     "passengerRuns": [{"id": "passenger", "firstRoute": 0,
+//                        "routes": [{"wait": pose, "walkTo": [x, y, z], "destination": box}]}],
+//                                                         1 or more routes, firstRoute among them
 //   and, read now and built by the builders that come with them:
-//     "missionMarkers": [{"id": "delivery", "start": pose, "destination": box}],
 //     "trafficPaths": [{"points": [[0, 0, 0], ...], "loop": true}],
 //     "water": [box],
 //     "pickUps": [{"kind": "fuel", "position": [0, 0.5, 10]}] }
@@ -79,10 +92,32 @@ struct TownLayout {
     Box box;
     BlinkerDirection direction = BlinkerDirection::RIGHT;
   };
+  // The kinds a mission marker may name; the first is the default.
+  static constexpr std::array<const char*, 6> MISSION_KINDS = {"delivery", "object", "case", "boxes", "wheels", "freight"};
+  static constexpr size_t MAX_CONVOY_CARS = 8;
   struct MissionMarker {
     std::string id;
+    std::string kind = MISSION_KINDS[0];
+    float seconds = 0;  // the countdown; 0: the kind's own
     Pose start;
     Box destination;
+  };
+  struct Convoy {
+    std::string id;
+    Box start;                        // the zone that offers the escort
+    std::vector<Pose> cars;           // the column, leader first
+    std::vector<td::Vector3> route;   // the leader's way to the destination
+    Box destination;
+  };
+  struct PassengerRoute {
+    Pose wait;           // where she waits (the start zone is there)
+    td::Vector3 walkTo;  // where she walks after the ride
+    Box destination;
+  };
+  struct PassengerRun {
+    std::string id;
+    int firstRoute = 0;  // the route of the first run ever
+    std::vector<PassengerRoute> routes;
   };
   struct RaceGate {
     Pose pose;
@@ -116,6 +151,8 @@ struct TownLayout {
   std::vector<td::Vector3> sirenPlaces;
   std::vector<IndicatorZone> indicatorZones;
   std::vector<MissionMarker> missionMarkers;
+  std::vector<Convoy> convoys;
+  std::vector<PassengerRun> passengerRuns;
   std::vector<Race> races;
   std::vector<TrafficPath> trafficPaths;
   std::vector<Box> water;

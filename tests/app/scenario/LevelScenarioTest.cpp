@@ -95,7 +95,7 @@ TEST(LevelScenario, TheMapPansZoomsAndTheRouteArrowMeasuresToAStation) {
     {"tap": [1085, 165], "comment": "Zoom out"},
     {"run_seconds": 0.5},
     {"expect": {"component": "GPSNavigator", "property": "ZoomFactor", "equals": 9}},
-    {"expect": {"component": "GPSNavigator", "property": "mapObjectCount", "equals": 3}, "comment": "two gas stations and the start of the race"},
+    {"expect": {"component": "GPSNavigator", "property": "mapObjectCount", "equals": 11}, "comment": "two gas stations, the start of the race and the eight mission starts"},
     {"tap": [1085, 625], "comment": "Close"},
     {"expect": {"active": "CommonCanvas/GPSMap", "equals": false}},
     {"expect": {"active": "CommonCanvas/CarUI/RouteArrow/Arrow", "equals": false}},

@@ -173,6 +173,20 @@ TEST(LevelTownFile, AnUnusableLayoutIsOneErrorAndTheLevelOpensOnBareGround) {
        "   \"layouts\": [[{\"pose\": {\"position\": [0, 0, 9]}, \"width\": 9}]]}]}",
        "Resource FILE is not a valid TownLayout at line 4, column 12: races[1].name must be a name no other race of the "
        "town has"},
+      {"unknown mission kind",
+       "{\"type\": \"TownLayout\", \"missionMarkers\": [\n"
+       "  {\"id\": \"m\", \"kind\": \"taxi\", \"start\": {\"position\": [0, 0, 0]}, \"destination\": {\"centre\": [0, 1, 9], \"size\": [4, 2, 4]}}]}",
+       "Resource FILE is not a valid TownLayout at line 2, column 23: missionMarkers[0].kind must be one of "
+       "\"delivery\", \"object\", \"case\", \"boxes\", \"wheels\", \"freight\""},
+      {"convoy without cars",
+       "{\"type\": \"TownLayout\", \"convoys\": [{\"id\": \"c\", \"start\": {\"centre\": [0, 1, 0], \"size\": [4, 2, 4]},\n"
+       "  \"cars\": [], \"route\": [[0, 0, 9]], \"destination\": {\"centre\": [0, 1, 9], \"size\": [4, 2, 4]}}]}",
+       "Resource FILE is not a valid TownLayout at line 2, column 11: convoys[0].cars must be a list of 1 to 8 poses"},
+      {"passenger's first route outside her routes",
+       "{\"type\": \"TownLayout\", \"passengerRuns\": [{\"id\": \"p\", \"firstRoute\": 1,\n"
+       "  \"routes\": [{\"wait\": {\"position\": [0, 0, 0]}, \"walkTo\": [4, 0, 9], \"destination\": {\"centre\": [0, 1, 9], \"size\": [4, 2, 4]}}]}]}",
+       "Resource FILE is not a valid TownLayout at line 1, column 68: passengerRuns[0].firstRoute must be the index of "
+       "one of the routes, 0 to 0"},
       {"malformed", "{\"type\": \"TownLayout\",\n \"roads\": [,]}", "Resource FILE is malformed at line 2, column 12"},
       {"missing", nullptr, "The town layout FILE is missing"},
   };

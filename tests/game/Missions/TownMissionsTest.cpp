@@ -1,13 +1,21 @@
-// The towns' missions: a delivery per mission marker of the town file, under the
-// single-player content (so none in a multiplayer room), placed on a road clear of the
-// gas stations and siren places, and a run that ends by its countdown.
+// The towns' missions: a mission of every family from the town file, under the
+// single-player content (so none in a multiplayer room), offered on the maps, placed on a
+// road clear of the gas stations and siren places, and a run that ends by its countdown.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/Missions/BoxesMission.h"
 #include "game/Missions/DeliveryMission.h"
+#include "game/Missions/FreightMissionController.h"
+#include "game/Missions/GirlMission.h"
+#include "game/Missions/ObjectTransportationMission.h"
+#include "game/Missions/TupleMissionController.h"
+#include "game/Missions/WheelsMission.h"
+#include "game/Navigation/MapProjectable.h"
 #include "game/Missions/MissionManager.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/PlayerMoney.h"
@@ -32,7 +40,26 @@ bool OnARoad(const TownLayout& town, td::Vector3 p) {
 
 float Across(td::Vector3 a, td::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-TEST(TownMissions, EachTownOffersADeliveryPerMarkerInSinglePlayerOnly) {
+// Every place a mission of the town asks the player to drive to.
+std::vector<td::Vector3> MissionPlaces(const TownLayout& town) {
+  std::vector<td::Vector3> places;
+  for (const TownLayout::MissionMarker& m : town.missionMarkers) {
+    places.push_back(m.start.position);
+    places.push_back(m.destination.centre);
+  }
+  for (const TownLayout::Convoy& c : town.convoys) {
+    places.push_back(c.start.centre);
+    places.push_back(c.destination.centre);
+  }
+  for (const TownLayout::PassengerRun& run : town.passengerRuns)
+    for (const TownLayout::PassengerRoute& r : run.routes) {
+      places.push_back(r.wait.position);
+      places.push_back(r.destination.centre);
+    }
+  return places;
+}
+
+TEST(TownMissions, EachTownOffersEveryFamilyOnItsRoadsInSinglePlayerOnly) {
   struct Case {
     TarnScene level;
     const char* town;
@@ -45,34 +72,41 @@ TEST(TownMissions, EachTownOffersADeliveryPerMarkerInSinglePlayerOnly) {
       g.OpenLevel(c.level, type);
       g.Frames(1);
       const auto town = TownLayout::Of(g.app, c.town);
-      ASSERT_FALSE(town->missionMarkers.empty());
-      const auto deliveries = g.app.FindObjectsOfType<DeliveryMission>();
+      const auto missions = g.app.FindObjectsOfType<Mission>();
+      const auto convoys = g.app.FindObjectsOfType<TupleMissionController>();
       if (type == GameType::MULTIPLAYER_FREE_RIDE) {
-        EXPECT_TRUE(deliveries.empty());
+        EXPECT_TRUE(missions.empty());
+        EXPECT_TRUE(convoys.empty());
         continue;
       }
+      EXPECT_EQ(g.app.FindObjectsOfType<DeliveryMission>().size(), 1u);
+      EXPECT_EQ(g.app.FindObjectsOfType<CaseTransportationMission>().size(), 1u);
+      // The case kind is an object kind too.
+      EXPECT_EQ(g.app.FindObjectsOfType<ObjectTransportationMission>().size(), 2u);
+      EXPECT_EQ(g.app.FindObjectsOfType<BoxesMission>().size(), 1u);
+      EXPECT_EQ(g.app.FindObjectsOfType<WheelsMission>().size(), 1u);
+      EXPECT_EQ(g.app.FindObjectsOfType<FreightMissionController>().size(), 1u);
+      EXPECT_EQ(g.app.FindObjectsOfType<GirlMission>().size(), 1u);
+      ASSERT_EQ(convoys.size(), 1u);
+      EXPECT_EQ(convoys[0]->cars.size(), town->convoys[0].cars.size());
+
       auto* manager = g.app.FindObjectOfType<MissionManager>();
       ASSERT_NE(manager, nullptr);
-      EXPECT_EQ(manager->missions.size(), town->missionMarkers.size());
-      ASSERT_EQ(deliveries.size(), town->missionMarkers.size());
-      for (size_t i = 0; i < deliveries.size(); ++i) {
-        const TownLayout::MissionMarker& marker = town->missionMarkers[i];
-        DeliveryMission& d = *deliveries[i];
-        SCOPED_TRACE(marker.id);
-        EXPECT_EQ(d.gameObject()->GetName(), marker.id);
-        EXPECT_EQ(d.GetState(), Mission::State::AVAILABLE);
-        EXPECT_TRUE(g.app.FindObjectByName("StartMarker")->IsActiveInHierarchy());
-        EXPECT_FALSE(d.destination->IsActiveSelf());
-        EXPECT_TRUE(OnARoad(*town, marker.start.position));
-        EXPECT_TRUE(OnARoad(*town, marker.destination.centre));
-        for (td::Vector3 place : town->gasStations) {
-          EXPECT_GT(Across(place, marker.start.position), CLEARANCE);
-          EXPECT_GT(Across(place, marker.destination.centre), CLEARANCE);
-        }
-        for (td::Vector3 place : town->sirenPlaces) {
-          EXPECT_GT(Across(place, marker.start.position), CLEARANCE);
-          EXPECT_GT(Across(place, marker.destination.centre), CLEARANCE);
-        }
+      EXPECT_EQ(manager->missions.size(), missions.size());
+      for (Mission* m : missions) {
+        SCOPED_TRACE(m->gameObject()->GetName());
+        EXPECT_EQ(m->GetState(), Mission::State::AVAILABLE);
+        EXPECT_DOUBLE_EQ(m->lockMinutesAfterComplete, 30);
+        td::Transform* start = m->transform()->Find("StartMarker");
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(start->gameObject()->IsActiveInHierarchy());
+        EXPECT_NE(start->gameObject()->GetComponent<MapProjectable>(), nullptr);
+      }
+      for (td::Vector3 place : MissionPlaces(*town)) {
+        SCOPED_TRACE(testing::Message() << place.x << ", " << place.z);
+        EXPECT_TRUE(OnARoad(*town, place));
+        for (td::Vector3 station : town->gasStations) EXPECT_GT(Across(station, place), CLEARANCE);
+        for (td::Vector3 siren : town->sirenPlaces) EXPECT_GT(Across(siren, place), CLEARANCE);
       }
     }
   }
