@@ -1,5 +1,6 @@
 #include "game/scenes/LevelSections.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -7,6 +8,7 @@
 #include "game/Level/GuiController3.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/PlayerMoney.h"
+#include "game/scenes/SoundRecipes.h"
 #include "game/UI/ScreenKit.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarDashboard.h"
@@ -20,7 +22,13 @@ void BuildHudDashboard(const HudParts& hud) {
   GameObject* carUi = hud.carUi;
 
   // The balance, shown while driving.
-  ui.MoneyLabel(carUi, "MoneyLabel", {1000, 660, 260, 40}, *hud.main.AddComponent<PlayerMoney>());
+  // The money sound plays from the balance's own source.
+  auto* coin = hud.main.AddComponent<td::AudioSource>();
+  coin->playOnAwake = false;
+  coin->SetClip(SoundRecipes::Coin());
+  auto* money = hud.main.AddComponent<PlayerMoney>();
+  money->withSound = true;
+  ui.MoneyLabel(carUi, "MoneyLabel", {1000, 660, 260, 40}, *money);
 
   // Dashboard of the vehicle package: shown and bound when the player gets in.
   GameObject* dashboard = ui.Panel(carUi, "Dashboard", {490, 20, 300, 80}, td::Color(0, 0, 0, 0.5f));
