@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -14,10 +17,6 @@ namespace {
 
 constexpr double TAU = 2 * std::numbers::pi;
 using Samples = std::vector<float>;
-
-std::shared_ptr<const td::AudioClip> Make(const char* name, float seconds, td::AudioClip::SampleMaker make) {
-  return td::AudioClip::Synthesised(name, seconds, SoundRecipes::FREQUENCY, std::move(make));
-}
 
 // A soft edge at both ends so a one-shot starts and stops without a click.
 void FadeEnds(Samples& s, int rate, double seconds = 0.005) {
@@ -100,127 +99,94 @@ Samples Music(int rate, int64_t frames, double beatSeconds, const std::vector<st
   return s;
 }
 
-template <class Build>
-std::shared_ptr<const td::AudioClip> Once(std::shared_ptr<const td::AudioClip>& slot, Build build) {
-  if (!slot) slot = build();
-  return slot;
+// Each clip once per process, shared by every source and scene that plays it.
+std::shared_ptr<const td::AudioClip> Clip(const char* name, float seconds, Samples (*make)(int, int64_t)) {
+  static std::map<std::string, std::shared_ptr<const td::AudioClip>, std::less<>> made;
+  auto& clip = made[name];
+  if (!clip) clip = td::AudioClip::Synthesised(name, seconds, SoundRecipes::FREQUENCY, make);
+  return clip;
+}
+
+// 400 and 500 Hz: whole cycles in HORN_SECONDS, so a held horn loops seamlessly.
+Samples HornSamples(int rate, int64_t frames) {
+  Samples a = Sweep(rate, frames, [](double) { return 400.0; }, 0.35f);
+  Samples b = Sweep(rate, frames, [](double) { return 500.0; }, 0.3f);
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] += b[i];
+  return a;
+}
+
+Samples SirenLoopSamples(int rate, int64_t frames) {
+  return Sweep(rate, frames, [](double t) { return 750.0 - 300.0 * std::cos(TAU * t / 2.0); }, 0.45f);
+}
+
+Samples SirenHornSamples(int rate, int64_t frames) {
+  return Sweep(rate, frames, [](double t) { return 800.0 - 350.0 * std::cos(TAU * t / 0.25); }, 0.45f);
+}
+
+// 50 Hz with falling harmonics and a firing pulse at 25 Hz: whole cycles in one second.
+Samples EngineSamples(int rate, int64_t frames) {
+  Samples s(static_cast<std::size_t>(frames));
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    double v = 0;
+    for (int k = 1; k <= 8; ++k) v += std::sin(TAU * 50 * k * t + k) / k;
+    v *= 0.75 + 0.25 * std::sin(TAU * 25 * t);
+    s[i] = static_cast<float>(0.22 * v);
+  }
+  return s;
+}
+
+Samples TickSamples(int rate, int64_t frames) {
+  Samples s(static_cast<std::size_t>(frames));
+  uint32_t noise = 12345;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    noise = noise * 1664525u + 1013904223u;
+    const double n = static_cast<double>(noise >> 8) / (1 << 24) * 2 - 1;
+    s[i] = static_cast<float>(std::exp(-t * 160) * (0.5 * std::sin(TAU * 2200 * t) + 0.3 * n));
+  }
+  return s;
+}
+
+Samples CoinSamples(int rate, int64_t frames) {
+  Samples s(static_cast<std::size_t>(frames));
+  AddPluck(s, rate, 0.0, 0.08, 83, 0.4f);   // B5
+  AddPluck(s, rate, 0.08, 0.37, 88, 0.4f);  // E6
+  FadeEnds(s, rate);
+  return s;
+}
+
+Samples FuelWarningSamples(int rate, int64_t frames) {
+  Samples s(static_cast<std::size_t>(frames));
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const bool on = std::fmod(t, 0.3) < 0.18;  // two beeps
+    s[i] = on ? static_cast<float>(0.3 * std::sin(TAU * 880 * t)) : 0.0f;
+  }
+  FadeEnds(s, rate);
+  return s;
+}
+
+// C, A minor, F, G at 120 beats a minute: an eight-second phrase.
+Samples TownThemeSamples(int rate, int64_t frames) {
+  return Music(rate, frames, 0.5, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}});
+}
+
+// A minor, F, C, G at 96 beats a minute: a ten-second phrase.
+Samples NightDriveSamples(int rate, int64_t frames) {
+  return Music(rate, frames, 0.625, {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}});
 }
 
 }  // namespace
 
-std::shared_ptr<const td::AudioClip> SoundRecipes::Horn() {
-  static std::shared_ptr<const td::AudioClip> clip;
-  // 400 and 500 Hz: whole cycles in HORN_SECONDS, so a held horn loops seamlessly.
-  return Once(clip, [] {
-    return Make("Horn", HORN_SECONDS, [](int rate, int64_t frames) {
-      Samples a = Sweep(rate, frames, [](double) { return 400.0; }, 0.35f);
-      Samples b = Sweep(rate, frames, [](double) { return 500.0; }, 0.3f);
-      for (std::size_t i = 0; i < a.size(); ++i) a[i] += b[i];
-      return a;
-    });
-  });
-}
-
-std::shared_ptr<const td::AudioClip> SoundRecipes::SirenLoop() {
-  static std::shared_ptr<const td::AudioClip> clip;
-  return Once(clip, [] {
-    return Make("SirenLoop", 2.0f, [](int rate, int64_t frames) {
-      return Sweep(rate, frames, [](double t) { return 750.0 - 300.0 * std::cos(TAU * t / 2.0); }, 0.45f);
-    });
-  });
-}
-
-std::shared_ptr<const td::AudioClip> SoundRecipes::SirenHorn() {
-  static std::shared_ptr<const td::AudioClip> clip;
-  return Once(clip, [] {
-    return Make("SirenHorn", 1.5f, [](int rate, int64_t frames) {
-      return Sweep(rate, frames, [](double t) { return 800.0 - 350.0 * std::cos(TAU * t / 0.25); }, 0.45f);
-    });
-  });
-}
-
-std::shared_ptr<const td::AudioClip> SoundRecipes::EngineLoop() {
-  static std::shared_ptr<const td::AudioClip> clip;
-  // 50 Hz with falling harmonics and a firing pulse at 25 Hz: whole cycles in one second.
-  return Once(clip, [] {
-    return Make("EngineLoop", 1.0f, [](int rate, int64_t frames) {
-      Samples s(static_cast<std::size_t>(frames));
-      for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        double v = 0;
-        for (int k = 1; k <= 8; ++k) v += std::sin(TAU * 50 * k * t + k) / k;
-        v *= 0.75 + 0.25 * std::sin(TAU * 25 * t);
-        s[i] = static_cast<float>(0.22 * v);
-      }
-      return s;
-    });
-  });
-}
-
-std::shared_ptr<const td::AudioClip> SoundRecipes::IndicatorTick() {
-  static std::shared_ptr<const td::AudioClip> clip;
-  return Once(clip, [] {
-    return Make("IndicatorTick", 0.04f, [](int rate, int64_t frames) {
-      Samples s(static_cast<std::size_t>(frames));
-      uint32_t noise = 12345;
-      for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        noise = noise * 1664525u + 1013904223u;
-        const double n = static_cast<double>(noise >> 8) / (1 << 24) * 2 - 1;
-        s[i] = static_cast<float>(std::exp(-t * 160) * (0.5 * std::sin(TAU * 2200 * t) + 0.3 * n));
-      }
-      return s;
-    });
-  });
-}
-
-std::shared_ptr<const td::AudioClip> SoundRecipes::Coin() {
-  static std::shared_ptr<const td::AudioClip> clip;
-  return Once(clip, [] {
-    return Make("Coin", 0.45f, [](int rate, int64_t frames) {
-      Samples s(static_cast<std::size_t>(frames));
-      AddPluck(s, rate, 0.0, 0.08, 83, 0.4f);   // B5
-      AddPluck(s, rate, 0.08, 0.37, 88, 0.4f);  // E6
-      FadeEnds(s, rate);
-      return s;
-    });
-  });
-}
-
-std::shared_ptr<const td::AudioClip> SoundRecipes::FuelWarning() {
-  static std::shared_ptr<const td::AudioClip> clip;
-  return Once(clip, [] {
-    return Make("FuelWarning", 0.6f, [](int rate, int64_t frames) {
-      Samples s(static_cast<std::size_t>(frames));
-      for (std::size_t i = 0; i < s.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const bool on = std::fmod(t, 0.3) < 0.18;  // two beeps
-        s[i] = on ? static_cast<float>(0.3 * std::sin(TAU * 880 * t)) : 0.0f;
-      }
-      FadeEnds(s, rate);
-      return s;
-    });
-  });
-}
-
-std::shared_ptr<const td::AudioClip> SoundRecipes::TownTheme() {
-  static std::shared_ptr<const td::AudioClip> clip;
-  // C, A minor, F, G at 120 beats a minute: an eight-second phrase.
-  return Once(clip, [] {
-    return Make("TownTheme", 120, [](int rate, int64_t frames) {
-      return Music(rate, frames, 0.5, {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}});
-    });
-  });
-}
-
-std::shared_ptr<const td::AudioClip> SoundRecipes::NightDrive() {
-  static std::shared_ptr<const td::AudioClip> clip;
-  // A minor, F, C, G at 96 beats a minute: a ten-second phrase.
-  return Once(clip, [] {
-    return Make("NightDrive", 150, [](int rate, int64_t frames) {
-      return Music(rate, frames, 0.625, {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}});
-    });
-  });
-}
+std::shared_ptr<const td::AudioClip> SoundRecipes::Horn() { return Clip("Horn", HORN_SECONDS, HornSamples); }
+std::shared_ptr<const td::AudioClip> SoundRecipes::SirenLoop() { return Clip("SirenLoop", 2.0f, SirenLoopSamples); }
+std::shared_ptr<const td::AudioClip> SoundRecipes::SirenHorn() { return Clip("SirenHorn", 1.5f, SirenHornSamples); }
+std::shared_ptr<const td::AudioClip> SoundRecipes::EngineLoop() { return Clip("EngineLoop", 1.0f, EngineSamples); }
+std::shared_ptr<const td::AudioClip> SoundRecipes::IndicatorTick() { return Clip("IndicatorTick", 0.04f, TickSamples); }
+std::shared_ptr<const td::AudioClip> SoundRecipes::Coin() { return Clip("Coin", 0.45f, CoinSamples); }
+std::shared_ptr<const td::AudioClip> SoundRecipes::FuelWarning() { return Clip("FuelWarning", 0.6f, FuelWarningSamples); }
+std::shared_ptr<const td::AudioClip> SoundRecipes::TownTheme() { return Clip("TownTheme", 120, TownThemeSamples); }
+std::shared_ptr<const td::AudioClip> SoundRecipes::NightDrive() { return Clip("NightDrive", 150, NightDriveSamples); }
 
 }  // namespace game
