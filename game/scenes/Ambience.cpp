@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "game/scenes/SoundRecipes.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -26,6 +25,7 @@
 #include "game/Environment/TVImageChanger.h"
 #include "game/Multiplayer/NetworkObject.h"
 #include "game/UI/WorldKit.h"
+#include "game/scenes/SoundRecipes.h"
 #include "platform/network/NetworkView.h"
 
 namespace game {

@@ -1,6 +1,5 @@
 #include "game/scenes/CarRecipes.h"
 
-#include "game/scenes/SoundRecipes.h"
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,6 +42,7 @@
 #include "game/UI/WorldKit.h"
 #include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarPrefabs.h"
+#include "game/scenes/SoundRecipes.h"
 #include "platform/vehicle/CarAudio.h"
 #include "platform/vehicle/CarBuilder.h"
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "game/scenes/SoundRecipes.h"
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +16,7 @@
 #include "game/scenes/Ambience.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelSections.h"
+#include "game/scenes/SoundRecipes.h"
 #include "game/scenes/TownBuilder.h"
 #include "game/scenes/TownLayout.h"
 #include "platform/vehicle/CarCamera.h"
