@@ -1,6 +1,5 @@
 #include "game/scenes/LevelSections.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -22,10 +21,7 @@ void BuildHudDashboard(const HudParts& hud) {
   GameObject* carUi = hud.carUi;
 
   // The balance, shown while driving.
-  // The money sound plays from the balance's own source.
-  auto* coin = hud.main.AddComponent<td::AudioSource>();
-  coin->playOnAwake = false;
-  coin->SetClip(SoundRecipes::Coin());
+  SoundRecipes::AddMoneySound(hud.main);
   auto* money = hud.main.AddComponent<PlayerMoney>();
   money->withSound = true;
   ui.MoneyLabel(carUi, "MoneyLabel", {1000, 660, 260, 40}, *money);

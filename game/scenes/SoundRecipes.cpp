@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 
 namespace game {
 
@@ -188,5 +190,12 @@ std::shared_ptr<const td::AudioClip> SoundRecipes::Coin() { return Clip("Coin", 
 std::shared_ptr<const td::AudioClip> SoundRecipes::FuelWarning() { return Clip("FuelWarning", 0.6f, FuelWarningSamples); }
 std::shared_ptr<const td::AudioClip> SoundRecipes::TownTheme() { return Clip("TownTheme", 120, TownThemeSamples); }
 std::shared_ptr<const td::AudioClip> SoundRecipes::NightDrive() { return Clip("NightDrive", 150, NightDriveSamples); }
+
+td::AudioSource* SoundRecipes::AddMoneySound(td::GameObject& money) {
+  auto* source = money.AddComponent<td::AudioSource>();
+  source->playOnAwake = false;
+  source->SetClip(Coin());
+  return source;
+}
 
 }  // namespace game

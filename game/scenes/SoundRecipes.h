@@ -16,6 +16,8 @@
 
 namespace td {
 class AudioClip;
+class AudioSource;
+class GameObject;
 }
 
 namespace game {
@@ -35,6 +37,10 @@ struct SoundRecipes {
   static std::shared_ptr<const td::AudioClip> FuelWarning();
   static std::shared_ptr<const td::AudioClip> TownTheme();
   static std::shared_ptr<const td::AudioClip> NightDrive();
+
+  // The money sound's source on the object of a scene's PlayerMoney (which takes the first
+  // source on its object): Coin, not playing on wake.
+  static td::AudioSource* AddMoneySound(td::GameObject& money);
 };
 
 }  // namespace game
