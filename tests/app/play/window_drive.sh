@@ -45,6 +45,12 @@ xvfb_pid=$!
 read -r display <"$work/displayfd" || fail "Xvfb gave no display"
 export DISPLAY=":$display"
 
+# Under the sanitizers the window's process is not checked for leaks: SDL's display and
+# desktop-bus libraries, loaded at run time, keep blocks of their own to the end (the
+# headless tests check the game's code for leaks).
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export ASAN_OPTIONS
+
 # Where the menu puts its Free ride button: "[x 540, y 340, w 200, h 60]", from the bottom left.
 rect=$("$runner_bin" --describe-scene Menu | sed -n 's/.*MenuPanel\/BtnFreeRide \[x \([0-9.]*\), y \([0-9.]*\), w \([0-9.]*\), h \([0-9.]*\)\].*/\1 \2 \3 \4/p')
 [ -n "$rect" ] || fail "the menu has no Free ride button"
