@@ -1,10 +1,11 @@
 #!/bin/sh
 # towndrive-play on a virtual display, driven as a player drives it: the Free ride button of
 # the menu is clicked (where the menu's own description puts it), the arrow keys accelerate
-# and steer, F12 takes a screenshot. Passes when the screenshot shows the town (not dark,
+# and steer, H sounds the horn, F12 takes a screenshot. Passes when the screenshot shows the town (not dark,
 # not one colour), the session's recording holds the keys and, replayed by the headless
-# runner, turns the player's car (a car turns only by moving), and the window had its sound
-# on SDL's dummy device. Before that, a window without any sound device opens all the same
+# runner, turns the player's car (a car turns only by moving), and the sound the window
+# played (SDL's disk driver writes it to a file) has the horn for as long as H was held and
+# not after. Before that, a window without any sound device opens all the same
 # and says so in one line. Skipped (exit 77) where Xvfb or xdotool is not installed.
 #   window_drive.sh PLAY RUNNER
 set -u
@@ -69,7 +70,7 @@ play_pid=
 [ "$(grep -c 'No sound device' "$work/play.log")" = 1 ] || fail "no single line says there is no sound device"
 mv "$work/play.log" "$work/silent.log"
 
-SDL_AUDIODRIVER=dummy "$play_bin" --profile "$work/profile" --log "$work/play.log" --record "$work/session.json" \
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" "$play_bin" --profile "$work/profile" --log "$work/play.log" --record "$work/session.json" \
   >"$work/play-out.log" 2>&1 &
 play_pid=$!
 wait_for_log 'Window open' || fail "no window opened"
@@ -94,6 +95,10 @@ sleep 1.5
 xdotool keyup --window "$window" Right
 xdotool keyup --window "$window" Up
 sleep 0.5
+xdotool keydown --window "$window" h
+sleep 1
+xdotool keyup --window "$window" h
+sleep 1.5
 xdotool key --window "$window" F12
 wait_for_log 'Screenshot written' 10 || fail "F12 wrote no screenshot"
 # SDL turns SIGTERM into the window's quit: the session is recorded on the way out.
@@ -101,7 +106,9 @@ kill -TERM "$play_pid"
 wait "$play_pid" || fail "towndrive-play failed"
 play_pid=
 
-grep -q 'Sound out: dummy' "$work/play.log" || fail "the window did not open the sound device"
+rate=$(sed -n 's/.*Sound out: disk, \([0-9]*\) Hz.*/\1/p' "$work/play.log")
+[ -n "$rate" ] || fail "the window did not open the sound device"
+python3 "$here/horn_check.py" "$work/sound.raw" "$rate" 1 || fail "the horn was not heard as it was held"
 shot=$(sed -n 's/.*Screenshot written: //p' "$work/play.log" | head -1)
 python3 "$here/picture_check.py" "$shot" || fail "the screenshot does not show the town"
 grep -q '"key_down":"UpArrow"' "$work/session.json" && grep -q '"key_down":"RightArrow"' "$work/session.json" ||
