@@ -36,8 +36,10 @@ SdlAudioOutput::~SdlAudioOutput() {
 void SdlAudioOutput::Write(const float* samples, int frames) {
   if (frames <= 0) return;
   const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(format_.channels);
-  if (!primed_) {
-    primed_ = true;
+  // At the start, and again after the device ran dry (a stalled frame), a cushion of
+  // silence first: without it every later unevenness of the frames would be a gap.
+  const Uint32 before = SDL_GetQueuedAudioSize(device_);
+  if (before == 0) {
     std::vector<float> silence(static_cast<std::size_t>(PRIME_SECONDS * format_.frequency) * format_.channels, 0.0f);
     SDL_QueueAudio(device_, silence.data(), static_cast<Uint32>(silence.size() * sizeof(float)));
   }

@@ -4,8 +4,9 @@
 //
 // Open() initialises SDL's audio on its own (no window is needed: tests open it with SDL's
 // "disk" or "dummy" driver) and returns null with the reason when no device can be had.
-// Latency stays bounded: the first block is preceded by PRIME_SECONDS of silence, which
-// absorbs the unevenness of frame times, and a block that finds more than MAX_QUEUED_SECONDS
+// Latency stays bounded: a block that finds the queue empty (the first, or one after a
+// stalled frame) is preceded by PRIME_SECONDS of silence, which absorbs the unevenness of
+// frame times, and a block that finds more than MAX_QUEUED_SECONDS
 // queued is dropped (the game ran ahead of the device) instead of letting the delay grow.
 
 #include <SDL2/SDL.h>
@@ -40,7 +41,6 @@ class SdlAudioOutput final : public AudioOutput {
 
   SDL_AudioDeviceID device_;
   MixFormat format_;
-  bool primed_ = false;
 };
 
 }  // namespace td::play
