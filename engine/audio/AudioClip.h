@@ -57,8 +57,6 @@ class AudioClip {
   int GetChannels() const { return channels_; }
   // Samples per channel: length × frequency, rounded.
   int64_t GetSamples() const;
-  // Whether the clip has sound to mix (made now or on first use).
-  bool HasSampleData() const { return static_cast<bool>(make_) || !samples_.empty(); }
   // GetSamples() × GetChannels() values, interleaved; empty for a clip without sample data.
   const std::vector<float>& Samples() const;
 
