@@ -2,7 +2,8 @@
 // the headless runner does and runs it in real time, one frame per display refresh at a
 // fixed frame time of one refresh, drawn by the software front end. Keys go to the engine's
 // keyboard input, the mouse is the pointer, the wheel a two-finger zoom; every input goes
-// through the session recorder, which writes the session as a scenario with --record.
+// through the session recorder, which writes the session as a scenario with --record. The
+// game's sound goes to the default SDL audio device (SDL_AUDIODRIVER picks the driver).
 
 #include <SDL2/SDL.h>
 
@@ -17,10 +18,12 @@
 
 #include "app/draw/SoftwareFrontEnd.h"
 #include "app/play/PlayOptions.h"
+#include "app/play/SdlAudioOutput.h"
 #include "app/play/SdlKeys.h"
 #include "app/play/SessionRecorder.h"
 #include "app/play/WheelPinch.h"
 #include "app/runner/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
@@ -115,6 +118,15 @@ int main(int argc, char** argv) {
   // Input fields read the engine's keys (letters, shift, Backspace, Return), as on a
   // desktop; SDL's own text input would type every letter twice.
   SDL_StopTextInput();
+
+  // Sound when there is a device; without one the window plays on silently.
+  std::string noSound;
+  if (auto sound = play::SdlAudioOutput::Open(noSound)) {
+    app.GetLog().Info("Sound out: " + sound->Describe());
+    app.GetService<AudioSystem>().SetOutput(std::move(sound));
+  } else {
+    app.GetLog().Warning("No sound device (" + noSound + "): playing on without sound");
+  }
 
   game::Boot(app);
   if (!app.SceneTable().empty()) app.LoadSceneNow(app.SceneTable().front().buildIndex);
@@ -225,6 +237,7 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
   }
+  app.GetService<AudioSystem>().SetOutput(nullptr);
   if (texture) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

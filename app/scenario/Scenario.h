@@ -86,8 +86,16 @@ struct ExpectOpponent {
   double tolerance;
   std::optional<bool> exists;
 };
+// What the player hears: whether a clip of that name sounds now (a source plays it, as its
+// clip or a one-shot, at a volume above 0, not held by the listener pause), or how many
+// times it was started in this run.
+struct ExpectSound {
+  std::string clip;
+  std::optional<bool> audible;
+  std::optional<int> started;
+};
 using Expectation = std::variant<ExpectScene, ExpectPref, ExpectLog, ExpectProperty, ExpectActive, ExpectShared,
-                                 ExpectMaterial, ExpectOpponent>;
+                                 ExpectMaterial, ExpectOpponent, ExpectSound>;
 struct Expect { Expectation what; };
 
 using Action = std::variant<RunSeconds, RunFrames, UntilScene, UntilLog, Call, Send, Key, HoldKey, Tap, Press, Drag,

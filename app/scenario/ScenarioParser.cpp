@@ -273,10 +273,31 @@ bool ParseExpectOpponent(Fields& body, Expectation& out, std::string& summary) {
   return true;
 }
 
+bool ParseExpectSound(Fields& body, Expectation& out, std::string& summary) {
+  ExpectSound e;
+  if (!body.OnlyFields({"sound", "audible", "started"}) || !body.NonEmptyString("sound", e.clip)) return false;
+  const bool audible = body.Find("audible") != nullptr, started = body.Find("started") != nullptr;
+  if (audible == started) return body.FailHere("give exactly one of \"audible\" (true or false) or \"started\" (a count)");
+  if (audible) {
+    bool value = false;
+    if (!body.Bool("audible", value)) return false;
+    e.audible = value;
+    summary = "sound " + Quote(e.clip) + (value ? " audible" : " silent");
+  } else {
+    int count = 0;
+    if (!body.Int("started", 0, 1 << 20, count)) return false;
+    e.started = count;
+    summary = "sound " + Quote(e.clip) + " started " + std::to_string(count) + " time(s)";
+  }
+  out = e;
+  return true;
+}
+
 const ExpectKind EXPECT_KINDS[] = {
     {"scene", ParseExpectScene},         {"pref", ParseExpectPref},         {"log_contains", ParseExpectLog<true>},
     {"log_lacks", ParseExpectLog<false>}, {"component", ParseExpectProperty}, {"active", ParseExpectActive},
     {"shared", ParseExpectShared},       {"material", ParseExpectMaterial}, {"opponent", ParseExpectOpponent},
+    {"sound", ParseExpectSound},
 };
 
 // "\"a\", \"b\" or \"c\"" of a table's keys.

@@ -8,6 +8,8 @@
 
 #include "app/scenario/ScenarioText.h"
 #include "app/scenario/Suggestions.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -381,6 +383,35 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Peer& a) 
   return std::nullopt;
 }
 
+std::optional<ScenarioRunner::Failure> ScenarioRunner::CheckSound(const ExpectSound& e) {
+  const AudioSystem& audio = app_.GetService<AudioSystem>();
+  if (e.started) {
+    const std::size_t count = audio.PlayCount(e.clip);
+    found_ = "sound " + Quote(e.clip) + " started " + std::to_string(count) + " time(s)";
+    if (count == static_cast<std::size_t>(*e.started)) return std::nullopt;
+    return Failure{"expected sound " + Quote(e.clip) + " started " + std::to_string(*e.started) + " time(s), found " +
+                   std::to_string(count)};
+  }
+  std::vector<std::string> heard;
+  bool audible = false;
+  for (const AudioSource* s : audio.PlayingSources()) {
+    if (s->EffectiveVolume() <= 0) continue;
+    std::vector<const AudioClip*> clips;
+    if (s->IsClipPlaying() && s->GetClip()) clips.push_back(s->GetClip().get());
+    for (const AudioSource::OneShot& shot : s->OneShots()) clips.push_back(shot.clip.get());
+    for (const AudioClip* c : clips) {
+      audible = audible || c->name == e.clip;
+      if (std::find(heard.begin(), heard.end(), c->name) == heard.end()) heard.push_back(c->name);
+    }
+  }
+  std::string heardText;
+  for (const std::string& name : heard) heardText += (heardText.empty() ? "" : ", ") + Quote(name);
+  if (heardText.empty()) heardText = "nothing";
+  found_ = "sound " + Quote(e.clip) + (audible ? " audible" : " silent") + " (heard: " + heardText + ")";
+  if (audible == *e.audible) return std::nullopt;
+  return Failure{"expected sound " + Quote(e.clip) + (*e.audible ? " audible" : " silent") + ", heard " + heardText};
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a) {
   return std::visit(
       [this](const auto& e) -> std::optional<Failure> {
@@ -448,6 +479,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::RunAction(const Expect& a
         } else if constexpr (std::is_same_v<E, ExpectOpponent>) {
           if (auto why = peers_.Check(e, found_)) return Failure{*why};
           return std::nullopt;
+        } else if constexpr (std::is_same_v<E, ExpectSound>) {
+          return CheckSound(e);
         } else {
           GameObject* go = FindObjectByPath(app_, e.path);
           if (!go) return Failure{"no object at " + Quote(e.path) + " in scene " + DescribeActiveScene(app_)};

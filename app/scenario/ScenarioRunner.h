@@ -57,6 +57,7 @@ class ScenarioRunner {
   };
   std::optional<Failure> Execute(const actions::Action& action);
   std::optional<Failure> CheckMaterial(const actions::ExpectMaterial& e);
+  std::optional<Failure> CheckSound(const actions::ExpectSound& e);
   std::optional<Failure> Driven(bool allFramesRan) const;
   // A failure when `seconds` would take more frames than one step may run at this frame time.
   std::optional<Failure> OverFrameLimit(double seconds) const;

@@ -25,6 +25,23 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSecon
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Synthesised(std::string name, float lengthSeconds, int frequency,
+                                                  SampleMaker make) {
+  auto clip = Create(std::move(name), lengthSeconds, frequency, 1);
+  if (clip) clip->make_ = std::move(make);
+  return clip;
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+  if (make_) {
+    const int64_t frames = GetSamples();
+    samples_ = make_(frequency_, frames);
+    samples_.resize(static_cast<std::size_t>(frames), 0.0f);
+    make_ = nullptr;
+  }
+  return samples_;
+}
+
 int64_t AudioClip::GetSamples() const {
   return static_cast<int64_t>(std::llround(static_cast<double>(length_) * frequency_));
 }

@@ -1,6 +1,11 @@
 #pragma once
-// A sound as the engine knows it without a sound device: a name and a length. Clips are
-// shared read-only (std::shared_ptr<const AudioClip>) by the sources that play them.
+// A sound as the engine knows it: a name and a length, and for a clip that can be heard its
+// samples. Clips are shared read-only (std::shared_ptr<const AudioClip>) by the sources that
+// play them. A clip made with Create has no samples: the mixer plays it as silence.
+//
+// Samples are floats in -1..1, one per channel per frame, channels interleaved. A synthesised
+// clip makes them on the first call to Samples(), so runs that never mix sound (headless
+// runs, most tests) never pay for them. Clips are used on the main thread only.
 //
 // A clip can be a settings asset: Resources::Load<AudioClip>("Audio/Horn") reads
 //   { "type": "AudioClip", "name": "Horn", "length": 1.25, "frequency": 44100, "channels": 2 }
@@ -8,8 +13,10 @@
 // Error line naming the file and why.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -34,6 +41,12 @@ class AudioClip {
   // outside 1..MAX_FREQUENCY or the channel count outside 1..MAX_CHANNELS.
   static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 44100,
                                            int channels = 1);
+  // Makes the samples of a clip of `frames` frames at `frequency` (one channel) when they
+  // are first needed; a result of another size is cut or padded with silence.
+  using SampleMaker = std::function<std::vector<float>(int frequency, int64_t frames)>;
+  // A one-channel clip whose samples `make` computes on first use; null as for Create.
+  static std::shared_ptr<AudioClip> Synthesised(std::string name, float lengthSeconds, int frequency,
+                                                SampleMaker make);
   // Fills `out` from an asset; false with the reason in `error` (out unchanged then).
   static bool FromJson(const nlohmann::json& j, AudioClip& out, std::string& error);
 
@@ -44,11 +57,15 @@ class AudioClip {
   int GetChannels() const { return channels_; }
   // Samples per channel: length × frequency, rounded.
   int64_t GetSamples() const;
+  // GetSamples() × GetChannels() values, interleaved; empty for a clip without sample data.
+  const std::vector<float>& Samples() const;
 
  private:
   float length_ = 0.0f;
   int frequency_ = 44100;
   int channels_ = 1;
+  mutable SampleMaker make_;
+  mutable std::vector<float> samples_;
 };
 
 }  // namespace td

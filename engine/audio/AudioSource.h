@@ -74,6 +74,8 @@ class AudioSource : public Behaviour {
   // Playing (the clip or a one-shot) and not paused by Pause(); see the listener rule.
   bool IsPlaying() const { return (playing_ || !oneShots_.empty()) && !paused_; }
   bool IsPaused() const { return paused_; }
+  // The source's own clip is playing (started and not paused), one-shots aside.
+  bool IsClipPlaying() const { return playing_ && !paused_; }
   // Playing but held by the listener pause.
   bool IsHeldByListener() const;
   std::size_t OneShotCount() const { return oneShots_.size(); }
@@ -84,6 +86,16 @@ class AudioSource : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  // A sound started by PlayOneShot: seconds of it heard so far.
+  struct OneShot {
+    std::shared_ptr<const AudioClip> clip;
+    float elapsed = 0.0f;
+    float volumeScale = 1.0f;
+  };
+  const std::vector<OneShot>& OneShots() const { return oneShots_; }
+  // Seconds of unscaled time PlayDelayed still waits before the clip starts.
+  float GetDelay() const { return delay_; }
+
   // Engine side: moves the position on by `seconds` of unscaled time.
   void Advance(float seconds, bool listenerPaused);
 
@@ -91,11 +103,6 @@ class AudioSource : public Behaviour {
   bool CanStart(const char* operation);
   void Begin(float delay);
   void StopClip();
-  struct OneShot {
-    std::shared_ptr<const AudioClip> clip;
-    float elapsed = 0.0f;
-    float volumeScale = 1.0f;
-  };
   std::shared_ptr<const AudioClip> clip_;
   std::vector<OneShot> oneShots_;
   float volume_ = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,25 @@ void AudioSystem::OnFrameStart() {
   std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
   for (auto& r : sources_)
     if (AudioSource* s = r.Get()) s->Advance(seconds, paused_);
+}
+
+void AudioSystem::SetOutput(std::shared_ptr<AudioOutput> output) {
+  output_ = std::move(output);
+  mixer_ = output_ ? std::make_unique<AudioMixer>(output_->Format()) : nullptr;
+  pendingFrames_ = 0;
+}
+
+void AudioSystem::OnEndOfFrame() {
+  if (!output_) return;
+  const double seconds = std::clamp(static_cast<double>(app_.GetTime().unscaledDeltaTime), 0.0, MAX_MIX_SECONDS);
+  pendingFrames_ += seconds * mixer_->Format().frequency;
+  const int frames = static_cast<int>(pendingFrames_);
+  pendingFrames_ -= frames;
+  if (frames <= 0) return;
+  mixed_.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(mixer_->Format().channels));
+  const std::vector<AudioSource*> playing = PlayingSources();
+  mixer_->Render(playing, mixed_.data(), frames);
+  output_->Write(mixed_.data(), frames);
 }
 
 void AudioSystem::Add(AudioSource* source) {

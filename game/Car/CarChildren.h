@@ -18,6 +18,8 @@ struct CarChildren {
   // Where a siren pick-up mounts the light bar, on the roof.
   static constexpr const char* SIREN_MOUNT = "SirenMount";
   static constexpr const char* LIGHT_BAR = "SirenLightBar";
+  // The engine note and the indicator tick (the vehicle package's CarAudio).
+  static constexpr const char* SOUNDS = "Sounds";
   // The world-space card with the owner's nickname, and its text.
   static constexpr const char* NAME_CARD = "NameCard";
   static constexpr const char* NICKNAME = "Nickname";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Image.h"
 #include "game/Car/GasStation.h"
@@ -68,6 +69,11 @@ void Gasoline::SetWarning(bool playing) {
   auto& tweens = td::tween::Tweens::Of(GetApplication());
   if (playing) tweens.Play(*image->gameObject());
   else tweens.Pause(*image->gameObject());
+  // The warning's sound, when the HUD gave the bar one.
+  if (auto* sound = image->gameObject()->GetComponent<td::AudioSource>()) {
+    if (playing) sound->Play();
+    else sound->Stop();
+  }
 }
 
 bool Gasoline::IsWarningPlaying() const {

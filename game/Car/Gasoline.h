@@ -9,8 +9,9 @@
 // Every interface pass: the bar's horizontal scale is level / 100; while burning its
 // colour is lowLevelColor below `threshold`, else normalLevelColor.
 // One frame after it starts, a level below `threshold` shows the low colour and plays the
-// low-fuel warning, the tweens on the bar image's object (a tank already empty runs the
-// fuel-ended step first); otherwise the warning is paused. A level that crosses `threshold`
+// low-fuel warning, the tweens on the bar image's object and the audio source there, if any
+// (a tank already empty runs the fuel-ended step first); otherwise the warning is paused
+// and its sound stopped. A level that crosses `threshold`
 // later only changes the colour; the fuel-ended step pauses the warning.
 //
 // A full refill hides the refuelling spot the car stood in (the parent object of the

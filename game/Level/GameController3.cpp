@@ -204,6 +204,9 @@ void GameController3::Start() {
 
 void GameController3::Update() {
   if (GetApplication().GetInput().GetKeyDown(td::KeyCode::Escape)) SetPause();
+  // On a keyboard, H is the horn button: it sounds while held.
+  if (GetApplication().GetInput().GetKeyDown(td::KeyCode::H)) OnBtnHorn();
+  if (GetApplication().GetInput().GetKeyUp(td::KeyCode::H)) OnBtnHornUp();
   if (GuiController3* gui = td::Alive(guiCtrl)) {
     CarController* c = td::Alive(carController);
     // The package's speed as it reports it: signed, so the button also shows while reversing.

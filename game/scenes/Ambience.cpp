@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -26,6 +25,7 @@
 #include "game/Environment/TVImageChanger.h"
 #include "game/Multiplayer/NetworkObject.h"
 #include "game/UI/WorldKit.h"
+#include "game/scenes/SoundRecipes.h"
 #include "platform/network/NetworkView.h"
 
 namespace game {
@@ -122,7 +122,7 @@ void Ambience::AddViewDistances(td::Camera& camera) {
 void Ambience::AddMusic(td::Application& app) {
   GameObject* music = WorldKit(app).Object(MUSIC_OBJECT);
   auto* player = music->AddComponent<StaticSoundManager>();
-  player->musicLoop = {td::AudioClip::Create("TownTheme", 120), td::AudioClip::Create("NightDrive", 150)};
+  player->musicLoop = {SoundRecipes::TownTheme(), SoundRecipes::NightDrive()};
 }
 
 }  // namespace game

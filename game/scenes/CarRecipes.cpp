@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -46,6 +45,8 @@
 #include "game/UI/WorldKit.h"
 #include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarPrefabs.h"
+#include "game/scenes/SoundRecipes.h"
+#include "platform/vehicle/CarAudio.h"
 #include "platform/vehicle/CarBuilder.h"
 
 namespace game {
@@ -221,7 +222,14 @@ void EnterZone(td::GameObject& root, const CarModelSpec& model) {
 void Fuel(td::GameObject& root) { root.AddComponent<Gasoline>()->SetEnabled(false); }
 
 void CarHorn(td::GameObject& root) {
-  root.AddComponent<Horn>()->defaultHorn = td::AudioClip::Create("Horn", CarRecipes::HORN_SECONDS);
+  root.AddComponent<Horn>()->defaultHorn = SoundRecipes::Horn();
+}
+
+void CarSounds(td::GameObject& root) {
+  auto* audio = Child(root, CarChildren::SOUNDS, td::Vector3::Zero())->AddComponent<td::vehicle::CarAudio>();
+  audio->engineClip = SoundRecipes::EngineLoop();
+  audio->tickClip = SoundRecipes::IndicatorTick();
+  audio->baseRpm = SoundRecipes::ENGINE_BASE_RPM;
 }
 
 // The light bar starts dark and detached; a siren pick-up mounts it on the roof.
@@ -232,7 +240,7 @@ void CarSiren(td::GameObject& root, const CarModelSpec& model) {
   light->color = td::Color(0.2f, 0.4f, 1, 1);
   auto* blinker = bar->AddComponent<Blinker>();
   blinker->light = light;
-  blinker->sirenClip = td::AudioClip::Create("SirenLoop", 2.0f);
+  blinker->sirenClip = SoundRecipes::SirenLoop();
   blinker->interval = 0.25f;
   blinker->lightIntensity = 2;
   blinker->SetEnabled(false);
@@ -291,7 +299,7 @@ void Lights(td::GameObject& root, const CarModelSpec& model) {
   }
   lights->spotlight1 = root.transform()->Find(CarChildren::SPOTLIGHTS[0])->gameObject();
   lights->spotlight2 = root.transform()->Find(CarChildren::SPOTLIGHTS[1])->gameObject();
-  lights->horn = td::AudioClip::Create("Horn", CarRecipes::HORN_SECONDS);
+  lights->horn = SoundRecipes::Horn();
 }
 
 // Indicator glow sprites that blink by themselves once enabled (a broken-down car's
@@ -450,6 +458,7 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   EnterZone(root, model);
   Fuel(root);
   CarHorn(root);
+  CarSounds(root);
   CarSiren(root, model);
   Lights(root, model);
   Indicators(root);

@@ -2,7 +2,8 @@
 // One recipe per car model kind: the steps that make a catalogue model into a prefab, in
 // the order they run.
 //   GAME     body (dynamic), paint, the vehicle package (wheels, controller, enter-exit with a
-//            trigger zone round the car), the car systems (fuel, horn, siren with its light
+//            trigger zone round the car), the car systems (fuel, horn, engine and indicator
+//            sounds, siren with its light
 //            bar, lights with their lamps and spotlights, self-blinking indicator sprites,
 //            the pulsing dashboard lamp, name card, passenger and first-person places, the
 //            driver's hands), all on CAR_LAYER
@@ -48,7 +49,6 @@ struct CarRecipes {
   static constexpr int OPPONENT_CARD_LAYER = 5;
   // Margin of the enter-exit trigger around the body, metres on each side.
   static constexpr float ENTER_MARGIN = 1.2f;
-  static constexpr float HORN_SECONDS = 1.2f;
   static constexpr int DECAL_TEXTURE_SIZE = 512;
   static constexpr const char* WHEEL_SHADER = "Standard";
   static constexpr float DOOR_OPEN_DEGREES = 70;

@@ -19,6 +19,7 @@
 #include "game/UI/ScreenKit.h"
 #include "game/UI/WorldKit.h"
 #include "game/scenes/Ambience.h"
+#include "game/scenes/SoundRecipes.h"
 
 namespace game {
 namespace {
@@ -153,7 +154,9 @@ void BuildPreloader(Application& app) {
 // (the garage buys with it).
 void BuildGarage(Application& app) {
   GameObject* root = WorldKit(app).Object("Garage");
+  SoundRecipes::AddMoneySound(*root);
   auto* money = root->AddComponent<PlayerMoney>();
+  money->withSound = true;
   ScreenKit ui(app);
   ui.MoneyLabel(ui.Canvas(), "MoneyLabel", {1000, 660, 260, 40}, *money);
 }

@@ -7,6 +7,7 @@
 #include "game/Level/GuiController3.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/PlayerMoney.h"
+#include "game/scenes/SoundRecipes.h"
 #include "game/UI/ScreenKit.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarDashboard.h"
@@ -20,7 +21,10 @@ void BuildHudDashboard(const HudParts& hud) {
   GameObject* carUi = hud.carUi;
 
   // The balance, shown while driving.
-  ui.MoneyLabel(carUi, "MoneyLabel", {1000, 660, 260, 40}, *hud.main.AddComponent<PlayerMoney>());
+  SoundRecipes::AddMoneySound(hud.main);
+  auto* money = hud.main.AddComponent<PlayerMoney>();
+  money->withSound = true;
+  ui.MoneyLabel(carUi, "MoneyLabel", {1000, 660, 260, 40}, *money);
 
   // Dashboard of the vehicle package: shown and bound when the player gets in.
   GameObject* dashboard = ui.Panel(carUi, "Dashboard", {490, 20, 300, 80}, td::Color(0, 0, 0, 0.5f));

@@ -1,5 +1,6 @@
 #include "game/scenes/LevelSections.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -8,6 +9,7 @@
 #include "game/Level/GameController3.h"
 #include "game/Level/GuiController3.h"
 #include "game/UI/ScreenKit.h"
+#include "game/scenes/SoundRecipes.h"
 #include "platform/tween/Tweens.h"
 #include "platform/vehicle/CarController.h"
 
@@ -27,6 +29,9 @@ void BuildHudFuelBar(const HudParts& hud) {
   td::tween::TweenId pulse = tweens.ScaleBy(*gasLevel, td::Vector3(0, 0.25f, 0), 0.4f);
   tweens.SetLoops(pulse, td::tween::Tweens::LOOP_FOREVER, td::tween::LoopType::YOYO);
   tweens.Pause(*gasLevel);
+  auto* beep = gasLevel->AddComponent<td::AudioSource>();
+  beep->playOnAwake = false;
+  beep->SetClip(SoundRecipes::FuelWarning());
 }
 
 void BuildHudOutOfFuel(const HudParts& hud) {

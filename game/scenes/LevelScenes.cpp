@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +16,7 @@
 #include "game/scenes/Ambience.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelSections.h"
+#include "game/scenes/SoundRecipes.h"
 #include "game/scenes/TownBuilder.h"
 #include "game/scenes/TownLayout.h"
 #include "platform/vehicle/CarCamera.h"
@@ -59,7 +59,7 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   game->multiplayerSpawnPoints = spawns.multi->transform();
   game->cameraController = carCamera;
   game->enableGasoline = layout.enableGasoline;
-  game->sirenClips = {td::AudioClip::Create("SirenHorn", 1.5f)};
+  game->sirenClips = {SoundRecipes::SirenHorn()};
   game->singlePlayerContent = singlePlayerContent;
 
   const HudParts hud = BuildHudCanvas(app, *main, *game, *gui);

@@ -1,6 +1,8 @@
 #include "platform/vehicle/VehicleTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeInfo.h"
+#include "platform/vehicle/CarAudio.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarDashboard.h"
@@ -13,6 +15,7 @@ namespace td::vehicle {
 
 void RegisterVehicleTypes() {
   net::RegisterNetworkTypes();
+  RegisterAudioTypes();
   RegisterType<CarController>();
   RegisterType<CarWheel>();
   RegisterType<CarEnterExit>();
@@ -20,6 +23,7 @@ void RegisterVehicleTypes() {
   RegisterType<CarDashboard>();
   RegisterType<ComputerDriver>();
   RegisterType<CarNetworkSync>();
+  RegisterType<CarAudio>();
 }
 
 }  // namespace td::vehicle

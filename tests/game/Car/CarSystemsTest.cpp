@@ -268,6 +268,10 @@ TEST_F(FuelTest, DrivesTheHudBarAndWarnsOnlyForALowTankAtStart) {
   td::tween::TweenId pulse = tweens.ScaleBy(*bar, td::Vector3(0, 0.2f, 0), 0.5f);
   tweens.SetLoops(pulse, td::tween::Tweens::LOOP_FOREVER, td::tween::LoopType::YOYO);
   tweens.Pause(*bar);
+  // And its beeps.
+  auto* beep = bar->AddComponent<td::AudioSource>();
+  beep->playOnAwake = false;
+  beep->SetClip(td::AudioClip::Create("FuelWarning", 0.6f));
 
   Gasoline* low = Add(10);
   low->threshold = 20;
@@ -275,6 +279,7 @@ TEST_F(FuelTest, DrivesTheHudBarAndWarnsOnlyForALowTankAtStart) {
   app.Step(FRAME);
   EXPECT_TRUE(low->IsWarningPlaying());
   EXPECT_TRUE(tweens.IsPlaying(*bar));
+  EXPECT_TRUE(beep->IsPlaying());
   EXPECT_TRUE(low->lowerThanThreshold);
   EXPECT_EQ(hud->image->color, low->lowLevelColor);
   EXPECT_NEAR(bar->transform()->GetLocalScale().x, 0.1f, 1e-3);
@@ -292,13 +297,17 @@ TEST_F(FuelTest, DrivesTheHudBarAndWarnsOnlyForALowTankAtStart) {
   EXPECT_TRUE(fine->lowerThanThreshold);
   EXPECT_EQ(hud->image->color, fine->lowLevelColor) << "crossing the threshold changes the colour";
   EXPECT_FALSE(fine->IsWarningPlaying()) << "but does not start the warning";
+  EXPECT_FALSE(beep->IsPlaying());
 
   Gasoline* empty = fine;
   empty->gasoline = 0.001f;
   tweens.Play(*bar);
+  beep->loop = true;
+  beep->Play();
   Seconds(0.1);
   EXPECT_TRUE(hud->help->IsActiveSelf());
   EXPECT_FALSE(tweens.IsPlaying(*bar)) << "an empty tank pauses the warning";
+  EXPECT_FALSE(beep->IsPlaying()) << "and stops its sound";
   empty->FuelReward();
   EXPECT_FALSE(hud->help->IsActiveSelf());
 }
