@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "game/Garage/PaintSettings.h"
 
 namespace game {
@@ -45,6 +46,9 @@ void BrushUnlockController::OnEnable() {
     h->transform()->SetPosition(children[random.Range(0, static_cast<int>(children.size()))]->GetPosition());
   }
   if (td::RawImage* image = td::Alive(h->image)) image->texture = brush->texture;
+  // A holder drawn in the world shows the brush on its own material.
+  if (auto* renderer = h->gameObject()->GetComponent<td::Renderer>())
+    if (auto material = renderer->GetMaterial()) material->SetMainTexture(brush->texture);
   h->gameObject()->SetActive(true);
 }
 

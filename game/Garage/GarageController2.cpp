@@ -271,6 +271,11 @@ void Self::UpdateButtons() {
   else carCountdown_ = StartRoutine(CarCountdown());
   if (td::Slider* slider = td::Alive(toneSlider))
     if (CarTuningController* tuning = td::Alive(tuningController)) slider->SetValueWithoutNotify(tuning->ToneValue());
+  if (td::Alive(announcedCar_) != td::Alive(currentCar) || announcedAvailable_ != available) {
+    announcedCar_ = currentCar;
+    announcedAvailable_ = available;
+    onCarShown.Invoke(td::Alive(currentCar));
+  }
 }
 
 PlayerMoney* Self::Money() const { return GetApplication().FindObjectOfType<PlayerMoney>(); }

@@ -97,6 +97,9 @@ class GarageController2 : public td::Behaviour {
   int64_t firstLaunchDate = 0;
   std::shared_ptr<const ContentSettings> contentSettings;
   PaintType paintType = PaintType::CHASIS;
+  // Raised when another car is shown or the car on show becomes owned (the part tuning
+  // follows it).
+  td::Event<td::GameObject*> onCarShown;
 
   // ---- bound to the garage's controls ---------------------------------------------------
   void Next();
@@ -166,6 +169,8 @@ class GarageController2 : public td::Behaviour {
   td::RoutineHandle colorCountdown_;
   std::optional<td::Event<>::Id> failListener_;
   bool started_ = false;
+  td::Ref<td::GameObject> announcedCar_;
+  bool announcedAvailable_ = false;
   std::map<std::string, float> topSpeeds_;  // km/h by car id, read once per garage
 };
 

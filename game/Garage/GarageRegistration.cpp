@@ -11,6 +11,11 @@
 #include "game/Garage/CarNumber.h"
 #include "game/Garage/CarPainter.h"
 #include "game/Garage/CarPainterV2.h"
+#include "game/Garage/CarPartCategory.h"
+#include "game/Garage/ColorSetting.h"
+#include "game/Garage/GarageGUIController.h"
+#include "game/Garage/PartBehaviours.h"
+#include "game/Garage/TuningController.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/ColorButton.h"
 #include "game/Garage/DialogHolder.h"
@@ -62,6 +67,18 @@ void RegisterGarage(td::Application& app) {
   td::RegisterType<BrushHolder>();
   td::RegisterType<BrushUnlockController>();
   td::RegisterType<Turntable>();
+  td::RegisterType<CommonPart>();
+  td::RegisterType<CarPartCategory>();
+  td::RegisterType<ReplaceablePart>();
+  td::RegisterType<WheelPart>();
+  td::RegisterType<MaterialPart>();
+  td::RegisterType<TexturedPart>();
+  td::RegisterType<LengthSetting>();
+  td::RegisterType<OriginalPart>();
+  td::RegisterType<PartLocked>();
+  td::RegisterType<ColorSetting>();
+  td::RegisterType<TuningController>();
+  td::RegisterType<GarageGUIController>();
 }
 
 }  // namespace game

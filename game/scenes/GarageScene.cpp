@@ -28,6 +28,12 @@
 #include "game/Garage/PaintCameraController.h"
 #include "game/Garage/PaintController.h"
 #include "game/Garage/Turntable.h"
+#include "game/Garage/TuningController.h"
+#include "game/Garage/GarageGUIController.h"
+#include "game/Garage/CarPartCategory.h"
+#include "game/Profile/CarLocked.h"
+#include "game/Profile/CarStateHolder.h"
+#include "game/UI/PanelFades.h"
 #include "game/Profile/Constants.h"
 #include "game/Profile/PlayerMoney.h"
 #include "game/UI/ScreenKit.h"
@@ -182,6 +188,56 @@ Dialogs BuildDialogs(ScreenKit& ui, GarageController2& garage) {
           ui.Dialog(canvas, "DialogNoVideo", "No video available right now")};
 }
 
+// The part tuning of the car on show: one button per category (a category the car lacks
+// does nothing), its parts with their lock icons, the price with its buy button or the
+// installed label. It follows the car GarageController2 shows.
+void BuildPartsPanel(ScreenKit& ui, GarageController2& garage, GameObject& owned) {
+  const Rect area{200, 270, 780, 300};
+  GameObject* panel = ui.FadingPanel(&owned, "PartsPanel", area, td::Color(0, 0, 0, 0.45f));
+  auto* tuning = panel->AddComponent<TuningController>();
+  tuning->isGarage = true;
+  ui.Button(&owned, "BtnParts", {860, 20, 120, 60}, "Parts", panel->GetComponent<GUIGroup>(), "SetVisible",
+            td::Value(true));
+  ui.Button(panel, "BtnClose", {700, 250, 70, 40}, "Close", panel->GetComponent<GUIGroup>(), "SetVisible",
+            td::Value(false));
+
+  GameObject* categories = ui.Place(panel, "Categories", {10, 10, 200, 230});
+  const char* names[CAR_PART_CATEGORY_COUNT] = {"Front bumper", "Rear bumper", "Sills", "Spoiler", "Rear lights",
+                                                "Headlights", "Ride height", "Tint", "Wheels"};
+  for (int i = 0; i < CAR_PART_CATEGORY_COUNT; ++i)
+    ui.Button(categories, "Category" + std::to_string(i), Rect(0, 204.0f - 25.0f * i, 200, 24), names[i], tuning,
+              "OnBtnCategory", td::Value(i));
+  GameObject* parts = ui.Place(panel, "Parts", {230, 130, 540, 110});
+  for (int i = 0; i < GarageScene::PART_BUTTONS; ++i) {
+    const Rect rect(10.0f + 130.0f * i, 5, 120, 100);
+    GameObject* button =
+        ui.Button(parts, "Part" + std::to_string(i), rect, "Part " + std::to_string(i + 1), tuning, "OnBtnPart",
+                  td::Value(i))->gameObject();
+    LockIcon(ui, button, rect)->transform()->SetAsFirstSibling();  // the lock image is a part button's first child
+  }
+  auto* gui = panel->AddComponent<GarageGUIController>();
+  gui->partPriceLbl = ui.Label(panel, "PartPrice", {230, 70, 300, 40}, "")->gameObject();
+  gui->partBuyBtn = ui.Button(panel, "BtnBuyPart", {550, 70, 200, 50}, "Buy part", tuning, "BuyPartWithMoney")
+                        ->gameObject();
+  gui->partInstalledLbl = ui.Label(panel, "PartInstalled", {230, 70, 300, 40}, "Installed")->gameObject();
+  gui->prefacePrice = "Price: ";
+  tuning->categoriesPanel = categories->transform();
+  tuning->partsPanel = parts->transform();
+  tuning->garageGuiCtrl = gui;
+
+  td::Ref<TuningController> follower(tuning);
+  garage.onCarShown.AddListener([follower](GameObject* car) {
+    TuningController* t = td::Alive(follower);
+    if (!t) return;
+    // The part tuning offers its panels on an owned car only.
+    if (car)
+      if (auto* locked = car->GetComponent<CarLocked>())
+        if (auto* holder = car->GetComponent<CarStateHolder>(); holder && holder->state)
+          locked->carLocked = !holder->state->Available();
+    t->SetCurrentCarGarage(car);
+  });
+}
+
 // The browse and purchase screen with the colour, tint and plate controls.
 GameObject* BuildMainScreen(ScreenKit& ui, GarageController2& garage, PlayerMoney& money) {
   GameObject* canvas = ui.Canvas("MainCanvas", 0);
@@ -244,6 +300,8 @@ GameObject* BuildMainScreen(ScreenKit& ui, GarageController2& garage, PlayerMone
   garage.toneSlider = tone;
   garage.numberField = plate;
   garage.availableCarButtons = owned;
+
+  BuildPartsPanel(ui, garage, *owned);
 
   garage.updateText = ui.Label(canvas, "DebugText", {300, 300, 680, 300}, "");
   garage.updateText->fontSize = 12;

@@ -13,6 +13,7 @@ struct GarageScene {
   static constexpr int CATEGORY_BUTTONS = 8;
   static constexpr int BRUSH_BUTTONS = 8;
   static constexpr int PLATE_CHARACTERS = 8;
+  static constexpr int PART_BUTTONS = 4;
 };
 
 void BuildGarage(td::Application& app);
