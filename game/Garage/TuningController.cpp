@@ -79,8 +79,11 @@ td::Routine Self::LoadPlayerCarLater() {
 
 void Self::TakeCar(td::Transform& tuning) {
   usedCarPartCategories.clear();
-  for (CarPartCategory* c : tuning.gameObject()->GetComponentsInChildren<CarPartCategory>())
+  // Read again now: a category that woke before its parts were active found none.
+  for (CarPartCategory* c : tuning.gameObject()->GetComponentsInChildren<CarPartCategory>()) {
+    c->Load();
     usedCarPartCategories.emplace_back(c);
+  }
   colorSetting = tuning.gameObject()->GetComponentInChildren<ColorSetting>();
 }
 
