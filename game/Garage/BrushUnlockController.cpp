@@ -13,6 +13,7 @@ void BrushHolder::Register(td::TypeBuilder<BrushHolder>&) {}
 
 void BrushUnlockController::Register(td::TypeBuilder<BrushUnlockController>& t) {
   t.Method("OnPickedUp", &BrushUnlockController::OnPickedUp);
+  t.Field("spotIndex", &BrushUnlockController::spotIndex);
   t.Property("hasBrush", [](const BrushUnlockController& c) { return c.brush.has_value(); });
   t.Property("brushCategory", [](const BrushUnlockController& c) { return c.brush ? c.brush->category : -1; });
   t.Property("brushIndex", [](const BrushUnlockController& c) { return c.brush ? c.brush->index : -1; });
@@ -25,6 +26,7 @@ void BrushUnlockController::Register(td::TypeBuilder<BrushUnlockController>& t) 
 
 void BrushUnlockController::OnEnable() {
   brush.reset();
+  spotIndex = -1;
   BrushHolder* h = td::Alive(holder);
   std::vector<Brush> locked;
   if (auto settings = PaintSettings::Instance())
@@ -43,7 +45,8 @@ void BrushUnlockController::OnEnable() {
   if (!h) return;
   if (td::Transform* spots = td::Alive(spawnPointsContainer); spots && !spots->Children().empty()) {
     const auto& children = spots->Children();
-    h->transform()->SetPosition(children[random.Range(0, static_cast<int>(children.size()))]->GetPosition());
+    spotIndex = random.Range(0, static_cast<int>(children.size()));
+    h->transform()->SetPosition(children[spotIndex]->GetPosition());
   }
   if (td::RawImage* image = td::Alive(h->image)) image->texture = brush->texture;
   // A holder drawn in the world shows the brush on its own material.

@@ -40,6 +40,7 @@ class BrushUnlockController : public td::Behaviour {
   td::Ref<BrushHolder> holder;
   td::Ref<td::Transform> spawnPointsContainer;
   std::optional<Brush> brush;
+  int spotIndex = -1;  // the child of spawnPointsContainer the holder stands at; -1: none
 
   void OnPickedUp();
   void OnEnable() override;
