@@ -123,6 +123,13 @@ bool PaintSettings::FromJson(const Json& j, PaintSettings& out, std::string& err
   return true;
 }
 
+std::vector<std::string> PaintSettings::BrushKeyTexts() const {
+  std::vector<std::string> texts;
+  for (const BrushCategory& c : categories)
+    for (int i = 0; i < static_cast<int>(c.brushes.size()); ++i) texts.push_back(c.BrushKeyText(i));
+  return texts;
+}
+
 std::shared_ptr<const PaintSettings> PaintSettings::Instance() { return td::Settings<PaintSettings>::Get(); }
 
 }  // namespace game

@@ -58,6 +58,9 @@ class PaintSettings {
 
   std::vector<BrushCategory> categories;
 
+  // Every brush's record text ("brush_shapes_3"), for naming the hashed keys in a dump.
+  std::vector<std::string> BrushKeyTexts() const;
+
   // The current application's catalogue; null when the asset is missing or invalid.
   static std::shared_ptr<const PaintSettings> Instance();
 
