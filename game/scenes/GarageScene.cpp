@@ -14,6 +14,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderServices.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -86,9 +87,11 @@ td::Slider* MakeSlider(ScreenKit& ui, GameObject* parent, const std::string& nam
   handle->GetComponent<td::Image>()->raycastTarget = false;
   // The slider moves their anchors with its value; their own size adds to that.
   auto* fillRect = fill->GetComponent<td::RectTransform>();
+  fillRect->SetAnchors(td::Vector2::Zero(), td::Vector2::One());  // the track's full height
   fillRect->SetAnchoredPosition(td::Vector2::Zero());
   fillRect->SetSizeDelta(td::Vector2::Zero());
   auto* handleRect = handle->GetComponent<td::RectTransform>();
+  handleRect->SetAnchors(td::Vector2::Zero(), td::Vector2(0, 1));
   handleRect->SetAnchoredPosition(td::Vector2::Zero());
   handleRect->SetSizeDelta(td::Vector2(16, 0));
   auto* slider = track->AddComponent<td::Slider>();
@@ -242,6 +245,8 @@ void BuildPartsPanel(ScreenKit& ui, GarageController2& garage, GameObject& owned
 GameObject* BuildMainScreen(ScreenKit& ui, GarageController2& garage, PlayerMoney& money) {
   GameObject* canvas = ui.Canvas("MainCanvas", 0);
   ui.Button(canvas, "BtnExit", {20, 650, 140, 50}, "Menu", &garage, "OnBtnExit");
+  ui.Button(canvas, "BtnMore", {180, 650, 140, 50}, "More games", &garage, "OnBtnMore");
+  ui.Button(canvas, "BtnRate", {340, 650, 140, 50}, "Rate", &garage, "OnBtnRate");
   ui.MoneyLabel(canvas, "MoneyLabel", {1000, 660, 260, 40}, money);
 
   GameObject* stats = ui.Panel(canvas, "Stats", {20, 520, 260, 110}, td::Color(0, 0, 0, 0.35f));
@@ -274,18 +279,9 @@ GameObject* BuildMainScreen(ScreenKit& ui, GarageController2& garage, PlayerMone
   garage.colorButtons = colors->transform();
 
   GameObject* owned = ui.Place(canvas, "CarButtons", ScreenKit::FULL_SCREEN);
-  struct Entry {
-    const char* name;
-    const char* caption;
-    const char* method;
-    Rect rect;
-  };
-  const Entry entries[] = {
-      {"BtnPaint", "Paint", "OnStartPainting", {440, 20, 190, 60}},
-      {"BtnDrive", "Drive", "OnSelectLevelButtonClick", {650, 20, 190, 60}},
-  };
-  for (const Entry& e : entries) ui.Button(owned, e.name, e.rect, e.caption, &garage, e.method);
-  garage.paintButtons = {td::Ref<GameObject>(owned->transform()->Find("BtnPaint")->gameObject())};
+  td::Button* paint = ui.Button(owned, "BtnPaint", {440, 20, 190, 60}, "Paint", &garage, "OnStartPainting");
+  ui.Button(owned, "BtnDrive", {650, 20, 190, 60}, "Drive", &garage, "OnSelectLevelButtonClick");
+  garage.paintButtons = {td::Ref<GameObject>(paint->gameObject())};
 
   const Rect tuneArea{1000, 420, 260, 210};
   GameObject* tune = ui.Panel(owned, "TunePanel", tuneArea, td::Color(0, 0, 0, 0.35f));
@@ -313,6 +309,15 @@ GameObject* BuildMainScreen(ScreenKit& ui, GarageController2& garage, PlayerMone
 GameObject* BuildPaintScreen(ScreenKit& ui, GarageController2& garage, BrushPaint& painter, DialogHolder& dialog,
                              td::Transform& pivot) {
   GameObject* canvas = ui.Canvas("PaintCanvas", 1);
+  // Under every control: the pointer on the car aims the brush.
+  GameObject* surface = ui.Place(canvas, "PaintSurface", ScreenKit::FULL_SCREEN);
+  surface->AddComponent<td::Image>()->color = td::Color(0, 0, 0, 0);
+  auto* aim = surface->AddComponent<td::EventTrigger>();
+  td::Ref<BrushPaint> brush(&painter);
+  for (auto type : {td::EventTriggerType::POINTER_DOWN, td::EventTriggerType::DRAG})
+    aim->AddListener(type, [brush](td::PointerEventData&) {
+      if (BrushPaint* p = td::Alive(brush)) p->UpdateBrushPosition();
+    });
   GameObject* studio = ui.Place(canvas, "Studio", ScreenKit::FULL_SCREEN);
   auto* paint = studio->AddComponent<PaintController>();
   paint->painter = &painter;

@@ -151,6 +151,23 @@ class PaintStudio : public ::testing::Test {
 
   BrushButton& Button(PaintController& p, int i) { return *td::Alive(p.brushButtons[i]); }
 
+  // The level's pick-up with spots at these x (z 5), its holder first at HOLDER_START.
+  BrushUnlockController* PickUp(std::vector<float> spotsAt) {
+    td::Application& app = s.app;
+    td::GameObject* spots = app.CreateGameObject("Spots");
+    for (float x : spotsAt) app.CreateGameObject("Spot", spots->transform())->transform()->SetPosition({x, 0, 5});
+    td::GameObject* holderObject = app.CreateGameObject("Holder");
+    holderObject->transform()->SetPosition(HOLDER_START);
+    td::GameObject* controllerObject = app.CreateGameObject("Unlock");
+    controllerObject->SetActive(false);
+    auto* unlock = controllerObject->AddComponent<BrushUnlockController>();
+    unlock->holder = holderObject->AddComponent<BrushHolder>();
+    unlock->spawnPointsContainer = spots->transform();
+    controllerObject->SetActive(true);
+    return unlock;
+  }
+  static constexpr td::Vector3 HOLDER_START{3, 1, 4};
+
   Studio s;
   BrushPaint* painter = nullptr;
   DialogHolder* dialog = nullptr;
@@ -178,17 +195,9 @@ TEST_F(PaintStudio, ACategoryGivesThePainterItsBrushesAndLocksItsLockedOnes) {
 }
 
 TEST_F(PaintStudio, ThePickUpOffersOneLockedBrushAndUnlocksExactlyIt) {
-  td::Application& app = s.app;
-  td::GameObject* spots = app.CreateGameObject("Spots");
-  for (float x : {10.0f, 20.0f}) app.CreateGameObject("Spot", spots->transform())->transform()->SetPosition({x, 0, 5});
-  td::GameObject* holderObject = app.CreateGameObject("Holder");
-  auto* holder = holderObject->AddComponent<BrushHolder>();
-  td::GameObject* controllerObject = app.CreateGameObject("Unlock");
-  controllerObject->SetActive(false);
-  auto* unlock = controllerObject->AddComponent<BrushUnlockController>();
-  unlock->holder = holder;
-  unlock->spawnPointsContainer = spots->transform();
-  controllerObject->SetActive(true);
+  BrushUnlockController* unlock = PickUp({10, 20});
+  td::GameObject* holderObject = td::Alive(unlock->holder)->gameObject();
+  td::GameObject* controllerObject = unlock->gameObject();
 
   ASSERT_TRUE(unlock->brush.has_value());
   EXPECT_EQ(unlock->brush->category, 0);  // only "shapes" has locked brushes
@@ -213,19 +222,9 @@ TEST_F(PaintStudio, ThePickUpOffersOneLockedBrushAndUnlocksExactlyIt) {
 }
 
 TEST_F(PaintStudio, WithoutSpawnSpotsTheHolderStaysWhereItIs) {
-  td::Application& app = s.app;
-  td::GameObject* spots = app.CreateGameObject("Spots");
-  td::GameObject* holderObject = app.CreateGameObject("Holder");
-  holderObject->transform()->SetPosition({3, 1, 4});
-  auto* holder = holderObject->AddComponent<BrushHolder>();
-  td::GameObject* controllerObject = app.CreateGameObject("Unlock");
-  controllerObject->SetActive(false);
-  auto* unlock = controllerObject->AddComponent<BrushUnlockController>();
-  unlock->holder = holder;
-  unlock->spawnPointsContainer = spots->transform();
-  controllerObject->SetActive(true);
+  BrushUnlockController* unlock = PickUp({});
   EXPECT_TRUE(unlock->brush.has_value());
-  EXPECT_EQ(holderObject->transform()->GetPosition(), td::Vector3(3, 1, 4));
+  EXPECT_EQ(td::Alive(unlock->holder)->transform()->GetPosition(), HOLDER_START);
 }
 
 TEST_F(PaintStudio, OnlyTheFourViewNamesTurnTheCamera) {
