@@ -22,6 +22,7 @@
 #include "platform/ads/ChartboostClient.h"
 #include "platform/ads/UnityAdsClient.h"
 #include "platform/share/Browser.h"
+#include "tests/game/Level/LevelContent.h"
 
 namespace game {
 namespace {
@@ -211,6 +212,37 @@ TEST_F(GarageScene, AVideoCarOpensOnlyOnAWatchedVideo) {
       driver.Frames(3);
       EXPECT_FALSE(Owned("car_03"));
     }
+  }
+}
+
+// A failed video asks the probe address whether the device is online; only no answer at
+// all shows the no-connection dialog.
+TEST(GarageConnection, AFailedVideoShowsNoConnectionOnlyWhenTheProbeGetsNoAnswer) {
+  for (bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    std::unique_ptr<test::OneShotHttpServer> server;
+    if (online) server = std::make_unique<test::OneShotHttpServer>("204 No Content");
+    test::ContentCopy content(online ? server->Url() : "http://127.0.0.1:9/");  // the discard port
+    td::ApplicationOptions options;
+    options.contentDir = content.Dir();
+    td::Application app(options);
+    td::Application::Scope scope(app);
+    td::InputDriver driver(app, FRAME);
+    Boot(app);
+    Tarn::AdsManagerV2::CreateManager();
+    PlayerInfo::SetCurrentCar("car_03");
+    app.LoadSceneNow(Tarn::BuildIndex(TarnScene::GARAGE));
+    driver.Frames(2);
+    auto& unity = app.GetService<td::ads::UnityAdsClient>();
+    unity.Ready().SetReady(true);
+    unity.SetNextResult(ShowResult::Failed);
+    GarageController2& g = *app.FindObjectOfType<GarageController2>();
+    ASSERT_TRUE(g.OpenCurrentCarByVideo());
+    auto* dialog = td::Alive(g.dialogNoConnection);
+    for (int i = 0; i < 600 && !dialog->IsActiveSelf(); ++i) driver.Frames(1);
+    if (online) driver.Frames(30);  // the answer has come; nothing more shows
+    EXPECT_EQ(dialog->IsActiveSelf(), !online);
+    EXPECT_FALSE(ContentSettings::FindCar("car_03")->Available());
   }
 }
 
