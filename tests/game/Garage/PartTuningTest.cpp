@@ -227,5 +227,58 @@ TEST_F(PartTuning, ColourLocksFollowTheirStateRecords) {
   EXPECT_FALSE(lockIcons[2]->IsActiveSelf());
 }
 
+// The behaviours on a part object, each sent "OnBtnPart" as the controller sends it.
+TEST_F(PartTuning, PartBehavioursBuildShowAndMoveWhatTheyChange) {
+  app.GetPrefabs().Register("Wing", [](td::GameObject& root) { root.GetApplication().CreateGameObject("Strut", root.transform()); });
+  td::GameObject* car = app.CreateGameObject("Car");
+  car->transform()->SetPosition({0, 0.5f, 0});
+  td::GameObject* mount = app.CreateGameObject("Mount", car->transform());
+  mount->transform()->SetPosition({0, 1.5f, -2});
+  td::GameObject* category = app.CreateGameObject("Spoiler", app.CreateGameObject("Tuning", car->transform())->transform());
+  td::GameObject* part = app.CreateGameObject("Part", category->transform());
+  part->SetActive(false);
+  auto* wing = part->AddComponent<ReplaceablePart>();
+  wing->tuningPart = "Wing";
+  wing->mountPoint = mount->transform();
+  wing->chassis = car->transform();
+  auto* wheels = part->AddComponent<WheelPart>();
+  wheels->wheelPart = "Wing";
+  wheels->mountPoints = {mount->transform(), car->transform()};
+  wheels->scale = 2;
+  wheels->brakeDisc = "Strut";
+  td::GameObject* wheel = app.CreateGameObject("Wheel", car->transform());
+  wheel->transform()->SetLocalPosition({1, 0.3f, 1});
+  auto* height = part->AddComponent<LengthSetting>();
+  height->wheels = {wheel->transform()};
+  height->wheelDeltaPosY = 0.1f;
+  height->isGarage = true;
+  part->SetActive(true);
+  EXPECT_EQ(wing->car.Get(), car->transform());
+
+  part->SendMessage("OnBtnPart", td::Value(true));
+  td::Transform* copy = td::Alive(wing->installedPart);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetParent(), car->transform());
+  // At the mount point, which went down with the car when the ride height changed.
+  EXPECT_NEAR(copy->GetPosition().y, mount->transform()->GetPosition().y, 1e-5);
+  EXPECT_NEAR(copy->GetPosition().z, -2, 1e-5);
+  EXPECT_EQ(copy->gameObject()->GetLayer(), PART_LAYER);
+  ASSERT_EQ(wheels->installedParts.size(), 2u);
+  td::Transform* firstWheel = td::Alive(wheels->installedParts[0]);
+  EXPECT_EQ(firstWheel->GetLocalScale(), td::Vector3(2, 2, 2));
+  EXPECT_EQ(firstWheel->Find("Strut"), nullptr);  // the brake disc stays with the hub
+  EXPECT_FLOAT_EQ(wheel->transform()->GetLocalPosition().y, 0.4f);
+  // The car is lowered by the delta and half of it again.
+  EXPECT_FLOAT_EQ(car->transform()->GetLocalPosition().y, 0.5f - 0.1f - 0.05f);
+
+  part->SendMessage("OnBtnPart", td::Value(false));
+  EXPECT_FALSE(copy->gameObject()->IsActiveSelf());
+  EXPECT_FALSE(firstWheel->gameObject()->IsActiveSelf());
+  part->SendMessage("OnBtnPart", td::Value(true));
+  EXPECT_EQ(td::Alive(wing->installedPart), copy);  // shown again, not built again
+  EXPECT_TRUE(copy->gameObject()->IsActiveSelf());
+  EXPECT_EQ(wheels->installedParts.size(), 2u);
+}
+
 }  // namespace
 }  // namespace game
