@@ -1,6 +1,7 @@
 #include "game/Garage/TuningController.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -88,16 +89,21 @@ void Self::TakeCar(td::Transform& tuning) {
 }
 
 void Self::SetCurrentCarGame() {
-  td::GameObject* player = td::GameObject::FindWithTag(Constants::PLAYER_TAG);
-  if (!player) return;
-  currentCar = player->transform();
+  // The walking player shares the car's tag: the car is the tagged object with a
+  // "Tuning" child, the first one found or any car model (they carry CarLocked).
+  std::vector<td::GameObject*> candidates;
+  if (td::GameObject* first = td::GameObject::FindWithTag(Constants::PLAYER_TAG)) candidates.push_back(first);
+  for (CarLocked* car : GetApplication().FindObjectsOfType<CarLocked>()) candidates.push_back(car->gameObject());
   td::Transform* tuning = nullptr;
-  for (td::Transform* child : player->transform()->Children())
-    if (child->gameObject()->CompareTag(TUNING_TAG)) {
-      tuning = child;
-      break;
-    }
+  for (td::GameObject* candidate : candidates) {
+    if (!candidate->CompareTag(Constants::PLAYER_TAG)) continue;
+    for (td::Transform* child : candidate->transform()->Children())
+      if (!tuning && child->gameObject()->CompareTag(TUNING_TAG)) tuning = child;
+    if (tuning) break;
+  }
   if (!tuning) return;  // a car without part tuning loads nothing
+  td::GameObject* player = tuning->GetParent()->gameObject();
+  currentCar = player->transform();
   TakeCar(*tuning);
   if (const auto* locked = player->GetComponent<CarLocked>()) carIndex = locked->carIndex;
   else if (PlayerPrefs::HasKey(SELECTED_CAR_INDEX)) carIndex = PlayerPrefs::GetInt(SELECTED_CAR_INDEX, 0);
