@@ -26,6 +26,7 @@
 #include "engine/prefs/PrefsProfile.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/Boot/Boot.h"
+#include "game/Garage/PaintSettings.h"
 #include "game/Profile/ContentSettings.h"
 #include "game/Profile/ProfileDump.h"
 #include "platform/network/NetworkService.h"
@@ -36,6 +37,12 @@ namespace {
 using namespace td;
 
 void EchoToStderr(Log& log, LogLevel minimum) { log.SetEcho(stderr, minimum); }
+
+// The brush records are hashed too; the brush catalogue names them.
+std::vector<std::string> BrushKeyTexts() {
+  auto paint = game::PaintSettings::Instance();
+  return paint ? paint->BrushKeyTexts() : std::vector<std::string>();
+}
 
 // Prints a profile folder's store. A folder without a database prints {} and creates
 // nothing; an unreadable database is moved aside by the store (its Error lines go to
@@ -59,7 +66,7 @@ int PrintProfile(const std::filesystem::path& dir) {
   // The catalogue names the hashed keys; it is read through an application of its own.
   Application catalogueReader;
   auto catalogue = game::ContentSettings::Instance();
-  std::puts(game::ProfileToJson(*store, catalogue.get()).c_str());
+  std::puts(game::ProfileToJson(*store, catalogue.get(), BrushKeyTexts()).c_str());
   return failed ? 1 : 0;
 }
 
@@ -241,6 +248,7 @@ int main(int argc, char** argv) {
     td::InputDriver(app, options->frameSeconds).Seconds(options->seconds);
   }
   app.GetLog().Info("Ran " + std::to_string(app.GetTime().frameCount) + " frames");
-  if (options->dumpPrefs) std::puts(game::ProfileToJson(app.GetPrefs(), game::ContentSettings::Instance().get()).c_str());
+  if (options->dumpPrefs)
+    std::puts(game::ProfileToJson(app.GetPrefs(), game::ContentSettings::Instance().get(), BrushKeyTexts()).c_str());
   return exitCode;
 }

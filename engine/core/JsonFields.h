@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <initializer_list>
@@ -84,6 +85,21 @@ class JsonFields {
     return true;
   }
   // A string that must be there and must not be empty.
+  // A relative path that stays inside the content folder (no root, no "..", no "\\");
+  // empty is allowed.
+  static bool IsContentRelativePath(const std::string& path) {
+    const std::filesystem::path p(path);
+    bool inside = p.is_relative() && !p.has_root_name() && !p.has_root_directory() &&
+                  path.find('\\') == std::string::npos;
+    for (const auto& part : p)
+      if (part == "..") inside = false;
+    return inside;
+  }
+  bool ContentPath(const char* key, std::string& out) {
+    if (!String(key, out)) return false;
+    if (out.empty() || IsContentRelativePath(out)) return true;
+    return Fail(key, "a relative path inside the content folder");
+  }
   bool RequiredString(const char* key, std::string& out) {
     const nlohmann::json* v = Find(key);
     if (!v || !v->is_string() || v->get_ref<const std::string&>().empty()) return Fail(key, "a non-empty string");

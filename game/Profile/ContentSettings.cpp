@@ -53,19 +53,6 @@ class CarReader : public td::JsonFields {
     out = static_cast<LockType>(n);
     return true;
   }
-  // A relative path that stays inside the content folder.
-  bool ContentPath(const char* key, std::string& out) {
-    if (!String(key, out)) return false;
-    if (out.empty()) return true;
-    std::filesystem::path p(out);
-    bool inside = p.is_relative() && !p.has_root_name() && !p.has_root_directory() &&
-                  out.find('\\') == std::string::npos;
-    for (const auto& part : p)
-      if (part == "..") inside = false;
-    if (!inside) return Fail(key, "a relative path inside the content folder");
-    return true;
-  }
-
 };
 
 bool ReadCar(const Json& entry, size_t index, CarState& car, std::string& error) {

@@ -4,6 +4,7 @@
 
 #include "engine/text/Format.h"
 #include "game/Profile/ContentSettings.h"
+#include "engine/text/Numbers.h"
 #include "game/Profile/HashedKey.h"
 #include "game/Profile/PlayerMoney.h"
 #include "game/Profile/TuningStateText.h"
@@ -27,12 +28,14 @@ std::string AvailabilityNote(const std::string& source, const ContentSettings::C
 }  // namespace
 
 std::vector<ProfileAnnotation> ProfileAnnotations(const std::vector<td::PrefEntry>& entries,
-                                                  const ContentSettings* catalogue) {
+                                                  const ContentSettings* catalogue,
+                                                  const std::vector<std::string>& keyTexts) {
   // Hashed key -> what it explains. The first car with an id wins, as FindCarById does.
   struct Source {
     std::string text;
     const ContentSettings::CarState* availabilityOf = nullptr;
     bool tuningState = false;
+    bool plainValue = false;
   };
   std::map<std::string, Source, std::less<>> known;
   known.emplace(PlayerMoney::PREFS_TAG(), Source{PlayerMoney::PREFS_SOURCE_TEXT});
@@ -45,6 +48,7 @@ std::vector<ProfileAnnotation> ProfileAnnotations(const std::vector<td::PrefEntr
       known.emplace(HashedKey(tuning), Source{tuning, nullptr, true});
     }
   }
+  for (const std::string& text : keyTexts) known.emplace(HashedKey(text), Source{text, nullptr, false, true});
 
   std::vector<ProfileAnnotation> out;
   for (const td::PrefEntry& entry : entries) {
@@ -61,6 +65,10 @@ std::vector<ProfileAnnotation> ProfileAnnotations(const std::vector<td::PrefEntr
       const std::string* text = std::get_if<std::string>(&entry.value);
       auto money = text ? PlayerMoney::DecodeBalance(*text) : std::nullopt;
       note = source.text + " = " + (money ? std::to_string(*money) : std::string("unreadable (counts as 0)"));
+    } else if (source.plainValue) {
+      if (const auto* i = std::get_if<int32_t>(&entry.value)) note = source.text + " = " + std::to_string(*i);
+      else if (const auto* f = std::get_if<float>(&entry.value)) note = source.text + " = " + td::FormatFloatGeneral(*f);
+      else note = source.text + " = " + std::get<std::string>(entry.value);
     } else {
       note = source.text;
     }

@@ -5,7 +5,8 @@
 //   the balance key          "player_money = 1500"  (or "player_money = unreadable")
 //   each car's availability  "car_available_car_02 (Courier Van) = available"
 //   each car's tuning state  "car_02_tuningstate = colour 2, plate \"A1\", wheel colour 0, tint 0.35, no decals"
-// An entry the catalogue does not explain gets no note. The catalogue may be null.
+//   other hashed key texts given "brush_shapes_3 = 1" (the stored value as it is)
+// An entry none of them explains gets no note. The catalogue may be null.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct ProfileAnnotation {
 
 // One note per annotated entry, in the entries' order.
 std::vector<ProfileAnnotation> ProfileAnnotations(const std::vector<td::PrefEntry>& entries,
-                                                  const ContentSettings* catalogue);
+                                                  const ContentSettings* catalogue,
+                                                  const std::vector<std::string>& keyTexts = {});
 
 }  // namespace game

@@ -13,12 +13,13 @@
 
 namespace game {
 
-std::string ProfileToJson(const td::PrefsStore& store, const ContentSettings* catalogue) {
+std::string ProfileToJson(const td::PrefsStore& store, const ContentSettings* catalogue,
+                          const std::vector<std::string>& keyTexts) {
   nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   const std::vector<td::PrefEntry> entries = store.Entries();
   std::map<std::string, std::string> notes;
-  if (catalogue)
-    for (auto& a : ProfileAnnotations(entries, catalogue)) notes[a.key] = a.note;
+  if (catalogue || !keyTexts.empty())
+    for (auto& a : ProfileAnnotations(entries, catalogue, keyTexts)) notes[a.key] = a.note;
   // A date is stored as ticks split over "<key>_lowBits" and "<key>_highBits"; both halves
   // show it as ISO 8601 beside their raw values, when it falls within the years 1970-2200.
   std::map<std::string, int32_t> ints;

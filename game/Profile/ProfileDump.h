@@ -7,6 +7,7 @@
 //   "929481820": {"kind": "string", "value": "3AUAAA==", "note": "player_money = 1500"}
 
 #include <string>
+#include <vector>
 
 namespace td {
 class PrefsStore;
@@ -16,6 +17,8 @@ namespace game {
 
 class ContentSettings;
 
-std::string ProfileToJson(const td::PrefsStore& store, const ContentSettings* catalogue = nullptr);
+// keyTexts: further hashed key texts to name ("brush_shapes_3"), as ProfileAnnotations.
+std::string ProfileToJson(const td::PrefsStore& store, const ContentSettings* catalogue = nullptr,
+                          const std::vector<std::string>& keyTexts = {});
 
 }  // namespace game

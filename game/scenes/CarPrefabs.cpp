@@ -38,6 +38,7 @@ void CarPrefabs::Register(td::Application& app) {
     }
     network.RegisterNetworkedTemplate(model.PrefabName(CarModelKind::NETWORK));
   }
+  CarRecipes::RegisterPartPrefabs(app);
 }
 
 }  // namespace game

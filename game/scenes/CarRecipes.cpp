@@ -36,12 +36,17 @@
 #include "game/Garage/CarNumber.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/CarTuningOptions.h"
+#include "game/Garage/CarPartCategory.h"
+#include "game/Garage/PartBehaviours.h"
+#include "game/Garage/TuningController.h"
 #include "game/Multiplayer/MultiplayerSettings.h"
 #include "game/Garage/RendererHolder.h"
 #include "game/Garage/PaintObject.h"
 #include "game/Multiplayer/MultiplayerSpawnController.h"
 #include "game/Multiplayer/ProfileHolder.h"
+#include "game/Profile/CarLocked.h"
 #include "game/Profile/Constants.h"
+#include "game/Profile/ContentSettings.h"
 #include "game/UI/WorldKit.h"
 #include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarPrefabs.h"
@@ -195,6 +200,47 @@ void Tuning(td::GameObject& root, const CarModelSpec& model) {
         }
       tuning->customWheels.push_back(std::move(set));
     }
+  }
+}
+
+// The part tuning: a "Tuning" child with a front bumper and a spoiler category, each a
+// stock part (part 0, open) and one to buy; the car's index is its catalogue position.
+void PartTuning(td::GameObject& root, const CarModelSpec& model) {
+  auto* locked = root.AddComponent<CarLocked>();
+  if (auto catalogue = ContentSettings::Instance())
+    for (size_t i = 0; i < catalogue->cars.size(); ++i)
+      if (catalogue->cars[i]->id == model.carId) locked->carIndex = static_cast<int32_t>(i);
+  td::GameObject* tuning = Child(root, TuningController::TUNING_TAG, td::Vector3::Zero());
+  tuning->SetTag(TuningController::TUNING_TAG);
+  struct Slot {
+    CarPartCategories category;
+    const char* name;
+    const char* prefab;
+    int price;
+    td::Vector3 mount;
+  };
+  const Slot slots[] = {
+      {CarPartCategories::BumperFront, "BumperFront", CarRecipes::BULL_BAR_PREFAB, CarRecipes::BULL_BAR_PRICE,
+       td::Vector3(0, model.wheelRadius + 0.2f, model.bodySize.z * 0.5f + 0.1f)},
+      {CarPartCategories::Spoyler, "Spoyler", CarRecipes::WING_PREFAB, CarRecipes::WING_PRICE,
+       td::Vector3(0, Roof(model) + 0.1f, -model.bodySize.z * 0.45f)},
+  };
+  for (const Slot& slot : slots) {
+    td::GameObject* category = Child(*tuning, slot.name, td::Vector3::Zero());
+    category->AddComponent<CarPartCategory>()->carPartCategoryName = slot.category;
+    td::GameObject* stock = Child(*category, "Stock", td::Vector3::Zero());
+    auto* stockPart = stock->AddComponent<CommonPart>();
+    stockPart->carPartCategoryName = slot.category;
+    stock->AddComponent<OriginalPart>();
+    td::GameObject* extra = Child(*category, slot.prefab, td::Vector3::Zero());
+    auto* extraPart = extra->AddComponent<CommonPart>();
+    extraPart->carPartCategoryName = slot.category;
+    extraPart->carPartIndex = 1;
+    extraPart->price = slot.price;
+    auto* replaceable = extra->AddComponent<ReplaceablePart>();
+    replaceable->tuningPart = slot.prefab;
+    replaceable->mountPoint = Child(root, (std::string(slot.name) + "Mount").c_str(), slot.mount)->transform();
+    replaceable->chassis = root.transform();
   }
 }
 
@@ -455,6 +501,7 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   Paint(root, model);
   VehiclePackage(root, model, networked);
   Tuning(root, model);
+  PartTuning(root, model);
   EnterZone(root, model);
   Fuel(root);
   CarHorn(root);
@@ -494,6 +541,22 @@ void CarRecipes::GarageCar(td::GameObject& root, const CarModelSpec& model) {
   Body(root, model, true);
   Paint(root, model);
   Tuning(root, model);
+  PartTuning(root, model);
+}
+
+void CarRecipes::RegisterPartPrefabs(td::Application& app) {
+  struct Part {
+    const char* prefab;
+    td::Vector3 size;
+  };
+  for (const Part& part : {Part{BULL_BAR_PREFAB, {1.4f, 0.35f, 0.15f}}, Part{WING_PREFAB, {1.5f, 0.08f, 0.35f}}}) {
+    app.GetPrefabs().Register(part.prefab, [&app, part](td::GameObject& root) {
+      root.AddComponent<td::MeshFilter>()->SetSharedMesh(CarBodyMesh::Build(part.size));
+      auto material = std::make_shared<td::Material>(app.GetService<td::ShaderService>().Get("Standard"), part.prefab);
+      material->SetMainColor(td::Color(0.12f, 0.12f, 0.13f, 1));
+      root.AddComponent<td::MeshRenderer>()->SetSharedMaterial(material);
+    });
+  }
 }
 
 void CarRecipes::Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind) {

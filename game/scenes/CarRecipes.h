@@ -25,12 +25,16 @@
 // in the options' glass colour, a "Plate" with its CarNumber, the "_DecalTex" decal
 // property; a spoiler, hood or rim child for each part the options list), so a model
 // shows its stored look when enabled.
+// Every kind carries the part tuning too: CarLocked with the catalogue position as its
+// index, a "Tuning" child with a front bumper and a spoiler category (the stock part and
+// one to buy, BULL_BAR_PREFAB / WING_PREFAB mounted on the body when chosen).
 // Every kind is tagged Constants::PLAYER_CAR_TAG and carries the CarBehaviour marker. The
 // fuel component is added disabled: the level enables it on the player's own car only.
 // A recipe runs inside a prefab build, before any Awake of the car (the hierarchy wakes
 // once the whole car exists).
 
 namespace td {
+class Application;
 class GameObject;
 }
 
@@ -57,7 +61,14 @@ struct CarRecipes {
   // Crates a trunk holds: the most goods a cargo mission can load into one car.
   static constexpr int TRUNK_ITEMS = 4;
 
+  // The bought parts of the part tuning (front bumper, spoiler): their prefabs and prices.
+  static constexpr const char* BULL_BAR_PREFAB = "BullBar";
+  static constexpr const char* WING_PREFAB = "SpoilerWing";
+  static constexpr int BULL_BAR_PRICE = 300;
+  static constexpr int WING_PRICE = 400;
+
   static void Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind);
+  static void RegisterPartPrefabs(td::Application& app);
 
   static void GameCar(td::GameObject& root, const CarModelSpec& model);
   static void NetworkCar(td::GameObject& root, const CarModelSpec& model);

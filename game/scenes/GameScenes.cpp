@@ -14,12 +14,11 @@
 #include "game/Ads/AdsShower.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/Constants.h"
-#include "game/Profile/PlayerMoney.h"
 #include "game/UI/PanelFades.h"
 #include "game/UI/ScreenKit.h"
 #include "game/UI/WorldKit.h"
 #include "game/scenes/Ambience.h"
-#include "game/scenes/SoundRecipes.h"
+#include "game/scenes/GarageScene.h"
 
 namespace game {
 namespace {
@@ -150,17 +149,6 @@ void BuildPreloader(Application& app) {
   app.Instantiate("LoadingScreen", ScreenKit(app).Canvas()->transform());
 }
 
-// The garage's content comes later; what it has now is its balance with the money label
-// (the garage buys with it).
-void BuildGarage(Application& app) {
-  GameObject* root = WorldKit(app).Object("Garage");
-  SoundRecipes::AddMoneySound(*root);
-  auto* money = root->AddComponent<PlayerMoney>();
-  money->withSound = true;
-  ScreenKit ui(app);
-  ui.MoneyLabel(ui.Canvas(), "MoneyLabel", {1000, 660, 260, 40}, *money);
-}
-
 }  // namespace
 
 void RegisterScreenPrefabs(Application& app) {
@@ -180,10 +168,7 @@ void AddMenuScenes(Application& app) {
   using Tarn::BuildIndex;
   app.AddScene(BuildIndex(TarnScene::INIT), Constants::INIT_SCENE, BuildInit);
   app.AddScene(BuildIndex(TarnScene::MENU), Constants::MENU_SCENE, BuildMenu);
-  app.AddScene(BuildIndex(TarnScene::GARAGE), GameScenes::GARAGE, [](Application& a) {
-    BuildGarage(a);
-    Ambience::AddMusic(a);
-  });
+  app.AddScene(BuildIndex(TarnScene::GARAGE), GameScenes::GARAGE, BuildGarage);
   app.AddScene(BuildIndex(TarnScene::SELECT_LEVEL), GameScenes::SELECT_LEVEL, BuildSelectLevel);
   app.AddScene(BuildIndex(TarnScene::PRELOADER), Constants::LOAD_SCENE, BuildPreloader);
 }

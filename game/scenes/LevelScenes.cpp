@@ -73,6 +73,8 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   BuildMissions(hud, layout, *singlePlayerContent);
   BuildRaces(hud, layout);
   BuildHudPause(hud);
+  BuildPartTuning(*main);
+  BuildBrushPickUp(app, layout, *singlePlayerContent);
   game->commonCanvas = hud.canvas;
   game->multiplayerCanvas = BuildMultiplayerScreens(app, *game);
 }

@@ -95,6 +95,8 @@ struct LevelScenes {
   static constexpr const char* GAS_STATION_SPOT = "Spot";
   static constexpr const char* GAS_STATION_PLACE = "Place";
   static constexpr const char* SIREN_SPHERE = "SirenSphere";
+  // The town file's pick-up spots of this kind are where the level offers a locked brush.
+  static constexpr const char* BRUSH_PICK_UP_KIND = "brush";
   // Races "Race0", ...: a gate's height and depth along the road, metres.
   static constexpr const char* RACE = "Race";
   static constexpr float RACE_GATE_HEIGHT = 4;

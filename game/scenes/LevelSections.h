@@ -68,6 +68,11 @@ void BuildRaces(const HudParts& hud, const TownLayout& layout);
 // LevelHudPause.cpp: the pause panel with its share button, above the rest of the HUD.
 void BuildHudPause(const HudParts& hud);
 
+// LevelTuning.cpp: the part tuning of the player's car (on the main object) and, under the
+// single-player content, the brush pick-up at the town's "brush" pick-up spots.
+void BuildPartTuning(td::GameObject& main);
+void BuildBrushPickUp(td::Application& app, const TownLayout& layout, td::GameObject& singlePlayerContent);
+
 // LevelMultiplayerScreens.cpp: the connection screens with the nickname entry and the
 // waiting overlay, on a canvas of their own ("MultiplayerCanvas"), which it returns.
 td::GameObject* BuildMultiplayerScreens(td::Application& app, GameController3& game);

@@ -85,6 +85,17 @@ TEST(ProfileAnnotations, OddValuesAreExplainedAndNoCatalogueStillNamesTheBalance
   EXPECT_EQ(Annotate(app, nullptr), (Notes{{"929481820", "player_money = unreadable (counts as 0)"}}));
 }
 
+// Other hashed records (the brushes') are named from the key texts given, with their value.
+TEST(ProfileAnnotations, GivenKeyTextsNameTheirHashedRecords) {
+  td::Application app;
+  PlayerPrefs::SetInt("2081398689", 1);  // hash of "brush_shapes_3"
+  PlayerPrefs::SetInt("-647484666", 0);  // hash of "brush_shapes_4"
+  const std::vector<std::string> texts = {"brush_shapes_3", "brush_shapes_4", "brush_shapes_5"};
+  Notes notes;
+  for (auto& a : ProfileAnnotations(app.GetPrefs().Entries(), nullptr, texts)) notes.emplace_back(a.key, a.note);
+  EXPECT_EQ(notes, (Notes{{"-647484666", "brush_shapes_4 = 0"}, {"2081398689", "brush_shapes_3 = 1"}}));
+}
+
 }  // namespace
 }  // namespace game
 

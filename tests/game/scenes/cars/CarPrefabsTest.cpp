@@ -110,9 +110,11 @@ TEST(CarPrefabs, EveryModelHasABodyAndFourWheelsPlacedByItsDimensions) {
       EXPECT_EQ(box->GetSize(), model.bodySize);
       EXPECT_FALSE(box->IsTrigger());
       if (kind == CarModelKind::GARAGE) {
-        // The wheels, the painted body, the glass, the plate and the optional parts.
+        // The wheels, the painted body, the glass, the plate, the optional parts, and the
+        // part tuning's "Tuning" child with its two mount points.
         const CarTuningOptions& options = CarTuningSettings::Instance()->For(model.carId);
-        EXPECT_EQ(car->transform()->GetChildCount(), 7 + static_cast<int>(options.spoilers.size() + options.hoods.size()));
+        EXPECT_EQ(car->transform()->GetChildCount(),
+                  7 + 3 + static_cast<int>(options.spoilers.size() + options.hoods.size()));
       }
       const float x = model.track / 2, y = model.wheelRadius, z = model.wheelBase / 2;
       const td::Vector3 expected[] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
