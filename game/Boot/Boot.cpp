@@ -7,6 +7,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/Ads/AdsRegistration.h"
 #include "game/Car/CarRegistration.h"
+#include "game/Driving/DrivingRegistration.h"
 #include "game/Environment/EnvironmentRegistration.h"
 #include "game/Flow/FlowRegistration.h"
 #include "game/Garage/GarageRegistration.h"
@@ -42,6 +43,7 @@ void Boot(td::Application& app) {
   RegisterMultiplayer(app);
   RegisterFlow(app);
   RegisterLevel(app);
+  RegisterDriving(app);
   RegisterMissions(app);
   RegisterScenes(app);
 }

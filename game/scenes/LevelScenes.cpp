@@ -73,6 +73,7 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   BuildMissions(hud, layout, *singlePlayerContent);
   BuildRaces(hud, layout);
   BuildHudPause(hud);
+  BuildHudOptions(hud);
   game->commonCanvas = hud.canvas;
   game->multiplayerCanvas = BuildMultiplayerScreens(app, *game);
 }

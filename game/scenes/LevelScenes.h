@@ -59,6 +59,15 @@ struct LevelHud {
   static constexpr td::Rect GARAGE{540, 280, 200, 60};
   static constexpr td::Rect MENU{540, 200, 200, 60};
   static constexpr td::Rect SHARE{770, 505, 60, 40};
+  static constexpr td::Rect PAUSE_AREA{440, 160, 400, 400};
+  static constexpr td::Rect OPTIONS{450, 505, 110, 40};
+  // Options panel (LevelHudOptions.cpp), opened from the pause panel.
+  static constexpr td::Rect OPTIONS_AREA{390, 110, 500, 500};
+  static constexpr td::Rect OPTIONS_OK{540, 125, 200, 55};
+  // On-screen steering (LevelHudControls.cpp): the wheel, or the two arrows.
+  static constexpr td::Rect STEERING_WHEEL{40, 140, 260, 260};
+  static constexpr td::Rect STEER_LEFT{40, 180, 120, 120};
+  static constexpr td::Rect STEER_RIGHT{180, 180, 120, 120};
   // Races: the offer of the zone the car is in, the result panel, the race's readouts.
   static constexpr td::Rect RACE_OFFER{20, 240, 360, 250};
   static constexpr td::Rect RACE_START{40, 260, 150, 60};

@@ -43,7 +43,8 @@ void BuildHudDashboard(const HudParts& hud);
 void BuildMaps(const HudParts& hud);
 // LevelHudDialogs.cpp: the no-connection and no-video dialogs and the popups.
 void BuildHudDialogs(const HudParts& hud);
-// LevelHudControls.cpp: the control-type choice shown when the level starts.
+// LevelHudControls.cpp: the on-screen steering (the wheel or the arrows, as the control type
+// chooses) and the control-type choice shown when the level starts until a choice is stored.
 void BuildHudControls(const HudParts& hud);
 // LevelMissions.cpp: the mission manager under the single-player content and a delivery
 // mission for each of the town's mission markers (start zone, destination zone, the
@@ -55,6 +56,10 @@ void BuildMissions(const HudParts& hud, const TownLayout& layout, td::GameObject
 void BuildRaces(const HudParts& hud, const TownLayout& layout);
 // LevelHudPause.cpp: the pause panel with its share button, above the rest of the HUD.
 void BuildHudPause(const HudParts& hud);
+// LevelHudOptions.cpp: the driving options panel (gears, damage, control type, hands,
+// shadows, quality) with the option components on the main object, opened from the pause
+// panel's options button; after the pause panel, so it draws above it.
+void BuildHudOptions(const HudParts& hud);
 
 // LevelMultiplayerScreens.cpp: the connection screens with the nickname entry and the
 // waiting overlay, on a canvas of their own ("MultiplayerCanvas"), which it returns.
