@@ -16,6 +16,7 @@
 #include "game/Multiplayer/MultiplayerRegistration.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
+#include "game/Traffic/TrafficRegistration.h"
 #include "game/UI/UIRegistration.h"
 #include "game/scenes/ScenesRegistration.h"
 #include "platform/ads/ChartboostClient.h"
@@ -40,6 +41,7 @@ void Boot(td::Application& app) {
   RegisterUI(app);
   RegisterNavigation(app);
   RegisterEnvironment(app);
+  RegisterTraffic(app);
   RegisterMultiplayer(app);
   RegisterFlow(app);
   RegisterLevel(app);

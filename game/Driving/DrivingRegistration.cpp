@@ -1,17 +1,20 @@
 #include "game/Driving/DrivingRegistration.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Car/CarRegistration.h"
 #include "game/Driving/DrivingOptions.h"
+#include "game/Driving/DrownController.h"
 #include "game/Driving/Gauges.h"
 #include "game/Driving/OnScreenSteering.h"
 #include "game/Driving/SteeringWheel.h"
 #include "game/Environment/EnvironmentRegistration.h"
 #include "game/Level/LevelRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
+#include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleTypes.h"
 
 namespace game {
@@ -21,6 +24,7 @@ void RegisterDriving(td::Application& app) {
   td::RegisterEngineTypes();
   td::RegisterRenderTypes();
   td::RegisterUiTypes();
+  td::RegisterAudioTypes();
   td::vehicle::RegisterVehicleTypes();
   RegisterProfile(app);
   RegisterCar(app);
@@ -38,6 +42,7 @@ void RegisterDriving(td::Application& app) {
   td::RegisterType<ToggleShadows>();
   td::RegisterType<GraphicQuality>();
   td::RegisterType<OnScreenSteering>();
+  td::RegisterType<DrownController>();
 }
 
 }  // namespace game

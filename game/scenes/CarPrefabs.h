@@ -1,11 +1,12 @@
 #pragma once
-// The car models of the catalogue as prefabs. Every car has three, named after its model
+// The car models of the catalogue as prefabs. Every car has four, named after its model
 // prefix ("Car02"), each made by its kind's recipe (CarRecipes.h):
 //   "Car02"          the single-player car: a dynamic body on the root (rigid body and
 //                    box collider), four wheel children, the vehicle package and the car
 //                    systems
 //   "Car02_Garage"   the same body for the garage turntable; kinematic, not drivable
 //   "Car02_Network"  the multiplayer car, also registered as a networked template
+//   "Car02_Traffic"  a traffic car: kinematic, driven along a town path
 // Wheels are children of the root named CarChildren::WHEELS, their centres at
 // (±track/2, wheelRadius, ±wheelBase/2) in the root's frame (x right, y up, z forward,
 // the root at ground level).
@@ -42,11 +43,12 @@ struct CarModelSpec {
 struct CarPrefabs {
   static constexpr const char* GARAGE_SUFFIX = "_Garage";
   static constexpr const char* NETWORK_SUFFIX = "_Network";
+  static constexpr const char* TRAFFIC_SUFFIX = "_Traffic";
   static constexpr std::array<const char*, 4> WHEEL_NAMES = CarChildren::WHEELS;
 
   // The game's car models, one per catalogue car.
   static const std::vector<CarModelSpec>& Models();
-  // Registers the three prefabs of every model with the application, the network prefabs
+  // Registers the four prefabs of every model with the application, the network prefabs
   // as networked templates of its networking service, and the network synchronisation
   // among the components local models carry disabled.
   static void Register(td::Application& app);

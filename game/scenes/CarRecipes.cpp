@@ -28,6 +28,8 @@
 #include "game/Car/Siren.h"
 #include "game/Car/CarBehaviour.h"
 #include "game/Car/SpawnPlacesHolder.h"
+#include "game/Driving/Gauges.h"
+#include "game/Traffic/TrafficCar.h"
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarColorRule.h"
 #include "game/Garage/CarPainterV2.h"
@@ -43,6 +45,7 @@
 #include "game/UI/WorldKit.h"
 #include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarPrefabs.h"
+#include "platform/spline/SplineMove.h"
 #include "platform/vehicle/CarBuilder.h"
 
 namespace game {
@@ -407,9 +410,44 @@ void OpeningParts(td::GameObject& root, const CarModelSpec& model) {
   Lid(root, model, CarChildren::HOOD, 1, BehaviourEvents::Event::HOOD_OPEN, BehaviourEvents::Event::HOOD_CLOSE);
 }
 
-void OnCarLayer(td::GameObject& go) {
-  go.SetLayer(CarRecipes::CAR_LAYER);
-  for (td::Transform* child : go.transform()->Children()) OnCarLayer(*child->gameObject());
+// The cockpit's needle gauges behind the wheel, driven from the car's controller.
+void CockpitDashboard(td::GameObject& root, const CarModelSpec& model) {
+  const float z = model.wheelBase * 0.25f;
+  const float y = Roof(model) - model.bodySize.y * 0.35f;
+  auto* dashboard = root.AddComponent<Dashboard>();
+  dashboard->tahometer.transform = Child(root, CarChildren::TACHOMETER_NEEDLE, td::Vector3(-0.55f, y, z))->transform();
+  dashboard->speedometer.transform = Child(root, CarChildren::SPEEDOMETER_NEEDLE, td::Vector3(-0.25f, y, z))->transform();
+}
+
+void OnLayer(td::GameObject& go, int layer) {
+  go.SetLayer(layer);
+  for (td::Transform* child : go.transform()->Children()) OnLayer(*child->gameObject(), layer);
+}
+
+void OnCarLayer(td::GameObject& go) { OnLayer(go, CarRecipes::CAR_LAYER); }
+
+// The path mover that drives a traffic car; the town gives it its path and starts it.
+void TrafficMover(td::GameObject& root) {
+  auto* mover = root.AddComponent<td::spline::SplineMove>();
+  mover->onStart = false;
+  mover->speed = CarRecipes::TRAFFIC_SPEED;
+}
+
+// The wheels turn while the car moves, and a sensor in front stops it for cars in its way.
+void TrafficWheelsAndSensor(td::GameObject& root, const CarModelSpec& model) {
+  auto* sensor = Child(root, CarChildren::TRAFFIC_SENSOR, td::Vector3::Zero());
+  const float length = CarRecipes::TRAFFIC_SENSOR_LENGTH;
+  WorldKit::AddBox(*sensor,
+                   {{0, model.wheelRadius + model.bodySize.y * 0.5f, model.bodySize.z * 0.5f + length * 0.5f},
+                    {model.bodySize.x, model.bodySize.y, length}},
+                   true);
+  auto* stop = sensor->AddComponent<TrafficCollision>();
+  stop->collisionMask = CarRecipes::CAR_MASK;
+  for (const char* name : CarChildren::WHEELS) {
+    td::Transform* wheel = root.transform()->Find(name);
+    if (!wheel) continue;
+    stop->trafficWheels.emplace_back(wheel->gameObject()->AddComponent<TrafficWheel>());
+  }
 }
 
 void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked) {
@@ -428,6 +466,7 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   Seats(root, model);
   Hands(root, model);
   OpeningParts(root, model);
+  CockpitDashboard(root, model);
   OnCarLayer(root);
   if (networked) OpponentSetUp(root);
 }
@@ -444,8 +483,17 @@ void CarRecipes::GarageCar(td::GameObject& root, const CarModelSpec& model) {
   Tuning(root, model);
 }
 
+void CarRecipes::TrafficCar(td::GameObject& root, const CarModelSpec& model) {
+  Body(root, model, true);
+  Paint(root, model);
+  TrafficMover(root);
+  TrafficWheelsAndSensor(root, model);
+  OnLayer(root, TRAFFIC_LAYER);
+}
+
 void CarRecipes::Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind) {
   switch (kind) {
+    case CarModelKind::TRAFFIC: return TrafficCar(root, model);
     case CarModelKind::GAME: return GameCar(root, model);
     case CarModelKind::NETWORK: return NetworkCar(root, model);
     case CarModelKind::GARAGE: return GarageCar(root, model);

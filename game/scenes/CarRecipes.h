@@ -12,6 +12,12 @@
 //            dashboard lamp gets a dark material, the owner's tuning and nickname apply)
 //   GARAGE   body (kinematic: the turntable turns it), the paint and the CarBehaviour
 //            marker only; a garage car is never driven
+//   TRAFFIC  body (kinematic), the paint, the path mover (not started: the town gives it
+//            its path), the wheels' TrafficWheel and the sensor in front (TrafficCollision
+//            for CAR_MASK: it stops for the player's and other players' cars), all on
+//            TRAFFIC_LAYER, so traffic never stops for traffic and the walking player cannot
+//            get into it
+// GAME and NETWORK cars also carry the cockpit's needle gauges (Dashboard).
 // Every kind is painted: a body child (CarChildren::BODY) with a mesh that has texture
 // coordinates, a paint material of the model's shader family with a DECAL_TEXTURE_SIZE
 // square decal texture under "_DecalTex" and a PaintObject; the wheels carry the wheel
@@ -32,7 +38,7 @@ class GameObject;
 
 namespace game {
 
-enum class CarModelKind { GAME, GARAGE, NETWORK };
+enum class CarModelKind { GAME, GARAGE, NETWORK, TRAFFIC };
 struct CarModelSpec;
 
 struct CarRecipes {
@@ -43,6 +49,10 @@ struct CarRecipes {
   static constexpr int CAR_MASK = 1 << CAR_LAYER;
   // The interface layer: an opponent's name card is drawn with it, not with the car.
   static constexpr int OPPONENT_CARD_LAYER = 5;
+  // Traffic cars: seen and hit by the player's car, never taken for a drivable one.
+  static constexpr int TRAFFIC_LAYER = 9;
+  static constexpr float TRAFFIC_SPEED = 8;            // metres per second along the path
+  static constexpr float TRAFFIC_SENSOR_LENGTH = 6;    // metres of road watched in front
   // Margin of the enter-exit trigger around the body, metres on each side.
   static constexpr float ENTER_MARGIN = 1.2f;
   static constexpr float HORN_SECONDS = 1.2f;
@@ -56,6 +66,7 @@ struct CarRecipes {
   static void GameCar(td::GameObject& root, const CarModelSpec& model);
   static void NetworkCar(td::GameObject& root, const CarModelSpec& model);
   static void GarageCar(td::GameObject& root, const CarModelSpec& model);
+  static void TrafficCar(td::GameObject& root, const CarModelSpec& model);
 };
 
 }  // namespace game

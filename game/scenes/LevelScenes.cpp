@@ -36,6 +36,8 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   town.GasStations();
   town.SirenPickup();
   town.IndicatorZones();
+  town.Traffic();
+  town.StreetProps();
   Ambience::AddMusic(app);
   const TownBuilder::Spawns spawns = town.SpawnPoints();
   WorldKit world(app);
@@ -72,6 +74,7 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   BuildHudControls(hud);
   BuildMissions(hud, layout, *singlePlayerContent);
   BuildRaces(hud, layout);
+  BuildWater(hud, layout);
   BuildHudPause(hud);
   BuildHudOptions(hud);
   game->commonCanvas = hud.canvas;

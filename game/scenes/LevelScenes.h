@@ -64,6 +64,10 @@ struct LevelHud {
   // Options panel (LevelHudOptions.cpp), opened from the pause panel.
   static constexpr td::Rect OPTIONS_AREA{390, 110, 500, 500};
   static constexpr td::Rect OPTIONS_OK{540, 125, 200, 55};
+  // Drowning (LevelWater.cpp): the sinking caption, the restart panel and its button.
+  static constexpr td::Rect WASTED{440, 560, 400, 60};
+  static constexpr td::Rect DROWN_RESTART_AREA{440, 260, 400, 200};
+  static constexpr td::Rect DROWN_RESTART{540, 290, 200, 60};
   // On-screen steering (LevelHudControls.cpp): the wheel, or the two arrows.
   static constexpr td::Rect STEERING_WHEEL{40, 140, 260, 260};
   static constexpr td::Rect STEER_LEFT{40, 180, 120, 120};

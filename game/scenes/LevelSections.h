@@ -54,6 +54,10 @@ void BuildMissions(const HudParts& hud, const TownLayout& layout, td::GameObject
 // its track switch and its layouts of gates) and, on the main object, the race controller
 // with its readouts, the zone's offer panel and the result panel.
 void BuildRaces(const HudParts& hud, const TownLayout& layout);
+// LevelWater.cpp: the town's water ("Water/Water<i>", each a drowning zone for cars with
+// its drawn surface), the camera's colour correction, the sinking caption and the restart
+// panel.
+void BuildWater(const HudParts& hud, const TownLayout& layout);
 // LevelHudPause.cpp: the pause panel with its share button, above the rest of the HUD.
 void BuildHudPause(const HudParts& hud);
 // LevelHudOptions.cpp: the driving options panel (gears, damage, control type, hands,
