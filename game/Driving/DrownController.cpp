@@ -12,6 +12,7 @@
 #include "platform/vehicle/CarController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ColorCorrection.h"
 #include "game/Level/GameController3.h"
 
@@ -29,6 +30,7 @@ void DrownController::Register(td::TypeBuilder<DrownController>& t) {
   t.Property("IsSinking", [](const DrownController& d) { return d.IsSinking(); });
   t.Property("IsStopped", [](const DrownController& d) { return d.IsStopped(); });
   t.Property("saturation", [](const DrownController& d) { return d.Saturation(); });
+  t.Property("timeScale", [](const DrownController&) { return td::Time::GetTimeScale(); });
 }
 
 float DrownController::Saturation() const {
@@ -65,6 +67,11 @@ void DrownController::OnTriggerEnter(td::Collider* other) {
   SetSaturation(defaultSaturation);
   colorVelocity = timeVelocity = 0;
   timeScale_ = 1;
+  if (td::Rigidbody* body = other->GetAttachedRigidbody()) {
+    sinkingBody_ = body;
+    bodyDrag_ = body->GetDrag();
+    body->SetDrag(WATER_DRAG);
+  }
   Show(wastedGUI, true);
   if (td::vehicle::CarCamera* camera = td::Alive(cameraController)) {
     cameraMode = camera->cameraMode;
@@ -79,6 +86,8 @@ void DrownController::OnTriggerExit(td::Collider* other) {
 
 void DrownController::Leave() {
   sinking_ = stopped_ = false;
+  if (td::Rigidbody* body = td::Alive(sinkingBody_)) body->SetDrag(bodyDrag_);
+  sinkingBody_ = nullptr;
   if (td::vehicle::CarCamera* camera = td::Alive(cameraController)) camera->ChangeCamera(cameraMode);
   SetSaturation(defaultSaturation);
   currentSaturation = defaultSaturation;

@@ -11,6 +11,9 @@
 // saturation goes back to its value before the water, the time scale to 1 (the request is
 // withdrawn), the volume to 1 and the panels hide.
 //
+// The water holds the car: while it is in, its body's drag is WATER_DRAG (its own drag
+// comes back when it leaves).
+//
 // Each entry starts from the saturation the picture had before the water and from rest
 // (no smoothing velocity left over from an earlier fall). The request is withdrawn when
 // the controller goes away (a restart), so the next scene never starts stopped.
@@ -22,6 +25,7 @@
 namespace td {
 class ColorCorrectionEffect;
 class GameObject;
+class Rigidbody;
 }  // namespace td
 
 namespace game {
@@ -32,6 +36,7 @@ class DrownController : public td::Behaviour {
  public:
   static void Register(td::TypeBuilder<DrownController>& t);
   static constexpr const char* TIME_REQUEST = "drown";
+  static constexpr float WATER_DRAG = 4;
 
   td::Ref<td::vehicle::CarCamera> cameraController;
   td::Ref<td::ColorCorrectionEffect> colorCorrection;
@@ -65,6 +70,8 @@ class DrownController : public td::Behaviour {
   float Saturation() const;
   void Leave();
 
+  td::Ref<td::Rigidbody> sinkingBody_;
+  float bodyDrag_ = 0;
   int inside_ = 0;
   bool sinking_ = false;
   bool stopped_ = false;

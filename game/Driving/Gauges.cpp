@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/text/Format.h"
@@ -85,6 +86,12 @@ void Tachometr::Register(td::TypeBuilder<Tachometr>& t) {
 }
 
 void Tachometr::Update() {
+  if (followPlayerCar) {
+    td::GameObject* main = td::GameObject::FindWithTag(Constants::MAIN_TAG);
+    GameController3* level = main ? main->GetComponent<GameController3>() : nullptr;
+    td::vehicle::CarController* car = level ? td::Alive(level->carController) : nullptr;
+    CurrentRPM = car ? car->engineRPM : 0;
+  }
   SetNeedle(transform(), NeedleAngle(CurrentRPM, topRPM, static_cast<float>(minAnglePointer),
                                      static_cast<float>(maxAnglePointer)));
 }
@@ -100,6 +107,10 @@ void Dashboard::Register(td::TypeBuilder<Dashboard>& t) {
   t.Property("speedText", [](const Dashboard& d) {
     td::Text* text = d.speedometer.uiPresentation.Get();
     return text ? text->text : std::string();
+  });
+  t.Property("speedNeedleAngle", [](const Dashboard& d) {
+    td::Transform* needle = d.speedometer.transform.Get();
+    return needle ? -td::Mathf::DeltaAngle(0, needle->GetLocalEulerAngles().z) : 0.0f;
   });
 }
 

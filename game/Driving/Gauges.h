@@ -7,7 +7,8 @@
 // frame and drawn every frame. The car is asked of the level controller (the object tagged
 // "MAIN") until there is one and again whenever it has gone, so a car that spawns after the
 // gauge started, or a new car after a room switch, is read.
-// Tachometr: CurrentRPM, written by whoever owns the gauge.
+// Tachometr: CurrentRPM, written by whoever owns the gauge (or, with followPlayerCar, the
+// engine speed of the level's player car).
 // Dashboard (on a car, beside its vehicle controller): after the frame's updates, the
 // engine-speed needle and text ("{0} rpm") and the road-speed needle and text (whole km/h,
 // × speedMultiplier, truncated toward zero); a missing needle or text is skipped; the
@@ -63,6 +64,9 @@ class Tachometr : public td::Behaviour {
 
   float CurrentRPM = 0;
   float topRPM = 8000;
+  // Set by a scene that wants the needle to show the player's car's engine: CurrentRPM is
+  // then read from it each frame (no car: 0).
+  bool followPlayerCar = false;
   int minAnglePointer = -90;
   int maxAnglePointer = 180;
 

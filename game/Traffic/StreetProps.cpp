@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -13,18 +14,32 @@ namespace game {
 // ---- svetofor ----------------------------------------------------------------------------
 
 void svetofor::Register(td::TypeBuilder<svetofor>& t) {
-  t.Method("KnockOver", &svetofor::KnockOver);
+  t.Method("KnockOver", static_cast<void (svetofor::*)()>(&svetofor::KnockOver));
   t.Field("triggered", &svetofor::triggered);
+  // Degrees from upright, for checks that it fell.
+  t.Property("tiltDegrees", [](const svetofor& s) {
+    return td::Vector3::Angle(s.transform()->GetUp(), td::Vector3::Up());
+  });
 }
 
-void svetofor::KnockOver() {
+void svetofor::KnockOver() { KnockOver(td::Vector3::Zero()); }
+
+void svetofor::KnockOver(td::Vector3 hitVelocity) {
   if (triggered) return;
   triggered = true;
-  if (!GetComponent<td::Rigidbody>()) gameObject()->AddComponent<td::Rigidbody>()->SetMass(FALLEN_MASS);
+  if (GetComponent<td::Rigidbody>()) return;
+  auto* body = gameObject()->AddComponent<td::Rigidbody>();
+  body->SetMass(FALLEN_MASS);
+  // The pole stood as a static collider and stopped the car; loose now, it takes the hit's
+  // speed along the ground and tips over the way it was struck.
+  const td::Vector3 along(hitVelocity.x, 0, hitVelocity.z);
+  if (along.SqrMagnitude() < 1e-6f) return;
+  body->SetVelocity(along);
+  body->SetAngularVelocity(td::Vector3::Cross(td::Vector3::Up(), along).Normalized() * TIP_OVER_SPEED);
 }
 
 void svetofor::OnCollisionEnter(const td::Collision& collision) {
-  if (collision.gameObject && collision.gameObject->CompareTag(PLAYER_TAG)) KnockOver();
+  if (collision.gameObject && collision.gameObject->CompareTag(PLAYER_TAG)) KnockOver(collision.relativeVelocity);
 }
 
 // ---- detectors ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 
 namespace game {
 
@@ -31,8 +32,11 @@ class svetofor : public td::Behaviour {
 
   bool triggered = false;
 
-  // Lets it fall (the first time only).
+  static constexpr float TIP_OVER_SPEED = 2;  // radians a second it starts tipping with
+
+  // Lets it fall (the first time only), pushed by a hit of that velocity.
   void KnockOver();
+  void KnockOver(td::Vector3 hitVelocity);
 
   void OnCollisionEnter(const td::Collision& collision) override;
 };

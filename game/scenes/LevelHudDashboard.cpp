@@ -44,7 +44,7 @@ void BuildHudDashboard(const HudParts& hud) {
     needles[i]->AddComponent<td::Image>();
   }
   needles[0]->AddComponent<Speedometr>();
-  needles[1]->AddComponent<Tachometr>();
+  needles[1]->AddComponent<Tachometr>()->followPlayerCar = true;
 
   // Route arrow and the players count.
   GameObject* arrow = ui.Place(carUi, "RouteArrow", {600, 600, 80, 100});

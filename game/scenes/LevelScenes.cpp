@@ -36,12 +36,12 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   town.GasStations();
   town.SirenPickup();
   town.IndicatorZones();
-  town.Traffic();
   town.StreetProps();
   Ambience::AddMusic(app);
   const TownBuilder::Spawns spawns = town.SpawnPoints();
   WorldKit world(app);
   GameObject* singlePlayerContent = world.Object("SinglePlayerContent");
+  town.Traffic(singlePlayerContent);
   town.WalkingPlayer();
 
   GameObject* cameraObject = world.Object("CarCamera");

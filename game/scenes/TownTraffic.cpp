@@ -12,9 +12,9 @@ namespace game {
 
 using td::GameObject;
 
-void TownBuilder::Traffic() {
+void TownBuilder::Traffic(GameObject* parent) {
   if (layout_.trafficPaths.empty()) return;
-  GameObject* traffic = world_.Object("Traffic");
+  GameObject* traffic = world_.Object("Traffic", parent);
   const auto& models = CarPrefabs::Models();
   int made = 0;
   for (size_t p = 0; p < layout_.trafficPaths.size(); ++p) {
@@ -40,10 +40,14 @@ void TownBuilder::StreetProps() {
   for (size_t i = 0; i < layout_.streetProps.size(); ++i) {
     const TownLayout::StreetProp& prop = layout_.streetProps[i];
     const bool light = prop.kind == TownLayout::StreetProp::Kind::TRAFFIC_LIGHT;
-    GameObject* standing = world_.Object((light ? "TrafficLight" : "Post") + std::to_string(i), props, prop.pose);
     const float height = light ? 4.0f : 1.2f;
     const float side = light ? 0.3f : 0.2f;
-    WorldKit::AddBox(*standing, {{0, height / 2, 0}, {side, height, side}}, false);
+    // The pivot at the pole's middle: once loose, its body's centre of mass is there and a
+    // hit topples it.
+    Pose middle = prop.pose;
+    middle.position.y += height / 2;
+    GameObject* standing = world_.Object((light ? "TrafficLight" : "Post") + std::to_string(i), props, middle);
+    WorldKit::AddBox(*standing, {{0, 0, 0}, {side, height, side}}, false);
     standing->AddComponent<svetofor>();
   }
 }

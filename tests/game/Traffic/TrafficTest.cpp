@@ -196,6 +196,7 @@ TEST_F(Traffic, APropFallsOnceWhenThePlayersCarHitsItAndNotForOthers) {
   prop->KnockOver();
   hit(svetofor::PLAYER_TAG);
   EXPECT_EQ(light->GetComponents<td::Rigidbody>().size(), 1u) << "a second hit adds no second body";
+  EXPECT_GT(td::Vector3::Angle(light->transform()->GetUp(), td::Vector3::Up()), 30) << "it fell";
 }
 
 TEST_F(Traffic, DetectorsGroupsAndCleanUp) {
