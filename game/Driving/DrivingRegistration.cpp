@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -10,6 +12,7 @@
 #include "game/Driving/DrownController.h"
 #include "game/Driving/Gauges.h"
 #include "game/Driving/OnScreenSteering.h"
+#include "game/Driving/OrbitCameras.h"
 #include "game/Driving/SteeringWheel.h"
 #include "game/Environment/EnvironmentRegistration.h"
 #include "game/Level/LevelRegistration.h"
@@ -25,6 +28,7 @@ void RegisterDriving(td::Application& app) {
   td::RegisterRenderTypes();
   td::RegisterUiTypes();
   td::RegisterAudioTypes();
+  td::RegisterPhysicsTypes();
   td::vehicle::RegisterVehicleTypes();
   RegisterProfile(app);
   RegisterCar(app);
@@ -43,6 +47,8 @@ void RegisterDriving(td::Application& app) {
   td::RegisterType<GraphicQuality>();
   td::RegisterType<OnScreenSteering>();
   td::RegisterType<DrownController>();
+  td::RegisterType<MouseOrbitImproved>();
+  td::RegisterType<WallClip>();
 }
 
 }  // namespace game
