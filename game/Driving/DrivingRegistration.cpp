@@ -10,6 +10,7 @@
 #include "game/Car/CarRegistration.h"
 #include "game/Driving/DrivingOptions.h"
 #include "game/Driving/DrownController.h"
+#include "game/Driving/FirstPersonKit.h"
 #include "game/Driving/Gauges.h"
 #include "game/Driving/OnScreenSteering.h"
 #include "game/Driving/OrbitCameras.h"
@@ -49,6 +50,9 @@ void RegisterDriving(td::Application& app) {
   td::RegisterType<DrownController>();
   td::RegisterType<MouseOrbitImproved>();
   td::RegisterType<WallClip>();
+  td::RegisterType<FirstPersonController>();
+  td::RegisterType<TouchPad>();
+  td::RegisterType<FPSInputController>();
 }
 
 }  // namespace game

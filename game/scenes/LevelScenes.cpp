@@ -72,6 +72,7 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   BuildHudOutOfFuel(hud);
   BuildHudDialogs(hud);
   BuildHudControls(hud);
+  BuildHudOnFoot(hud);
   BuildMissions(hud, layout, *singlePlayerContent);
   BuildRaces(hud, layout);
   BuildWater(hud, layout);

@@ -68,6 +68,9 @@ struct LevelHud {
   static constexpr td::Rect WASTED{440, 560, 400, 60};
   static constexpr td::Rect DROWN_RESTART_AREA{440, 260, 400, 200};
   static constexpr td::Rect DROWN_RESTART{540, 290, 200, 60};
+  // On foot (LevelHudOnFoot.cpp): the move pad and the jump button.
+  static constexpr td::Rect MOVE_PAD{40, 140, 220, 220};
+  static constexpr td::Rect JUMP{1060, 160, 120, 120};
   // On-screen steering (LevelHudControls.cpp): the wheel, or the two arrows.
   static constexpr td::Rect STEERING_WHEEL{40, 140, 260, 260};
   static constexpr td::Rect STEER_LEFT{40, 180, 120, 120};

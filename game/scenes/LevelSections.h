@@ -43,6 +43,9 @@ void BuildHudDashboard(const HudParts& hud);
 void BuildMaps(const HudParts& hud);
 // LevelHudDialogs.cpp: the no-connection and no-video dialogs and the popups.
 void BuildHudDialogs(const HudParts& hud);
+// LevelHudOnFoot.cpp: the first-person kit on the walking player, its move pad and jump
+// button on the on-foot HUD, and looking round by dragging on the interaction surface.
+void BuildHudOnFoot(const HudParts& hud);
 // LevelHudControls.cpp: the on-screen steering (the wheel or the arrows, as the control type
 // chooses) and the control-type choice shown when the level starts until a choice is stored.
 void BuildHudControls(const HudParts& hud);
