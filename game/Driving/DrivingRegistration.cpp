@@ -8,6 +8,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Car/CarRegistration.h"
+#include "game/Driving/CarTools.h"
 #include "game/Driving/DrivingOptions.h"
 #include "game/Driving/DrownController.h"
 #include "game/Driving/FirstPersonKit.h"
@@ -53,6 +54,9 @@ void RegisterDriving(td::Application& app) {
   td::RegisterType<FirstPersonController>();
   td::RegisterType<TouchPad>();
   td::RegisterType<FPSInputController>();
+  td::RegisterType<DamageParts>();
+  td::RegisterType<TestRay>();
+  td::RegisterType<CameraInverter>();
 }
 
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "game/Car/Siren.h"
 #include "game/Car/CarBehaviour.h"
 #include "game/Car/SpawnPlacesHolder.h"
+#include "game/Driving/CarTools.h"
 #include "game/Driving/Gauges.h"
 #include "game/Traffic/TrafficCar.h"
 #include "game/Garage/BrushPaint.h"
@@ -410,6 +411,13 @@ void OpeningParts(td::GameObject& root, const CarModelSpec& model) {
   Lid(root, model, CarChildren::HOOD, 1, BehaviourEvents::Event::HOOD_OPEN, BehaviourEvents::Event::HOOD_CLOSE);
 }
 
+// The meshes the package's damage dents: the body; part tuning adds the parts it installs.
+void DamageMeshes(td::GameObject& root) {
+  auto* parts = root.AddComponent<DamageParts>();
+  if (td::Transform* body = root.transform()->Find(CarChildren::BODY))
+    parts->AddDamagePart(body->gameObject()->GetComponent<td::MeshFilter>());
+}
+
 // The cockpit's needle gauges behind the wheel, driven from the car's controller.
 void CockpitDashboard(td::GameObject& root, const CarModelSpec& model) {
   const float z = model.wheelBase * 0.25f;
@@ -467,6 +475,7 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   Hands(root, model);
   OpeningParts(root, model);
   CockpitDashboard(root, model);
+  DamageMeshes(root);
   OnCarLayer(root);
   if (networked) OpponentSetUp(root);
 }

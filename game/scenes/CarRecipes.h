@@ -17,7 +17,8 @@
 //            for CAR_MASK: it stops for the player's and other players' cars), all on
 //            TRAFFIC_LAYER, so traffic never stops for traffic and the walking player cannot
 //            get into it
-// GAME and NETWORK cars also carry the cockpit's needle gauges (Dashboard).
+// GAME and NETWORK cars also carry the cockpit's needle gauges (Dashboard) and the registry
+// of the meshes their damage dents (DamageParts, with the body).
 // Every kind is painted: a body child (CarChildren::BODY) with a mesh that has texture
 // coordinates, a paint material of the model's shader family with a DECAL_TEXTURE_SIZE
 // square decal texture under "_DecalTex" and a PaintObject; the wheels carry the wheel
