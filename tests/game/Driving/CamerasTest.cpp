@@ -90,21 +90,17 @@ TEST_F(Cameras, APinchChangesTheDistanceWithinItsRange) {
   app.GetInput().BeginTouch(0, a);
   app.GetInput().BeginTouch(1, b);
   app.Step(FRAME);
-  a = a + td::Vector2(-5, 0);
-  b = b + td::Vector2(5, 0);
-  app.GetInput().MoveTouch(0, a);
-  app.GetInput().MoveTouch(1, b);
-  app.Step(FRAME);
-  orbit.UpdateCameraPosition();
-  EXPECT_NEAR(orbit.distance, 1 + 10 * orbit.pinchSpeed / 10, 1e-4f) << "spreading moves out";
-  for (int i = 0; i < 20; ++i) {
+  auto spread = [&] {  // each finger 5 px outwards in one frame
     a = a + td::Vector2(-5, 0);
     b = b + td::Vector2(5, 0);
     app.GetInput().MoveTouch(0, a);
     app.GetInput().MoveTouch(1, b);
     app.Step(FRAME);
     orbit.UpdateCameraPosition();
-  }
+  };
+  spread();
+  EXPECT_NEAR(orbit.distance, 1 + 10 * orbit.pinchSpeed / 10, 1e-4f) << "spreading moves out";
+  for (int i = 0; i < 20; ++i) spread();
   EXPECT_FLOAT_EQ(orbit.distance, 3) << "held to maxDistance";
 }
 
