@@ -107,6 +107,22 @@ void MouseOrbitImproved::Update() {
 void WallClip::Register(td::TypeBuilder<WallClip>& t) {
   t.Method("WallClipEnable", &WallClip::WallClipEnable);
   t.Field("dontClipTag", &WallClip::dontClipTag);
+  t.Property("target", [](const WallClip& w) { return static_cast<td::Object*>(td::Alive(w.target)); });
+}
+
+void WallClip::OnEnable() {
+  if (followPlayerCar) follower_.Follow(*this, &WallClip::OnPlayerCar);
+}
+
+void WallClip::OnDisable() { follower_.Leave(); }
+
+void WallClip::OnPlayerCar(const PlayerCarEvent& e) {
+  if (e.type == PlayerCarEvent::Type::RELEASED) {
+    target = nullptr;
+  } else if (e.type == PlayerCarEvent::Type::BOUND) {
+    td::Transform* pivot = e.car.ViewPivot();
+    target = pivot ? pivot : e.car.Root();
+  }
 }
 
 void WallClip::LateUpdate() {

@@ -13,13 +13,16 @@
 //
 // WallClip (on a camera, after the frame's updates): casts from the target toward the
 // camera and moves the camera to the nearest hit that is not a trigger and not on a body
-// tagged dontClipTag ("Player": the player's own car never clips its camera).
+// tagged dontClipTag ("Player": the player's own car never clips its camera). With
+// followPlayerCar its target is the player's car (its view pivot, else its root) from the
+// player's car events, and none once the car is released.
 
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "game/Car/PlayerCarEvents.h"
 #include "engine/math/Vector2.h"
 
 namespace td {
@@ -79,11 +82,18 @@ class WallClip : public td::Behaviour {
 
   td::Ref<td::Transform> target;
   std::string dontClipTag = "Player";
+  bool followPlayerCar = false;
 
   void WallClipEnable(bool enabled) { SetEnabled(enabled); }
   void SetTarget(td::Transform* newTarget) { target = newTarget; }
 
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
+
+ private:
+  void OnPlayerCar(const PlayerCarEvent& e);
+  PlayerCarFollower follower_;
 };
 
 }  // namespace game

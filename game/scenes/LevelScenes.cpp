@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Driving/OrbitCameras.h"
 #include "game/Flow/TarnScene.h"
 #include "game/Level/GameController3.h"
 #include "game/Level/GuiController3.h"
@@ -50,6 +51,7 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   auto* carCamera = cameraObject->AddComponent<td::vehicle::CarCamera>();
   carCamera->SetEnabled(false);
   cameraObject->AddComponent<PlayerCarCamera>();
+  cameraObject->AddComponent<WallClip>()->followPlayerCar = true;  // after the package's camera moved
 
   // The level controller and its HUD; the HUD is handed the car when the level binds one,
   // so the two start in either order.
