@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/draw/ColorGrading.h"
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/render/PngCodec.h"
@@ -34,6 +35,7 @@ void SoftwareFrontEnd::Present(const RenderList& list, const PresentedFrame& fra
   if (picture_.width != std::max(1, frame.screenWidth) || picture_.height != std::max(1, frame.screenHeight))
     picture_.Resize(frame.screenWidth, frame.screenHeight);
   world_.Draw(app_, list, frame, picture_);
+  ApplySaturation(picture_, ScreenSaturation(list));
   ui_.Draw(app_, picture_);
   ++frames_;
   if (next_) next_->PresentFrame(app_);

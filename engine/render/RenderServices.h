@@ -23,4 +23,11 @@ class RenderSettingsService final : public Service {
   void OnSceneUnloaded() override { settings = RenderSettings(); }
 };
 
+// The application's picture quality level: an index into the front end's quality steps
+// (0 the lowest). It belongs to the application, so it outlives scene loads.
+class QualitySettingsService final : public Service {
+ public:
+  int qualityLevel = 0;
+};
+
 }  // namespace td

@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineTypes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColorCorrection.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -18,6 +19,7 @@ void RegisterRenderTypes() {
   RegisterType<Projector>();
   RegisterType<ReflectionProbe>();
   RegisterType<Camera>();
+  RegisterType<ColorCorrectionEffect>();
 }
 
 }  // namespace td

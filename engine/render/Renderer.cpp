@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/RendererVisibility.h"
 
 namespace td {
 
@@ -35,7 +36,24 @@ void Renderer::UpdateListing() {
   } else if (!listed && list_) {
     list_->Remove(*this);
     list_ = nullptr;
+    SetVisible(false);
   }
+}
+
+Event<bool>::Id Renderer::AddVisibilityListener(std::function<void(bool)> listener) {
+  GetApplication().GetService<RendererVisibility>();  // the pass runs from now on
+  ++visibilityListeners_;
+  return visibilityChanged_.AddListener(std::move(listener));
+}
+
+void Renderer::RemoveVisibilityListener(Event<bool>::Id id) {
+  if (visibilityChanged_.RemoveListener(id)) --visibilityListeners_;
+}
+
+void Renderer::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  visibilityChanged_.Invoke(visible);
 }
 
 bool Renderer::IsVisibleInScene() const {

@@ -19,10 +19,12 @@
 // A renderer is in its application's render list (RenderList.h) while it is enabled and
 // its object is active in the hierarchy.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 
@@ -69,6 +71,18 @@ class Renderer : public Component {
   // zero at the object's position.
   virtual Bounds GetBounds() const;
 
+  // Whether some camera saw it at the last presentation (RendererVisibility.h). Only
+  // renderers that someone watches are checked; a renderer leaves the view at once when it
+  // leaves the scene (disabled, its object inactive or destroyed).
+  bool IsVisible() const { return visible_; }
+  // Called with true when it becomes visible, false when it becomes invisible. Adding the
+  // first watcher starts the per-frame check for this renderer.
+  Event<bool>::Id AddVisibilityListener(std::function<void(bool)> listener);
+  void RemoveVisibilityListener(Event<bool>::Id id);
+  bool HasVisibilityListeners() const { return visibilityListeners_ > 0; }
+  // Engine side: the visibility pass's verdict; raises the change.
+  void SetVisible(bool visible);
+
  protected:
   Renderer() = default;
   ~Renderer() override;
@@ -86,6 +100,9 @@ class Renderer : public Component {
 
   std::vector<Slot> slots_;
   bool enabled_ = true;
+  bool visible_ = false;
+  int visibilityListeners_ = 0;
+  Event<bool> visibilityChanged_;
   RenderList* list_ = nullptr;  // while listed
 };
 

@@ -7,6 +7,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/Ads/AdsRegistration.h"
 #include "game/Car/CarRegistration.h"
+#include "game/Driving/DrivingRegistration.h"
 #include "game/Environment/EnvironmentRegistration.h"
 #include "game/Flow/FlowRegistration.h"
 #include "game/Garage/GarageRegistration.h"
@@ -15,6 +16,7 @@
 #include "game/Multiplayer/MultiplayerRegistration.h"
 #include "game/Navigation/NavigationRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
+#include "game/Traffic/TrafficRegistration.h"
 #include "game/UI/UIRegistration.h"
 #include "game/scenes/ScenesRegistration.h"
 #include "platform/ads/ChartboostClient.h"
@@ -39,9 +41,11 @@ void Boot(td::Application& app) {
   RegisterUI(app);
   RegisterNavigation(app);
   RegisterEnvironment(app);
+  RegisterTraffic(app);
   RegisterMultiplayer(app);
   RegisterFlow(app);
   RegisterLevel(app);
+  RegisterDriving(app);
   RegisterMissions(app);
   RegisterScenes(app);
 }

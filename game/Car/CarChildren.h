@@ -33,6 +33,11 @@ struct CarChildren {
   static constexpr std::array<const char*, 2> SPOTLIGHTS = {"Spotlight1", "Spotlight2"};
   // The dashboard's warning lamp, pulsing.
   static constexpr const char* DASH_LAMP = "DashLamp";
+  // The cockpit gauges' needles (the Dashboard on the root turns them).
+  static constexpr const char* TACHOMETER_NEEDLE = "TachometerNeedle";
+  static constexpr const char* SPEEDOMETER_NEEDLE = "SpeedometerNeedle";
+  // A traffic car's sensor in front (TrafficCollision on a trigger box).
+  static constexpr const char* TRAFFIC_SENSOR = "TrafficSensor";
   // The painted body: its mesh, paint material and the brush painter's PaintObject.
   static constexpr const char* BODY = "Body";
   // The parts that open: the doors, the trunk lid and the hood.

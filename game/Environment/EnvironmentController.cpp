@@ -155,7 +155,7 @@ void EnvironmentController::RefreshEnvironment(bool) {
     onLightsStateChanged.Invoke(on);
   }
 
-  light->shadows = d > 0 ? td::LightShadows::SOFT : td::LightShadows::NONE;
+  light->shadows = castShadows && d > 0 ? td::LightShadows::SOFT : td::LightShadows::NONE;
 }
 
 std::string EnvironmentController::FormatTime(float seconds) {

@@ -64,6 +64,8 @@ class EnvironmentController : public td::Behaviour {
   std::vector<std::weak_ptr<td::Material>> emitMaterials;
   td::Gradient emissionGradient;
   float lightTreshold = 0.3f;
+  // The player's shadows option: without it the sun casts none, day or night.
+  bool castShadows = true;
   BoolEvent onLightsStateChanged;
 
   // Set when created.

@@ -1,5 +1,6 @@
 #include "game/Level/GameController3.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioListener.h"
@@ -147,11 +148,16 @@ void GameController3::OnEnable() {
     if (GameController3* me = td::Alive(self))
       if (auto* gasoline = me->OnCar<Gasoline>()) gasoline->FuelReward();
   });
+  handsListener_ = DriverHands::AddListener([self](bool) {
+    if (GameController3* me = td::Alive(self)) me->UpdateHands();
+  });
 }
 
 void GameController3::OnDisable() {
   if (rewardListener_) AdsManagerV2::onRewardWatched().RemoveListener(*rewardListener_);
   rewardListener_.reset();
+  if (handsListener_) DriverHands::RemoveListener(*handsListener_);
+  handsListener_.reset();
   PhotonMatchmakerBehaviour::OnDisable();
 }
 
@@ -173,6 +179,7 @@ void GameController3::Start() {
   guiCtrl = GetComponent<GuiController3>();
   // A level starts running, whatever a level before it left behind.
   ReleaseTime();
+  ApplyStoredDrivingOptions();
 
   if (td::Transform* points = singlePlayerSpawnPoints.Get(); points && points->GetChildCount() == 0) {
     td::GameObject* only = app.CreateGameObject("0", points);
@@ -244,6 +251,7 @@ void GameController3::InitializePlayer(td::Vector3 position, td::Quaternion rota
   car = bound.root;
   carController = bound.controller;
   CarEnter = bound.enterExit;
+  if (PlayerPrefs::GetInt(Constants::CAR_DAMAGE_PREF, 0) != 1) SetCarDamage(false);
   UpdateHands();
 }
 
@@ -268,6 +276,13 @@ void GameController3::PlayerEnterCarNear() { Binding().GetIn(); }
 void GameController3::PlayerExitcar() { Binding().GetOut(); }
 
 // ---- options ------------------------------------------------------------------------------
+
+void GameController3::ApplyStoredDrivingOptions() {
+  // The HUD carries on-screen controls; the keyboard is read in every mode as well.
+  td::vehicle::VehicleSettings::Instance().controllerType = td::vehicle::ControllerType::MOBILE;
+  SetManualTransmission(PlayerPrefs::GetInt(Constants::TRANSMISSION_PREF, 0) == 1);
+  SetControlType(std::clamp(PlayerPrefs::GetInt(Constants::CONTROL_TYPE_PREF, 0), 0, 2));
+}
 
 void GameController3::SetCarDamage(bool damage) {
   if (CarController* c = td::Alive(carController); c && !damage) c->SetUseDamage(false);

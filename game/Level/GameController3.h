@@ -152,6 +152,9 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   void SetManualTransmission(bool manualTransmission);
   // 0 tilt, 1 arrow buttons, 2 steering wheel; other values change nothing.
   void SetControlType(int controlType);
+  // The stored transmission and control type (Constants' keys) applied to the vehicle
+  // package's settings; the stored damage is applied to each new car. Run at Start.
+  void ApplyStoredDrivingOptions();
   void SirenTaked(float time);
   void SirenEnded();
   // Fills the tank (convoy mission reward).
@@ -225,6 +228,7 @@ class GameController3 : public PhotonMatchmakerBehaviour {
   T* OnCar() const;
 
   std::optional<td::Event<>::Id> rewardListener_;
+  std::optional<td::Event<bool>::Id> handsListener_;
   std::vector<td::RoutineHandle> sirenTimers_;
   // The multiplayer spawn point choice, remembering which point was used when.
   SpawnPointChooser spawnChooser_;

@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "game/Level/GameController3.h"
 #include "game/Level/PlayerController.h"
+#include "game/Profile/Constants.h"
+#include "game/Profile/PlayerPrefs.h"
 #include "game/UI/ScreenKit.h"
 #include "platform/network/NetworkService.h"
 #include "platform/vehicle/CarController.h"
@@ -38,7 +40,8 @@ void GuiController3::Register(td::TypeBuilder<GuiController3>& t) {
 }
 
 void GuiController3::Start() {
-  Show(selectControlGui, true);
+  // Asked once: after a choice is stored the panel no longer covers the road.
+  Show(selectControlGui, !PlayerPrefs::HasKey(Constants::CONTROL_TYPE_PREF));
   Show(sirenBtn, false);
   gameController = GetComponent<GameController3>();
   playerController = PlayerController::FindIn(GetApplication());

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Profile/PlayerMoney.h"
 #include "game/UI/Messages.h"
@@ -72,6 +73,24 @@ td::Button* ScreenKit::Button(td::GameObject* parent, const std::string& name, t
   if (target && method && *method) button->onClick.Bind(target, method, std::move(arg));
   Label(go, CAPTION_NAME, td::Rect(0, 0, rect.width, rect.height), caption)->color = CAPTION_COLOR;
   return button;
+}
+
+td::Toggle* ScreenKit::Toggle(td::GameObject* parent, const std::string& name, td::Rect rect,
+                              const std::string& caption, td::ToggleGroup* group) {
+  td::GameObject* go = Place(parent, name, rect);
+  const float side = rect.height;
+  td::GameObject* box = Place(go, "Box", td::Rect(0, 0, side, side));
+  auto* boxImage = box->AddComponent<td::Image>();
+  td::GameObject* mark = Place(box, "Checkmark", td::Rect(side / 4, side / 4, side / 2, side / 2));
+  auto* markImage = mark->AddComponent<td::Image>();
+  markImage->color = CAPTION_COLOR;
+  markImage->raycastTarget = false;
+  auto* toggle = go->AddComponent<td::Toggle>();
+  toggle->targetGraphic = boxImage;
+  toggle->graphic = markImage;
+  if (group) toggle->SetGroup(group);
+  Label(go, CAPTION_NAME, td::Rect(side + 10, 0, rect.width - side - 10, rect.height), caption);
+  return toggle;
 }
 
 td::GameObject* ScreenKit::FadingPanel(td::GameObject* parent, const std::string& name, td::Rect rect, td::Color color,

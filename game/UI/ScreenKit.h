@@ -26,6 +26,8 @@ class GameObject;
 class Image;
 class Object;
 class Text;
+class Toggle;
+class ToggleGroup;
 }  // namespace td
 
 namespace game {
@@ -63,6 +65,11 @@ class ScreenKit {
   // operation, a click calls target.method(arg).
   td::Button* Button(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& caption,
                      td::Object* target = nullptr, const char* method = nullptr, td::Value arg = {});
+  // A check box with its caption to the right: a square picture of the rectangle's height
+  // whose child "Checkmark" shows while it is on. With a group, it is one of the group's
+  // choices (one on at a time).
+  td::Toggle* Toggle(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& caption,
+                     td::ToggleGroup* group = nullptr);
   // A hidden panel that fades in and out through its GUIGroup (ShowPanel); with realTime
   // the fade runs while the game is paused.
   td::GameObject* FadingPanel(td::GameObject* parent, const std::string& name, td::Rect rect, td::Color color,

@@ -12,6 +12,7 @@ std::string CarModelSpec::PrefabName(CarModelKind kind) const {
     case CarModelKind::GARAGE: return modelPrefix + CarPrefabs::GARAGE_SUFFIX;
     case CarModelKind::NETWORK: return modelPrefix + CarPrefabs::NETWORK_SUFFIX;
     case CarModelKind::CONVOY: return modelPrefix + CarPrefabs::CONVOY_SUFFIX;
+    case CarModelKind::TRAFFIC: return modelPrefix + CarPrefabs::TRAFFIC_SUFFIX;
   }
   return modelPrefix;
 }
@@ -32,7 +33,8 @@ void CarPrefabs::Register(td::Application& app) {
   app.GetService<NetworkOnlyComponents>().Add("CarNetworkSync");
   auto& network = app.GetService<td::net::NetworkService>();
   for (const CarModelSpec& model : Models()) {
-    for (CarModelKind kind : {CarModelKind::GAME, CarModelKind::GARAGE, CarModelKind::NETWORK, CarModelKind::CONVOY}) {
+    for (CarModelKind kind : {CarModelKind::GAME, CarModelKind::GARAGE, CarModelKind::NETWORK, CarModelKind::CONVOY,
+                              CarModelKind::TRAFFIC}) {
       app.GetPrefabs().Register(model.PrefabName(kind),
                                 [model, kind](td::GameObject& root) { CarRecipes::Build(root, model, kind); });
     }

@@ -7,6 +7,7 @@
 //   "Car02_Garage"   the same body for the garage turntable; kinematic, not drivable
 //   "Car02_Network"  the multiplayer car, also registered as a networked template
 //   "Car02_Convoy"   a computer-driven car of a convoy
+//   "Car02_Traffic"  a traffic car: kinematic, driven along a town path
 // Wheels are children of the root named CarChildren::WHEELS, their centres at
 // (±track/2, wheelRadius, ±wheelBase/2) in the root's frame (x right, y up, z forward,
 // the root at ground level).
@@ -44,11 +45,12 @@ struct CarPrefabs {
   static constexpr const char* GARAGE_SUFFIX = "_Garage";
   static constexpr const char* NETWORK_SUFFIX = "_Network";
   static constexpr const char* CONVOY_SUFFIX = "_Convoy";
+  static constexpr const char* TRAFFIC_SUFFIX = "_Traffic";
   static constexpr std::array<const char*, 4> WHEEL_NAMES = CarChildren::WHEELS;
 
   // The game's car models, one per catalogue car.
   static const std::vector<CarModelSpec>& Models();
-  // Registers the three prefabs of every model with the application, the network prefabs
+  // Registers the four prefabs of every model with the application, the network prefabs
   // as networked templates of its networking service, and the network synchronisation
   // among the components local models carry disabled.
   static void Register(td::Application& app);

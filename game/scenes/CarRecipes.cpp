@@ -30,6 +30,9 @@
 #include "game/Car/CarBehaviour.h"
 #include "game/Car/SpawnPlacesHolder.h"
 #include "game/Car/TrunkController.h"
+#include "game/Driving/CarTools.h"
+#include "game/Driving/Gauges.h"
+#include "game/Traffic/TrafficCar.h"
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarColorRule.h"
 #include "game/Garage/CarPainterV2.h"
@@ -52,6 +55,7 @@
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/SoundRecipes.h"
 #include "platform/vehicle/CarAudio.h"
+#include "platform/spline/SplineMove.h"
 #include "platform/vehicle/CarBuilder.h"
 
 namespace game {
@@ -491,9 +495,51 @@ void TrunkSpace(td::GameObject& root, const CarModelSpec& model) {
   trunk->indicator = highlight;
 }
 
-void OnCarLayer(td::GameObject& go) {
-  go.SetLayer(CarRecipes::CAR_LAYER);
-  for (td::Transform* child : go.transform()->Children()) OnCarLayer(*child->gameObject());
+// The meshes the package's damage dents: the body; part tuning adds the parts it installs.
+void DamageMeshes(td::GameObject& root) {
+  auto* parts = root.AddComponent<DamageParts>();
+  if (td::Transform* body = root.transform()->Find(CarChildren::BODY))
+    parts->AddDamagePart(body->gameObject()->GetComponent<td::MeshFilter>());
+}
+
+// The cockpit's needle gauges behind the wheel, driven from the car's controller.
+void CockpitDashboard(td::GameObject& root, const CarModelSpec& model) {
+  const float z = model.wheelBase * 0.25f;
+  const float y = Roof(model) - model.bodySize.y * 0.35f;
+  auto* dashboard = root.AddComponent<Dashboard>();
+  dashboard->tahometer.transform = Child(root, CarChildren::TACHOMETER_NEEDLE, td::Vector3(-0.55f, y, z))->transform();
+  dashboard->speedometer.transform = Child(root, CarChildren::SPEEDOMETER_NEEDLE, td::Vector3(-0.25f, y, z))->transform();
+}
+
+void OnLayer(td::GameObject& go, int layer) {
+  go.SetLayer(layer);
+  for (td::Transform* child : go.transform()->Children()) OnLayer(*child->gameObject(), layer);
+}
+
+void OnCarLayer(td::GameObject& go) { OnLayer(go, CarRecipes::CAR_LAYER); }
+
+// The path mover that drives a traffic car; the town gives it its path and starts it.
+void TrafficMover(td::GameObject& root) {
+  auto* mover = root.AddComponent<td::spline::SplineMove>();
+  mover->onStart = false;
+  mover->speed = CarRecipes::TRAFFIC_SPEED;
+}
+
+// The wheels turn while the car moves, and a sensor in front stops it for cars in its way.
+void TrafficWheelsAndSensor(td::GameObject& root, const CarModelSpec& model) {
+  auto* sensor = Child(root, CarChildren::TRAFFIC_SENSOR, td::Vector3::Zero());
+  const float length = CarRecipes::TRAFFIC_SENSOR_LENGTH;
+  WorldKit::AddBox(*sensor,
+                   {{0, model.wheelRadius + model.bodySize.y * 0.5f, model.bodySize.z * 0.5f + length * 0.5f},
+                    {model.bodySize.x, model.bodySize.y, length}},
+                   true);
+  auto* stop = sensor->AddComponent<TrafficCollision>();
+  stop->collisionMask = CarRecipes::CAR_MASK;
+  for (const char* name : CarChildren::WHEELS) {
+    td::Transform* wheel = root.transform()->Find(name);
+    if (!wheel) continue;
+    stop->trafficWheels.emplace_back(wheel->gameObject()->AddComponent<TrafficWheel>());
+  }
 }
 
 void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked) {
@@ -515,6 +561,8 @@ void DrivableCar(td::GameObject& root, const CarModelSpec& model, bool networked
   Hands(root, model);
   OpeningParts(root, model);
   TrunkSpace(root, model);
+  CockpitDashboard(root, model);
+  DamageMeshes(root);
   OnCarLayer(root);
   if (networked) OpponentSetUp(root);
 }
@@ -559,8 +607,17 @@ void CarRecipes::RegisterPartPrefabs(td::Application& app) {
   }
 }
 
+void CarRecipes::TrafficCar(td::GameObject& root, const CarModelSpec& model) {
+  Body(root, model, true);
+  Paint(root, model);
+  TrafficMover(root);
+  TrafficWheelsAndSensor(root, model);
+  OnLayer(root, TRAFFIC_LAYER);
+}
+
 void CarRecipes::Build(td::GameObject& root, const CarModelSpec& model, CarModelKind kind) {
   switch (kind) {
+    case CarModelKind::TRAFFIC: return TrafficCar(root, model);
     case CarModelKind::GAME: return GameCar(root, model);
     case CarModelKind::NETWORK: return NetworkCar(root, model);
     case CarModelKind::GARAGE: return GarageCar(root, model);

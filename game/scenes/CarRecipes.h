@@ -16,6 +16,13 @@
 //            a convoy's column
 //   GARAGE   body (kinematic: the turntable turns it), the paint and the CarBehaviour
 //            marker only; a garage car is never driven
+//   TRAFFIC  body (kinematic), the paint, the path mover (not started: the town gives it
+//            its path), the wheels' TrafficWheel and the sensor in front (TrafficCollision
+//            for CAR_MASK: it stops for the player's and other players' cars), all on
+//            TRAFFIC_LAYER, so traffic never stops for traffic and the walking player cannot
+//            get into it
+// GAME and NETWORK cars also carry the cockpit's needle gauges (Dashboard) and the registry
+// of the meshes their damage dents (DamageParts, with the body).
 // Every kind is painted: a body child (CarChildren::BODY) with a mesh that has texture
 // coordinates, a paint material of the model's shader family with a DECAL_TEXTURE_SIZE
 // square decal texture under "_DecalTex" and a PaintObject; the wheels carry the wheel
@@ -40,7 +47,7 @@ class GameObject;
 
 namespace game {
 
-enum class CarModelKind { GAME, GARAGE, NETWORK, CONVOY };
+enum class CarModelKind { GAME, GARAGE, NETWORK, CONVOY, TRAFFIC };
 struct CarModelSpec;
 
 struct CarRecipes {
@@ -51,6 +58,10 @@ struct CarRecipes {
   static constexpr int CAR_MASK = 1 << CAR_LAYER;
   // The interface layer: an opponent's name card is drawn with it, not with the car.
   static constexpr int OPPONENT_CARD_LAYER = 5;
+  // Traffic cars: seen and hit by the player's car, never taken for a drivable one.
+  static constexpr int TRAFFIC_LAYER = 9;
+  static constexpr float TRAFFIC_SPEED = 8;            // metres per second along the path
+  static constexpr float TRAFFIC_SENSOR_LENGTH = 6;    // metres of road watched in front
   // Margin of the enter-exit trigger around the body, metres on each side.
   static constexpr float ENTER_MARGIN = 1.2f;
   static constexpr int DECAL_TEXTURE_SIZE = 512;
@@ -74,6 +85,7 @@ struct CarRecipes {
   static void NetworkCar(td::GameObject& root, const CarModelSpec& model);
   static void GarageCar(td::GameObject& root, const CarModelSpec& model);
   static void ConvoyCar(td::GameObject& root, const CarModelSpec& model);
+  static void TrafficCar(td::GameObject& root, const CarModelSpec& model);
 };
 
 }  // namespace game

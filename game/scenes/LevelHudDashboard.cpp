@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Driving/Gauges.h"
 #include "game/Level/GuiController3.h"
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/PlayerMoney.h"
@@ -34,6 +35,20 @@ void BuildHudDashboard(const HudParts& hud) {
   dash->rpmText = ui.Label(dashboard, "Rpm", {150, 40, 150, 40}, "");
   dash->gearText = ui.Label(dashboard, "Gear", {0, 0, 300, 40}, "");
   dashboard->SetActive(false);
+
+  // The needle gauges beside it: the speedometer reads the player's car itself.
+  const struct {
+    const char* dial;
+    td::Rect rect;
+  } dials[] = {{"SpeedDial", {800, 20, 80, 80}}, {"RpmDial", {400, 20, 80, 80}}};
+  GameObject* needles[2];
+  for (int i = 0; i < 2; ++i) {
+    GameObject* dial = ui.Panel(carUi, dials[i].dial, dials[i].rect, td::Color(0, 0, 0, 0.5f));
+    needles[i] = ui.Place(dial, "Needle", {36, 40, 8, 36});
+    needles[i]->AddComponent<td::Image>();
+  }
+  needles[0]->AddComponent<Speedometr>();
+  needles[1]->AddComponent<Tachometr>()->followPlayerCar = true;
 
   // Route arrow and the players count.
   GameObject* arrow = ui.Place(carUi, "RouteArrow", {600, 600, 80, 100});

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Driving/OrbitCameras.h"
 #include "game/Flow/TarnScene.h"
 #include "game/Level/GameController3.h"
 #include "game/Level/GuiController3.h"
@@ -36,10 +37,12 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   town.GasStations();
   town.SirenPickup();
   town.IndicatorZones();
+  town.StreetProps();
   Ambience::AddMusic(app);
   const TownBuilder::Spawns spawns = town.SpawnPoints();
   WorldKit world(app);
   GameObject* singlePlayerContent = world.Object("SinglePlayerContent");
+  town.Traffic(singlePlayerContent);
   town.WalkingPlayer();
 
   GameObject* cameraObject = world.Object("CarCamera");
@@ -48,6 +51,7 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   auto* carCamera = cameraObject->AddComponent<td::vehicle::CarCamera>();
   carCamera->SetEnabled(false);
   cameraObject->AddComponent<PlayerCarCamera>();
+  cameraObject->AddComponent<WallClip>()->followPlayerCar = true;  // after the package's camera moved
 
   // The level controller and its HUD; the HUD is handed the car when the level binds one,
   // so the two start in either order.
@@ -70,11 +74,14 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   BuildHudOutOfFuel(hud);
   BuildHudDialogs(hud);
   BuildHudControls(hud);
+  BuildHudOnFoot(hud);
   BuildMissions(hud, layout, *singlePlayerContent);
   BuildRaces(hud, layout);
+  BuildWater(hud, layout);
   BuildHudPause(hud);
   BuildPartTuning(*main);
   BuildBrushPickUp(app, layout, *singlePlayerContent);
+  BuildHudOptions(hud);
   game->commonCanvas = hud.canvas;
   game->multiplayerCanvas = BuildMultiplayerScreens(app, *game);
 }

@@ -59,6 +59,22 @@ struct LevelHud {
   static constexpr td::Rect GARAGE{540, 280, 200, 60};
   static constexpr td::Rect MENU{540, 200, 200, 60};
   static constexpr td::Rect SHARE{770, 505, 60, 40};
+  static constexpr td::Rect PAUSE_AREA{440, 160, 400, 400};
+  static constexpr td::Rect OPTIONS{450, 505, 110, 40};
+  // Options panel (LevelHudOptions.cpp), opened from the pause panel.
+  static constexpr td::Rect OPTIONS_AREA{390, 110, 500, 500};
+  static constexpr td::Rect OPTIONS_OK{540, 125, 200, 55};
+  // Drowning (LevelWater.cpp): the sinking caption, the restart panel and its button.
+  static constexpr td::Rect WASTED{440, 560, 400, 60};
+  static constexpr td::Rect DROWN_RESTART_AREA{440, 260, 400, 200};
+  static constexpr td::Rect DROWN_RESTART{540, 290, 200, 60};
+  // On foot (LevelHudOnFoot.cpp): the move pad and the jump button.
+  static constexpr td::Rect MOVE_PAD{40, 140, 220, 220};
+  static constexpr td::Rect JUMP{1060, 160, 120, 120};
+  // On-screen steering (LevelHudControls.cpp): the wheel, or the two arrows.
+  static constexpr td::Rect STEERING_WHEEL{40, 140, 260, 260};
+  static constexpr td::Rect STEER_LEFT{40, 180, 120, 120};
+  static constexpr td::Rect STEER_RIGHT{180, 180, 120, 120};
   // Races: the offer of the zone the car is in, the result panel, the race's readouts.
   static constexpr td::Rect RACE_OFFER{20, 240, 360, 250};
   static constexpr td::Rect RACE_START{40, 260, 150, 60};

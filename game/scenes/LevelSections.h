@@ -44,7 +44,11 @@ void BuildHudDashboard(const HudParts& hud);
 void BuildMaps(const HudParts& hud);
 // LevelHudDialogs.cpp: the no-connection and no-video dialogs and the popups.
 void BuildHudDialogs(const HudParts& hud);
-// LevelHudControls.cpp: the control-type choice shown when the level starts.
+// LevelHudOnFoot.cpp: the first-person kit on the walking player, its move pad and jump
+// button on the on-foot HUD, and looking round by dragging on the interaction surface.
+void BuildHudOnFoot(const HudParts& hud);
+// LevelHudControls.cpp: the on-screen steering (the wheel or the arrows, as the control type
+// chooses) and the control-type choice shown when the level starts until a choice is stored.
 void BuildHudControls(const HudParts& hud);
 // LevelMissions.cpp: the mission manager under the single-player content and a mission
 // for each of the town's mission markers (a delivery: start zone, destination zone, the
@@ -65,8 +69,16 @@ void BuildPassengerRun(const HudParts& hud, const TownLayout::PassengerRun& run,
 // its track switch and its layouts of gates) and, on the main object, the race controller
 // with its readouts, the zone's offer panel and the result panel.
 void BuildRaces(const HudParts& hud, const TownLayout& layout);
+// LevelWater.cpp: the town's water ("Water/Water<i>", each a drowning zone for cars with
+// its drawn surface), the camera's colour correction, the sinking caption and the restart
+// panel.
+void BuildWater(const HudParts& hud, const TownLayout& layout);
 // LevelHudPause.cpp: the pause panel with its share button, above the rest of the HUD.
 void BuildHudPause(const HudParts& hud);
+// LevelHudOptions.cpp: the driving options panel (gears, damage, control type, hands,
+// shadows, quality) with the option components on the main object, opened from the pause
+// panel's options button; after the pause panel, so it draws above it.
+void BuildHudOptions(const HudParts& hud);
 
 // LevelTuning.cpp: the part tuning of the player's car (on the main object) and, under the
 // single-player content, the brush pick-up at the town's "brush" pick-up spots.

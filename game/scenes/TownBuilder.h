@@ -40,6 +40,12 @@ class TownBuilder {
     td::GameObject* multi;   // "MultiplayerSpawnPoints", children "MP0".."MP4"
   };
   Spawns SpawnPoints();
+  // TownTraffic.cpp: "Traffic" (under `parent`: traffic is not shared in a room, so it runs
+  // in single player only) with each path's cars ("TrafficCar<path>_<car>", the
+  // models' traffic prefabs in turn) spread along it and started; "StreetProps" with the
+  // traffic lights and posts that fall when the player's car hits them.
+  void Traffic(td::GameObject* parent);
+  void StreetProps();
   // The walking player ("Player" with its eyes "FPSCamera"), and below the HUD the touch
   // surface whose taps the eyes cast into the world.
   void WalkingPlayer();

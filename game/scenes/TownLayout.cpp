@@ -219,8 +219,28 @@ class LayoutReader {
   bool ReadTrafficPath(const Json& v, const std::string& path, TownLayout::TrafficPath& out) {
     if (!v.is_object()) return Fail(path, "a traffic path, {\"points\": [[x, y, z], ...], \"loop\": true}");
     td::JsonFields f = Fields(v, path);
-    return f.OnlyFields({"points", "loop"}) && Required(f, "points", out.points, &LayoutReader::Points) &&
-           f.Bool("loop", out.loop);
+    if (!f.OnlyFields({"points", "loop", "cars", "speed"}) || !Required(f, "points", out.points, &LayoutReader::Points) ||
+        !f.Bool("loop", out.loop) ||
+        !f.Int("cars", 1, TownLayout::MAX_TRAFFIC_CARS, out.cars,
+               "a whole number of cars from 1 to " + std::to_string(TownLayout::MAX_TRAFFIC_CARS)) ||
+        !f.Number("speed", 0.5, TownLayout::MAX_TRAFFIC_SPEED, out.speed, "a number of metres a second from 0.5 to 40"))
+      return false;
+    if (out.points.size() < 2) return Fail(f.PathOf("points"), "at least two points");
+    return true;
+  }
+
+  bool ReadStreetProp(const Json& v, const std::string& path, TownLayout::StreetProp& out) {
+    if (!v.is_object()) return Fail(path, "a street prop, {\"kind\": \"light\", \"position\": [x, y, z], \"yaw\": 0}");
+    td::JsonFields f = Fields(v, path);
+    std::string kind;
+    if (!f.OnlyFields({"kind", "position", "yaw"}) || !f.RequiredString("kind", kind) ||
+        !Required(f, "position", out.pose.position, &LayoutReader::Point) ||
+        !f.Number("yaw", -360, 360, out.pose.yaw, "degrees from -360 to 360"))
+      return false;
+    if (kind == "light") out.kind = TownLayout::StreetProp::Kind::TRAFFIC_LIGHT;
+    else if (kind == "post") out.kind = TownLayout::StreetProp::Kind::POST;
+    else return Fail(f.PathOf("kind"), "\"light\" or \"post\"");
+    return true;
   }
 
   bool ReadPickUp(const Json& v, const std::string& path, TownLayout::PickUp& out) {
@@ -270,7 +290,7 @@ bool TownLayout::FromJson(const Json& j, TownLayout& out, std::string& error, st
   const bool ok =
       f.OnlyFields({"type", "groundSize", "roads", "houses", "singlePlayerSpawns", "multiplayerSpawns", "player",
                     "enableGasoline", "gasStations", "sirenPlaces", "indicatorZones", "missionMarkers", "races",
-                    "trafficPaths", "water", "pickUps", "convoys", "passengerRuns"}) &&
+                    "trafficPaths", "water", "pickUps", "convoys", "passengerRuns", "streetProps"}) &&
       f.Number("groundSize", 1, MAX, read.groundSize, "a number of metres from 1 to " + std::to_string(static_cast<int>(MAX))) &&
       r.ListOf(f, "roads", read.roads, "roads", &LayoutReader::ReadRoad) && r.Member(f, "houses", read.houses, &LayoutReader::Boxes) &&
       r.Member(f, "singlePlayerSpawns", read.singlePlayerSpawns, &LayoutReader::Spawns<LevelScenes::SPAWN_POINT_COUNT>) &&
@@ -285,7 +305,8 @@ bool TownLayout::FromJson(const Json& j, TownLayout& out, std::string& error, st
       r.Member(f, "water", read.water, &LayoutReader::Boxes) &&
       r.ListOf(f, "pickUps", read.pickUps, "pick-up spots", &LayoutReader::ReadPickUp) &&
       r.ListOf(f, "convoys", read.convoys, "convoys", &LayoutReader::ReadConvoy) &&
-      r.ListOf(f, "passengerRuns", read.passengerRuns, "passenger runs", &LayoutReader::ReadPassengerRun);
+      r.ListOf(f, "passengerRuns", read.passengerRuns, "passenger runs", &LayoutReader::ReadPassengerRun) &&
+      r.ListOf(f, "streetProps", read.streetProps, "street props", &LayoutReader::ReadStreetProp);
   if (!ok) return false;
   out = std::move(read);
   return true;

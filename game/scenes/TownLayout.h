@@ -42,8 +42,16 @@
 //                        "routes": [{"wait": pose, "walkTo": [x, y, z], "destination": box}]}],
 //                                                         1 or more routes, firstRoute among them
 //   and, read now and built by the builders that come with them:
-//     "trafficPaths": [{"points": [[0, 0, 0], ...], "loop": true}],
-//     "water": [box],
+//     "trafficPaths": [{"points": [[0, 0, 0], ...], "loop": true, "cars": 2, "speed": 8}],
+//                                                         at least two points; 1 to MAX_TRAFFIC_CARS
+//                                                         traffic cars (1 when left out) spread along
+//                                                         it, metres a second (8 when left out);
+//                                                         without loop the cars turn back at the ends
+//     "water": [box],                                     a car falling in drowns
+//     "streetProps": [{"kind": "light", "position": [6, 0, 6], "yaw": 0}],
+//                                                         traffic lights ("light") and posts
+//                                                         ("post") that fall when the player's car
+//                                                         hits them
 //     "pickUps": [{"kind": "fuel", "position": [0, 0.5, 10]}] }
 // Points and sizes are three numbers in metres (sizes above 0), within MAX_COORDINATE of
 // the origin; a yaw is degrees about the vertical axis, 0 facing +z. Every field may be
@@ -81,6 +89,8 @@ struct TownLayout {
   static constexpr double MAX_COORDINATE = 100000;
   static constexpr int MAX_LANES = 8;
   static constexpr int MAX_LAPS = 99;
+  static constexpr int MAX_TRAFFIC_CARS = 8;
+  static constexpr double MAX_TRAFFIC_SPEED = 40;
   static constexpr size_t MAX_RACE_LAYOUTS = 8;
 
   struct Road {
@@ -134,6 +144,13 @@ struct TownLayout {
   struct TrafficPath {
     std::vector<td::Vector3> points;
     bool loop = false;
+    int cars = 1;       // spread evenly along the path
+    float speed = 8;    // metres a second
+  };
+  struct StreetProp {
+    enum class Kind { TRAFFIC_LIGHT, POST };
+    Kind kind = Kind::POST;
+    Pose pose;
   };
   struct PickUp {
     std::string kind;
@@ -157,6 +174,7 @@ struct TownLayout {
   std::vector<TrafficPath> trafficPaths;
   std::vector<Box> water;
   std::vector<PickUp> pickUps;
+  std::vector<StreetProp> streetProps;
 
   // `field` gets the refused field's path, for the loader's line and column.
   static bool FromJson(const nlohmann::json& j, TownLayout& out, std::string& error, std::string& field);

@@ -17,6 +17,7 @@ void SplineMove::Register(TypeBuilder<SplineMove>& t) {
   t.Method("ChangeSpeed", &SplineMove::ChangeSpeed);
   t.Field("speed", &SplineMove::speed);
   t.Property("IsMoving", [](const SplineMove& m) { return m.IsMoving(); });
+  t.Property("IsPaused", [](const SplineMove& m) { return m.IsPaused(); });
   t.Property("currentPoint", [](const SplineMove& m) { return m.CurrentPoint(); });
 }
 
@@ -31,6 +32,12 @@ void SplineMove::ReadPath() {
   } else {
     path_ = points;
   }
+}
+
+void SplineMove::SetPath(std::vector<Vector3> newPoints, LoopType loop) {
+  points = std::move(newPoints);
+  pathContainer = nullptr;
+  loopType = loop;
 }
 
 void SplineMove::StartMove() {

@@ -8,6 +8,9 @@
 // StartMove is called. At the last point it stops (`loopType` NONE), goes on from the first
 // (LOOP) or turns back (PING_PONG).
 //
+// Pause holds the object where it is until Resume, however long; Resume goes on toward the
+// same point at the current speed (a pause of a stopped mover does nothing).
+//
 // Two hooks for subclasses: StartMove (begins a move from startPoint) and CreateMovement
 // (builds the movement from where the object is, with the current speed; run by StartMove,
 // ChangeSpeed and Resume). A path of fewer than two points gives no movement.
@@ -40,6 +43,8 @@ class SplineMove : public Behaviour {
   bool faceDirection = true;
   LoopType loopType = LoopType::LOOP;
 
+  // Replaces the path (points, no container) and its end rule; read at the next StartMove.
+  void SetPath(std::vector<Vector3> newPoints, LoopType loop);
   virtual void StartMove();
   void Stop();
   void Pause();

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "engine/render/Camera.h"
+#include "game/Driving/OrbitCameras.h"
 #include "game/Level/GameCanvas.h"
 #include "game/Level/PlayerCarCamera.h"
 #include "game/Level/PlayerController.h"
@@ -71,6 +72,7 @@ void BuildInOrder(td::Application& app, const Order& order) {
         camera = go->AddComponent<td::vehicle::CarCamera>();
         camera->SetEnabled(false);
         go->AddComponent<PlayerCarCamera>();
+        go->AddComponent<WallClip>()->followPlayerCar = true;
         break;
       }
       case Part::MAIN: {
@@ -126,6 +128,8 @@ void ExpectDriving(Game& g) {
   EXPECT_EQ(camera->GetPlayerCar(), car);
   EXPECT_TRUE(camera->IsEnabled());
   EXPECT_TRUE(FollowsPlayerCar(g));
+  EXPECT_EQ(g.Find("CarCamera")->GetComponent<WallClip>()->target.Get(), camera->GetPivot())
+      << "the wall clip looks from where the camera follows the car";
   EXPECT_EQ(gc.map->target.Get(), car->transform());
   EXPECT_EQ(gc.minimap->target.Get(), car->transform());
   EXPECT_EQ(Arrow(g).selfTransform.Get(), camera->GetPivot());

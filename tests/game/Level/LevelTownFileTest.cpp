@@ -187,6 +187,16 @@ TEST(LevelTownFile, AnUnusableLayoutIsOneErrorAndTheLevelOpensOnBareGround) {
        "  \"routes\": [{\"wait\": {\"position\": [0, 0, 0]}, \"walkTo\": [4, 0, 9], \"destination\": {\"centre\": [0, 1, 9], \"size\": [4, 2, 4]}}]}]}",
        "Resource FILE is not a valid TownLayout at line 1, column 68: passengerRuns[0].firstRoute must be the index of "
        "one of the routes, 0 to 0"},
+      {"traffic path of one point",
+       "{\"type\": \"TownLayout\",\n \"trafficPaths\": [{\"points\": [[0, 0, 0]], \"loop\": true}]}",
+       "Resource FILE is not a valid TownLayout at line 2, column 30: trafficPaths[0].points must be at least two points"},
+      {"too many traffic cars",
+       "{\"type\": \"TownLayout\",\n \"trafficPaths\": [{\"points\": [[0, 0, 0], [0, 0, 9]], \"cars\": 9}]}",
+       "Resource FILE is not a valid TownLayout at line 2, column 62: trafficPaths[0].cars must be a whole number of "
+       "cars from 1 to 8"},
+      {"unknown street prop",
+       "{\"type\": \"TownLayout\",\n \"streetProps\": [{\"kind\": \"bench\", \"position\": [0, 0, 0]}]}",
+       "Resource FILE is not a valid TownLayout at line 2, column 27: streetProps[0].kind must be \"light\" or \"post\""},
       {"malformed", "{\"type\": \"TownLayout\",\n \"roads\": [,]}", "Resource FILE is malformed at line 2, column 12"},
       {"missing", nullptr, "The town layout FILE is missing"},
   };
