@@ -201,14 +201,11 @@ std::optional<std::string> NetworkClient::ServerToCreateOn() {
     log_.Warning(std::string(PREFIX) + "cannot read the lobby, creating on this server: " + error);
     return std::nullopt;
   }
-  // This client counts on its own server now but leaves it if it moves, and a server as
-  // loaded as this one is no reason to move.
+  // A server as loaded as this one is no reason to move. (This client may or may not be
+  // counted here yet: the lobby's figures trail the servers by a moment.)
   const ListedServer* here = nullptr;
-  for (ListedServer& s : *servers) {
-    if (UdpAddress(s.address) != address_) continue;
-    if (s.players > 0) --s.players;
-    here = &s;
-  }
+  for (const ListedServer& s : *servers)
+    if (UdpAddress(s.address) == address_) here = &s;
   std::optional<std::string> least = LeastLoaded(*servers);
   if (!least) return std::nullopt;
   for (const ListedServer& s : *servers) {
