@@ -36,10 +36,13 @@ for _ in $(seq 50); do [ "$(rcli ping 2>/dev/null)" = PONG ] && break; sleep 0.1
 [ "$(rcli ping 2>/dev/null)" = PONG ] || fail "redis-server did not start"
 lobby="redis://127.0.0.1:$redis_port"
 
-# start_fleet_server NAME: sets NAME_pid and NAME_port.
+# start_fleet_server NAME [OPTION...]: sets NAME_pid and NAME_port.
 start_fleet_server() {
+  name=$1
+  shift
   "$server_bin" --port 0 --bind 127.0.0.1 --settings "$settings" --lobby "$lobby" --lobby-expiry "$expiry" \
-    --log "$work/$1.log" 2>/dev/null &
+    --log "$work/$name.log" "$@" 2>/dev/null &
+  set -- "$name"
   eval "$1_pid=$!"
   pids="$pids $!"
   wait_for_line 'Registered in the lobby' "$work/$1.log" || fail "server $1 did not register"
@@ -63,7 +66,7 @@ lobby_shows() {
 # finished NAME: the runner's scenario passed.
 finished() { eval "wait \$$1_pid" || fail "runner $1 failed"; }
 
-start_fleet_server a
+start_fleet_server a --metrics 127.0.0.1:0
 start_fleet_server b
 key_a="towndrive:lobby:server:127.0.0.1:$a_port"
 key_b="towndrive:lobby:server:127.0.0.1:$b_port"
@@ -81,6 +84,14 @@ wait_for_line 'Player connected cid' "$work/ann.log" || fail "the first runner d
 grep -q 'Room created' "$work/b.log" && fail "a room was created on server b"
 [ "$(rcli hlen "towndrive:lobby:rooms:127.0.0.1:$a_port")" -eq 1 ] || fail "the lobby does not list the room on a"
 lobby_shows "$key_a" '"players":3' || fail "the lobby does not show three players on a"
+# What a monitoring stack scrapes from a.
+metrics_port=$(sed -n 's/.*Metrics on http:\/\/127.0.0.1:\([0-9]*\)\/metrics.*/\1/p' "$work/a.log")
+python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())' \
+  "http://127.0.0.1:$metrics_port/metrics" >"$work/metrics.txt" || fail "the metrics endpoint did not answer"
+for line in '# TYPE towndrive_server_peers gauge' 'towndrive_server_peers 3' 'towndrive_server_rooms 1' \
+  '# TYPE towndrive_server_records_relayed_total counter'; do
+  grep -qx "$line" "$work/metrics.txt" || { cat "$work/metrics.txt" >&2; fail "the metrics lack \"$line\""; }
+done
 
 kill -9 "$a_pid"
 gone=
