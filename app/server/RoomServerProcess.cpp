@@ -46,23 +46,6 @@ std::string PerSecond(uint64_t now, uint64_t before, double seconds) {
   return std::to_string(static_cast<uint64_t>(static_cast<double>(now - before) / seconds + 0.5));
 }
 
-std::vector<net::ListedRoom> ListedRooms(const std::vector<net::RoomSummary>& summaries) {
-  std::vector<net::ListedRoom> rooms;
-  for (const net::RoomSummary& s : summaries) {
-    net::ListedRoom r;
-    r.name = s.name;
-    r.gameVersion = s.gameVersion;
-    r.lobby = s.lobby;
-    r.properties = s.lobbyProperties;
-    r.maxPlayers = s.maxPlayers;
-    r.visible = s.visible;
-    r.open = s.open;
-    r.playerCount = static_cast<uint32_t>(s.actors.size());
-    rooms.push_back(std::move(r));
-  }
-  return rooms;
-}
-
 // Starts the lobby writer; null with the reason logged when it cannot.
 std::unique_ptr<lobby::LobbyPublisher> StartLobby(const ServerConfig& config, uint16_t port, Log& log) {
   std::string address = config.publicAddress;
@@ -180,7 +163,7 @@ int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_
         if (!current.count(name)) log.Info("Room closed: " + QuotedForLog(name));
       rooms = std::move(current);
       if (lobby) {
-        lobby->Update(static_cast<uint32_t>(udp.LinkCount()), ListedRooms(service.Rooms()));
+        lobby->Update(static_cast<uint32_t>(udp.LinkCount()), lobby::ListedRooms(service.Rooms()));
         for (const std::string& line : lobby->TakeReports()) {
           if (line.rfind("Lobby unreachable", 0) == 0) {
             log.Warning(line);

@@ -15,6 +15,23 @@ bool SameRoom(const net::ListedRoom& a, const net::ListedRoom& b) {
 
 }  // namespace
 
+std::vector<net::ListedRoom> ListedRooms(const std::vector<net::RoomSummary>& summaries) {
+  std::vector<net::ListedRoom> rooms;
+  for (const net::RoomSummary& s : summaries) {
+    net::ListedRoom r;
+    r.name = s.name;
+    r.gameVersion = s.gameVersion;
+    r.lobby = s.lobby;
+    r.properties = s.lobbyProperties;
+    r.maxPlayers = s.maxPlayers;
+    r.visible = s.visible;
+    r.open = s.open;
+    r.playerCount = static_cast<uint32_t>(s.actors.size());
+    rooms.push_back(std::move(r));
+  }
+  return rooms;
+}
+
 LobbyPublisher::LobbyPublisher(std::unique_ptr<RedisLobby> lobby, net::ListedServer self, uint32_t expiryMs)
     : lobby_(std::move(lobby)), expiryMs_(expiryMs), self_(std::move(self)) {}
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/lobby/RedisLobby.h"
+#include "platform/network/RoomService.h"
 
 namespace td::lobby {
 
@@ -56,5 +57,8 @@ class LobbyPublisher {
   std::vector<std::string> reports_;
   std::thread writer_;
 };
+
+// What the lobby shows of a service's rooms.
+std::vector<net::ListedRoom> ListedRooms(const std::vector<net::RoomSummary>& summaries);
 
 }  // namespace td::lobby

@@ -178,19 +178,14 @@ std::optional<std::string> NetworkClient::ServerWithRoom(const JoinRandomOp& op)
     log_.Warning(std::string(PREFIX) + "cannot read the lobby, joining on this server: " + error);
     return std::nullopt;
   }
-  // This server first: a match here needs no new link.
-  std::stable_partition(servers->begin(), servers->end(),
-                        [&](const ListedServer& s) { return UdpAddress(s.address) == address_; });
-  for (const ListedServer& server : *servers) {
-    std::optional<std::vector<ListedRoom>> rooms = directory_->RoomsOf(server.address, error);
-    if (!rooms) {
-      log_.Warning(std::string(PREFIX) + "cannot read the lobby's rooms of " + server.address + ": " + error);
-      continue;
-    }
-    for (const ListedRoom& room : *rooms)
-      if (OffersPlace(room, op.expectedProperties, op.expectedMaxPlayers, gameVersion_, op.lobby))
-        return UdpAddress(server.address);
-  }
+  std::vector<std::string> problems;
+  const std::string here = address_.substr(std::min(address_.size(), UDP_PREFIX.size()));
+  std::optional<std::string> found = FindServerWithRoom(
+      *directory_, std::move(*servers), RoomQuery{op.expectedProperties, op.expectedMaxPlayers, gameVersion_, op.lobby},
+      here, problems);
+  for (const std::string& problem : problems)
+    log_.Warning(std::string(PREFIX) + "cannot read the lobby's rooms of " + problem);
+  if (found) return UdpAddress(*found);
   return std::nullopt;  // no listed match: this server answers the join as it always did
 }
 

@@ -16,6 +16,24 @@ bool OffersPlace(const ListedRoom& room, const PropertyTable& expected, uint8_t 
   return MatchesExpected(room.properties, expected);
 }
 
+std::optional<std::string> FindServerWithRoom(ServerDirectory& directory, std::vector<ListedServer> servers,
+                                              const RoomQuery& query, const std::string& preferred,
+                                              std::vector<std::string>& problems) {
+  std::stable_partition(servers.begin(), servers.end(), [&](const ListedServer& s) { return s.address == preferred; });
+  for (const ListedServer& server : servers) {
+    std::string error;
+    std::optional<std::vector<ListedRoom>> rooms = directory.RoomsOf(server.address, error);
+    if (!rooms) {
+      problems.push_back(server.address + ": " + error);
+      continue;
+    }
+    for (const ListedRoom& room : *rooms)
+      if (OffersPlace(room, query.expected, query.expectedMaxPlayers, query.gameVersion, query.lobby))
+        return server.address;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> LeastLoaded(const std::vector<ListedServer>& servers) {
   const ListedServer* best = nullptr;
   for (const ListedServer& s : servers) {

@@ -52,6 +52,21 @@ class ServerDirectory {
 bool OffersPlace(const ListedRoom& room, const PropertyTable& expected, uint8_t expectedMaxPlayers,
                  const std::string& gameVersion, const Lobby& lobby);
 
+// What a random join asks for, as OffersPlace reads it.
+struct RoomQuery {
+  PropertyTable expected;
+  uint8_t expectedMaxPlayers = 0;
+  std::string gameVersion;
+  Lobby lobby;
+};
+
+// The first of the listed servers (`preferred`, a "HOST:PORT", before the others) whose
+// listed rooms offer a place to the query; nullopt when none does. A server whose rooms
+// cannot be read is passed over, its reason added to `problems`.
+std::optional<std::string> FindServerWithRoom(ServerDirectory& directory, std::vector<ListedServer> servers,
+                                              const RoomQuery& query, const std::string& preferred,
+                                              std::vector<std::string>& problems);
+
 // The server with the fewest players (then rooms, then the smaller address), among those
 // with a free place; nullopt when none has one.
 std::optional<std::string> LeastLoaded(const std::vector<ListedServer>& servers);
