@@ -26,6 +26,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/Boot/Boot.h"
+#include "platform/network/NetworkService.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
   // desktop; SDL's own text input would type every letter twice.
   SDL_StopTextInput();
 
+  if (options->lobby) app.GetService<net::NetworkService>().SetLobbyAddress(*options->lobby);
   game::Boot(app);
   if (!app.SceneTable().empty()) app.LoadSceneNow(app.SceneTable().front().buildIndex);
   app.GetLog().Info("Window open: " + std::to_string(width) + " x " + std::to_string(height) + " at " +
