@@ -154,13 +154,16 @@ std::string UdpAddress(const std::string& listed) { return std::string(UDP_PREFI
 
 }  // namespace
 
-std::optional<std::string> NetworkClient::ServerToConnect() {
+std::optional<std::vector<ListedServer>> NetworkClient::LiveServers(const char* fallback) {
   std::string error;
   std::optional<std::vector<ListedServer>> servers = directory_->LiveServers(error);
-  if (!servers) {
-    log_.Warning(std::string(PREFIX) + "cannot read the lobby: " + error);
-    return std::nullopt;
-  }
+  if (!servers) log_.Warning(std::string(PREFIX) + "cannot read the lobby" + fallback + ": " + error);
+  return servers;
+}
+
+std::optional<std::string> NetworkClient::ServerToConnect() {
+  std::optional<std::vector<ListedServer>> servers = LiveServers("");
+  if (!servers) return std::nullopt;
   for (const ListedServer& s : *servers)
     if (UdpAddress(s.address) == settings_.serverAddress) return settings_.serverAddress;
   std::optional<std::string> least = LeastLoaded(*servers);
@@ -172,12 +175,8 @@ std::optional<std::string> NetworkClient::ServerToConnect() {
 }
 
 std::optional<std::string> NetworkClient::ServerWithRoom(const JoinRandomOp& op) {
-  std::string error;
-  std::optional<std::vector<ListedServer>> servers = directory_->LiveServers(error);
-  if (!servers) {
-    log_.Warning(std::string(PREFIX) + "cannot read the lobby, joining on this server: " + error);
-    return std::nullopt;
-  }
+  std::optional<std::vector<ListedServer>> servers = LiveServers(", joining on this server");
+  if (!servers) return std::nullopt;
   std::vector<std::string> problems;
   const std::string here = address_.substr(std::min(address_.size(), UDP_PREFIX.size()));
   std::optional<std::string> found = FindServerWithRoom(
@@ -190,12 +189,8 @@ std::optional<std::string> NetworkClient::ServerWithRoom(const JoinRandomOp& op)
 }
 
 std::optional<std::string> NetworkClient::ServerToCreateOn() {
-  std::string error;
-  std::optional<std::vector<ListedServer>> servers = directory_->LiveServers(error);
-  if (!servers) {
-    log_.Warning(std::string(PREFIX) + "cannot read the lobby, creating on this server: " + error);
-    return std::nullopt;
-  }
+  std::optional<std::vector<ListedServer>> servers = LiveServers(", creating on this server");
+  if (!servers) return std::nullopt;
   // A server as loaded as this one is no reason to move. (This client may or may not be
   // counted here yet: the lobby's figures trail the servers by a moment.)
   const ListedServer* here = nullptr;

@@ -162,6 +162,9 @@ class NetworkClient {
 
   bool Send(const ClientMessage& message, Channel channel = Channel::RELIABLE);
   bool SendConnect();
+  // The directory's live servers; nullopt, with a warning that says what happens instead
+  // (`fallback`), when it cannot be read.
+  std::optional<std::vector<ListedServer>> LiveServers(const char* fallback);
   std::optional<std::string> ServerToConnect();
   std::optional<std::string> ServerWithRoom(const JoinRandomOp& op);
   std::optional<std::string> ServerToCreateOn();
