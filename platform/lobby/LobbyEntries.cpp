@@ -65,7 +65,9 @@ std::optional<json> EncodeValue(const net::NetValue& value) {
 
 std::optional<net::NetValue> DecodeValue(const json& value) {
   if (!value.is_object() || value.size() != 1) return std::nullopt;
-  const auto& [type, v] = *value.items().begin();
+  auto only = value.begin();
+  const std::string& type = only.key();
+  const json& v = only.value();
   if (type == "int32" && v.is_number_integer()) {
     int64_t i = v.get<int64_t>();
     if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return std::nullopt;
