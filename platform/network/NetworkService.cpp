@@ -123,6 +123,7 @@ NetworkClient& NetworkService::Client() {
         app_.GetLog().Error(std::string(PREFIX) + "the lobby cannot be used: " + error + "; connecting will fail");
         directory_ = std::make_unique<UnavailableDirectory>(error);
       }
+      link_ = nullptr;  // the client replaces its transport with the servers the lobby names
       RoomServerRegistry& registry = app_.GetService<RoomServerRegistry>();
       client_->UseDirectory(directory_.get(), [&registry, udp](const std::string& address) {
         return CreateTransport(address, registry, udp).transport;

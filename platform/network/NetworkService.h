@@ -13,7 +13,9 @@
 // this application's own. In OnFrameStart the service pumps that server, then the client
 // with the frame's unscaled time (see LocalRoomServer.h). An address that picks no
 // transport is logged when the client is created, and every Connect then ends in
-// OnDisconnected(SERVER_UNREACHABLE).
+// OnDisconnected(SERVER_UNREACHABLE). With a lobby address (the settings' "lobbyAddress" or
+// SetLobbyAddress) the client also gets the directory of servers the opener makes of it and
+// asks it before connecting, joining or creating (NetworkClient::UseDirectory).
 //
 // Networked templates: RegisterNetworkedTemplate names a prefab that may be created over
 // the network (and tells the attached server about it). The client refuses to instantiate
@@ -80,7 +82,7 @@ class NetworkService final : public td::Service,
   bool HasClient() const { return client_ != nullptr; }
   const NetworkSettings& Settings() const { return settings_; }
   // The client's end of its in-process link, for tests that drop the connection; null when
-  // the link is not an in-process one.
+  // the link is not an in-process one or a lobby picks the servers.
   InProcessTransport* Link();
 
   // ---- networked templates ------------------------------------------------------------
