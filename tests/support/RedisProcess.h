@@ -1,12 +1,13 @@
 #pragma once
 // A redis-server of the test's own on a free loopback port, without persistence, stopped
-// (SIGKILL) when the object goes. Started() is false, with the reason in Error(), when the
-// binary is missing or never answered.
+// (SIGKILL) when the object goes or the test process dies. Started() is false, with the
+// reason in Error(), when the binary is missing or never answered.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@ class RedisProcess {
     std::string port = std::to_string(port_);
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the test, even when it crashes
       int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, STDOUT_FILENO);
       dup2(quiet, STDERR_FILENO);

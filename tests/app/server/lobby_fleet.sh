@@ -18,6 +18,7 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
+trap 'exit 1' INT TERM  # a test stopped at its time-out still stops what it started
 fail() {
   echo "lobby_fleet: $*" >&2
   for f in "$work"/*.log; do echo "--- $f" >&2; tail -n 60 "$f" >&2; done
