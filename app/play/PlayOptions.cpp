@@ -1,17 +1,20 @@
 #include "app/play/PlayOptions.h"
 
 #include "engine/text/Numbers.h"
+#include "platform/lobby/LobbyAddress.h"
 
 namespace td::play {
 
 std::string PlayUsageText() {
   return "usage: towndrive-play [--profile DIR|memory] [--seed N] [--record FILE] [--log FILE]\n"
+         "                      [--lobby redis://HOST:PORT[/DB]]\n"
          "Plays the game in a 1280x720 window (resizable) from the first scene, in real time at\n"
          "the display's rate.\n"
          "  --profile DIR|memory  profile folder (default: the user's data folder)\n"
          "  --seed N              random seed (default 12345)\n"
          "  --record FILE         write the session as a scenario the runner replays\n"
          "  --log FILE            also write every log line to FILE\n"
+         "  --lobby redis://HOST:PORT[/DB]  play multiplayer on a server fleet through its lobby\n"
          "  -h, --help            this text\n"
          "Keys: arrows or W/A/S/D steer and drive, Space is the handbrake, Escape the back key\n"
          "(pause in a level, quit in the menu), Q/E slow down/speed up the day, E and R the paint\n"
@@ -38,7 +41,7 @@ std::optional<PlayOptions> ParsePlayOptions(const std::vector<std::string>& args
       o.help = true;
       continue;
     }
-    if (name != "--profile" && name != "--seed" && name != "--record" && name != "--log") {
+    if (name != "--profile" && name != "--seed" && name != "--record" && name != "--log" && name != "--lobby") {
       error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'" : "unexpected argument '" + name + "'";
       return std::nullopt;
     }
@@ -63,6 +66,13 @@ std::optional<PlayOptions> ParsePlayOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.seed = static_cast<uint64_t>(seed);
+    } else if (name == "--lobby") {
+      std::string why;
+      if (!lobby::ParseLobbyAddress(value, why)) {
+        error = "--lobby: " + why;
+        return std::nullopt;
+      }
+      o.lobby = value;
     } else if (name == "--record") {
       o.recordFile = value;
     } else {

@@ -2,6 +2,7 @@
 // Command line of the window:
 //
 //   towndrive-play [--profile DIR|memory] [--seed N] [--record FILE] [--log FILE]
+//                  [--lobby redis://HOST:PORT[/DB]]
 //   towndrive-play --help
 //
 // Options take their value as the next argument or after "=".
@@ -21,6 +22,7 @@ struct PlayOptions {
   uint64_t seed = 12345;
   std::optional<std::filesystem::path> recordFile;
   std::optional<std::filesystem::path> logFile;
+  std::optional<std::string> lobby;  // a fleet's lobby for multiplayer
 };
 
 // argv without the program name; nullopt with a one-line `error` on a fault.

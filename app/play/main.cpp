@@ -29,6 +29,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/Boot/Boot.h"
+#include "platform/network/NetworkService.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     app.GetLog().Warning("No sound device (" + noSound + "): playing on without sound");
   }
 
+  if (options->lobby) app.GetService<net::NetworkService>().SetLobbyAddress(*options->lobby);
   game::Boot(app);
   if (!app.SceneTable().empty()) app.LoadSceneNow(app.SceneTable().front().buildIndex);
   app.GetLog().Info("Window open: " + std::to_string(width) + " x " + std::to_string(height) + " at " +

@@ -8,6 +8,7 @@
 #include "engine/automation/InputDriver.h"
 #include "engine/text/Numbers.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/lobby/LobbyAddress.h"
 #include "platform/network/UdpTransport.h"
 
 #ifndef TOWNDRIVE_BUILD_TYPE
@@ -34,6 +35,9 @@ std::string UsageText() {
          "  --log FILE            also write every log line to FILE\n"
          "  --server HOST:PORT    play against towndrive-server there instead of the\n"
          "                        network settings' server\n"
+         "  --lobby redis://HOST:PORT[/DB]  match through the lobby of a server fleet: joins\n"
+         "                        go to the server holding a matching room, creates to the\n"
+         "                        least-loaded one\n"
          "  --dump-prefs          print the whole profile as JSON at the end\n"
          "  --render              draw every frame offscreen at the screen's size (1280x720)\n"
          "  --screenshots DIR     where scenario screenshot steps write (default: the\n"
@@ -71,6 +75,7 @@ enum OptionId : int {
   SEED,
   LOG,
   SERVER,
+  LOBBY,
   DUMP_PREFS,
   TRACE,
   TRACE_FILE,
@@ -90,6 +95,7 @@ const option LONG_OPTIONS[] = {
     {"seed", required_argument, nullptr, SEED},
     {"log", required_argument, nullptr, LOG},
     {"server", required_argument, nullptr, SERVER},
+    {"lobby", required_argument, nullptr, LOBBY},
     {"dump-prefs", no_argument, nullptr, DUMP_PREFS},
     {"trace", required_argument, nullptr, TRACE},
     {"trace-file", required_argument, nullptr, TRACE_FILE},
@@ -216,6 +222,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         o.server = v;
         onlyForPlay.push_back(name);
         break;
+      case LOBBY: {
+        std::string why;
+        if (!lobby::ParseLobbyAddress(v, why)) {
+          error = "--lobby: " + why;
+          return std::nullopt;
+        }
+        o.lobby = v;
+        onlyForPlay.push_back(name);
+        break;
+      }
       case LOG:
         if (v.empty()) {
           error = "--log needs a file";

@@ -3,6 +3,7 @@
 //
 //   towndrive [--scenario FILE] [--seconds N] [--profile DIR|memory] [--seed N]
 //             [--frame-seconds S] [--log FILE] [--server HOST:PORT] [--dump-prefs]
+//             [--lobby redis://HOST:PORT[/DB]]
 //             [--render] [--screenshots DIR]
 //             [--trace TYPE.PROPERTY[,...] --trace-file FILE]
 //   towndrive --list-scenes | --describe-scene NAME
@@ -47,6 +48,7 @@ struct Options {
   std::optional<std::filesystem::path> screenshotDir;  // empty optional: the profile's data folder
   std::optional<std::filesystem::path> logFile;
   std::optional<std::string> server;  // HOST:PORT of a towndrive-server
+  std::optional<std::string> lobby;   // redis://HOST:PORT[/DB] of a fleet's lobby
   std::optional<std::filesystem::path> scenarioFile;
   bool dumpPrefs = false;
   std::string describeScene;  // for "describe-scene"

@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
   });
 
   if (options->server) app.GetService<net::NetworkService>().SetServerAddress("udp://" + *options->server);
+  if (options->lobby) app.GetService<net::NetworkService>().SetLobbyAddress(*options->lobby);
   game::Boot(app);
   if (app.SceneTable().empty()) {
     app.GetLog().Info("The scene table is empty: nothing to run");

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <set>
 
+#include "app/server/MetricsEndpoint.h"
 #include "engine/text/Strings.h"
+#include "platform/lobby/LobbyPublisher.h"
 
 namespace td::server {
 namespace {
@@ -44,6 +46,60 @@ std::string PerSecond(uint64_t now, uint64_t before, double seconds) {
   return std::to_string(static_cast<uint64_t>(static_cast<double>(now - before) / seconds + 0.5));
 }
 
+// Starts the lobby writer; null with the reason logged when it cannot.
+std::unique_ptr<lobby::LobbyPublisher> StartLobby(const ServerConfig& config, uint16_t port, Log& log) {
+  std::string address = config.publicAddress;
+  if (address.empty()) {
+    if (config.bind.empty() || config.bind == "0.0.0.0" || config.bind == "::") {
+      log.Error("Server cannot start: a server bound to every address needs --public-address for the lobby");
+      return nullptr;
+    }
+    address = config.bind + ":" + std::to_string(port);
+  }
+  std::string error;
+  std::optional<lobby::LobbyAddress> where = lobby::ParseLobbyAddress(config.lobby, error);
+  if (!where || !net::IsListedAddress(address)) {
+    log.Error("Server cannot start: " + (where ? "the public address " + QuotedForLog(address) + " is not HOST:PORT" : error));
+    return nullptr;
+  }
+  net::ListedServer self;
+  self.address = address;
+  self.maxPlayers = static_cast<uint32_t>(config.maxPeers);
+  self.version = config.version;
+  auto publisher = std::make_unique<lobby::LobbyPublisher>(std::make_unique<lobby::RedisLobby>(*where, nullptr),
+                                                           self, config.lobbyExpiryMs);
+  if (!publisher->Start(error)) {
+    log.Error("Server cannot start: the lobby cannot be written: " + error);
+    return nullptr;
+  }
+  log.Info("Registered in the lobby " + where->Text() + " as " + address + " (expiry " +
+           std::to_string(config.lobbyExpiryMs) + " ms)");
+  return publisher;
+}
+
+std::string MetricsText(size_t peers, size_t rooms, const net::ServiceStats& s, const net::UdpTransportStats& u) {
+  std::string out;
+  AppendMetric(out, "towndrive_server_peers", "gauge", "Links open now.", peers);
+  AppendMetric(out, "towndrive_server_rooms", "gauge", "Rooms open now.", rooms);
+  AppendMetric(out, "towndrive_server_messages_in_total", "counter", "Messages received.", s.framesIn);
+  AppendMetric(out, "towndrive_server_bytes_in_total", "counter", "Bytes received.", s.bytesIn);
+  AppendMetric(out, "towndrive_server_messages_out_total", "counter", "Messages sent.", u.framesOut);
+  AppendMetric(out, "towndrive_server_bytes_out_total", "counter", "Bytes sent.", u.bytesOut);
+  AppendMetric(out, "towndrive_server_records_relayed_total", "counter", "Stream records relayed.",
+               s.streamRecordsRelayed);
+  AppendMetric(out, "towndrive_server_refused_malformed_total", "counter", "Malformed messages dropped.",
+               s.malformedFrames);
+  AppendMetric(out, "towndrive_server_refused_oversized_total", "counter", "Oversized frames dropped.",
+               u.oversizedDropped);
+  AppendMetric(out, "towndrive_server_refused_streams_total", "counter", "Stream records refused.",
+               s.streamRecordsDropped);
+  AppendMetric(out, "towndrive_server_slow_peers_total", "counter", "Links closed for a full send queue.",
+               u.slowLinksClosed);
+  AppendMetric(out, "towndrive_server_refused_connects_total", "counter", "Connects refused (full or per address).",
+               u.refusedConnections + u.refusedPerAddress);
+  return out;
+}
+
 }  // namespace
 
 int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_atomic_t& stop) {
@@ -58,6 +114,16 @@ int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_
   for (const std::string& name : config.templates) service.RegisterTemplate(name);
   log.Info("Listening on udp://" + config.bind + ":" + std::to_string(udp.Port()) + " (at most " +
            std::to_string(config.maxPeers) + " peers)");
+  MetricsEndpoint metrics;
+  if (!config.metricsHost.empty()) {
+    if (!metrics.Listen(config.metricsHost, config.metricsPort, error)) {
+      log.Error("Server cannot start: " + error);
+      return 1;
+    }
+    log.Info("Metrics on http://" + config.metricsHost + ":" + std::to_string(metrics.Port()) + "/metrics");
+  }
+  std::unique_ptr<lobby::LobbyPublisher> lobby;
+  if (!config.lobby.empty() && !(lobby = StartLobby(config, udp.Port(), log))) return 1;
 
   std::set<std::string> rooms;
   auto lastFigures = Clock::now();
@@ -96,11 +162,27 @@ int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_
       for (const std::string& name : rooms)
         if (!current.count(name)) log.Info("Room closed: " + QuotedForLog(name));
       rooms = std::move(current);
+      if (lobby) {
+        lobby->Update(static_cast<uint32_t>(udp.LinkCount()), lobby::ListedRooms(service.Rooms()));
+        for (const std::string& line : lobby->TakeReports()) {
+          if (line.rfind("Lobby unreachable", 0) == 0) {
+            log.Warning(line);
+          } else {
+            log.Info(line);
+          }
+        }
+      }
     }
+    metrics.Poll([&] { return MetricsText(udp.LinkCount(), rooms.size(), service.Stats(), udp.Stats()); });
     if (now - lastFigures >= std::chrono::duration<double>(config.figuresEvery)) writeFigures(now);
   }
   // What the last interval saw, so nothing counted since the last line goes unreported.
   writeFigures(Clock::now());
+  // Out of the lobby first, so that no client is sent to a server that is closing.
+  if (lobby) {
+    lobby->Stop();
+    log.Info("Withdrawn from the lobby");
+  }
   log.Info("Server stopping: closing " + std::to_string(udp.LinkCount()) + " links");
   udp.Shutdown(net::DisconnectCause::SERVER_CLOSED);
   // Give the closes a moment to reach the clients.

@@ -26,10 +26,23 @@ struct ServerConfig {
   net::UdpOptions udp;
   double figuresEvery = 10.0;  // seconds
   std::vector<std::string> templates;  // networked templates peers may instantiate
+  // The shared lobby ("redis://..."; empty: none) and the address clients reach this server
+  // at there ("": the bound address and the port taken).
+  std::string lobby;
+  std::string publicAddress;
+  uint32_t lobbyExpiryMs = 10000;
+  std::string version;  // of this build, listed in the lobby
+  // The Prometheus text endpoint (MetricsEndpoint.h); empty host: none.
+  std::string metricsHost;
+  uint16_t metricsPort = 0;
 };
 
+// With a lobby the server registers there before it serves, keeps its load and rooms
+// there while it runs ("Lobby unreachable" / "Lobby reachable again" when that changes) and
+// withdraws when it stops. With metrics it logs "Metrics on http://HOST:PORT/metrics".
+//
 // Serves until stop is set. Returns the process exit code (0, or 1 when the port cannot
-// be bound).
+// be bound, the lobby cannot be written at start, or the metrics port cannot be had).
 int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_atomic_t& stop);
 
 }  // namespace td::server

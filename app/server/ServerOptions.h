@@ -2,6 +2,8 @@
 // Command line of the room server.
 //
 //   towndrive-server [--port N] [--bind ADDR] [--max-peers N] [--settings FILE] [--log FILE]
+//                    [--lobby redis://HOST:PORT[/DB]] [--public-address HOST:PORT]
+//                    [--lobby-expiry SECONDS] [--metrics HOST:PORT]
 //
 // --port 0 takes any free port; the log's "Listening on" line names the one taken.
 // Options take their value as the next argument or after "=" (--port=5055).
@@ -19,6 +21,13 @@ struct ServerOptions {
   size_t maxPeers = 512;
   std::optional<std::string> settingsFile;
   std::optional<std::string> logFile;
+  // The shared lobby this server registers in, and the address clients reach it at (by
+  // default the bound address and the port taken; a wildcard bind needs it given).
+  std::optional<std::string> lobby;
+  std::optional<std::string> publicAddress;
+  uint32_t lobbyExpirySeconds = 10;  // 1..3600; refreshed every third of it
+  // HOST:PORT of the Prometheus text endpoint (port 0: any free one).
+  std::optional<std::string> metrics;
   bool help = false;
 };
 

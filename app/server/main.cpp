@@ -50,6 +50,17 @@ int main(int argc, char** argv) {
   config.port = options->port;
   config.bind = options->bind;
   config.maxPeers = options->maxPeers;
+  config.version = TOWNDRIVE_SERVER_VERSION;
+  if (options->lobby) {
+    config.lobby = *options->lobby;
+    config.publicAddress = options->publicAddress.value_or("");
+    config.lobbyExpiryMs = options->lobbyExpirySeconds * 1000;
+  }
+  if (options->metrics) {
+    size_t colon = options->metrics->rfind(':');
+    config.metricsHost = options->metrics->substr(0, colon);
+    config.metricsPort = static_cast<uint16_t>(std::stoul(options->metrics->substr(colon + 1)));
+  }
   if (options->settingsFile) {
     // The game's network settings: their application id is the one accepted, their
     // limits are the service's.

@@ -1,5 +1,6 @@
 #include "game/Multiplayer/MultiplayerRegistration.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -12,6 +13,8 @@
 #include "game/Multiplayer/NetworkObject.h"
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 #include "game/Multiplayer/ProfileHolder.h"
+#include "platform/lobby/RedisLobby.h"
+#include "platform/network/NetworkService.h"
 #include "platform/network/NetworkView.h"
 #include "platform/vehicle/VehicleTypes.h"
 
@@ -38,6 +41,10 @@ void RegisterMultiplayer(td::Application& app) {
   td::RegisterType<NetworkCarV2>();
   td::RegisterType<NetworkTransform>();
   td::RegisterType<NetworkSun>();
+  // Matchmaking through a fleet's lobby when the network settings or --lobby name one.
+  app.GetService<td::net::NetworkService>().SetDirectoryOpener([&app](const std::string& address, std::string& error) {
+    return td::lobby::OpenLobbyDirectory(address, app.GetLog(), error);
+  });
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "platform/network/NetworkClient.h"
 
 #include <algorithm>
+#include <tuple>
 #include <type_traits>
 
 #include "engine/text/Strings.h"
@@ -41,7 +42,7 @@ const char* ClientStateName(ClientState state) {
 
 NetworkClient::NetworkClient(Log& log, std::unique_ptr<Transport> transport,
                              NetworkSettings settings)
-    : log_(log), transport_(std::move(transport)), settings_(std::move(settings)) {
+    : log_(log), transport_(std::move(transport)), settings_(std::move(settings)), address_(settings_.serverAddress) {
   std::string changed = NormalizeLimits(settings_.limits);
   if (!changed.empty()) log_.Warning(std::string(PREFIX) + "settings adjusted: " + changed);
   settings_.streamRate = std::clamp(settings_.streamRate, 1, 60);
@@ -79,6 +80,11 @@ void NetworkClient::Dispatch(F&& call) {
   if (--dispatchDepth_ == 0) std::erase(listeners_, nullptr);
 }
 
+void NetworkClient::UseDirectory(ServerDirectory* directory, TransportMaker makeTransport) {
+  directory_ = directory;
+  makeTransport_ = std::move(makeTransport);
+}
+
 // ---- connection -------------------------------------------------------------------------
 
 bool NetworkClient::IsConnected() const {
@@ -104,20 +110,117 @@ OpResult NetworkClient::Connect(std::string_view gameVersion) {
     failLater(DisconnectCause::INVALID_APPLICATION);
     return OpResult::OK;
   }
-  if (!transport_ || !transport_->Open(settings_.serverAddress)) {
-    log_.Warning(std::string(PREFIX) + "cannot reach the service at " + settings_.serverAddress);
+  gameVersion_ = std::string(gameVersion);
+  if (directory_) {
+    std::optional<std::string> chosen = ServerToConnect();
+    if (!chosen) {
+      failLater(DisconnectCause::SERVER_UNREACHABLE);
+      return OpResult::OK;
+    }
+    if (*chosen != address_ || !transport_) {
+      if (transport_) transport_->Close();
+      transport_ = makeTransport_ ? makeTransport_(*chosen) : nullptr;
+      address_ = *chosen;
+    }
+  }
+  if (!transport_ || !transport_->Open(address_)) {
+    log_.Warning(std::string(PREFIX) + "cannot reach the service at " + address_);
     failLater(DisconnectCause::SERVER_UNREACHABLE);
     return OpResult::OK;
   }
-  ConnectOp op;
-  op.applicationId = settings_.applicationId;
-  op.gameVersion = std::string(gameVersion);
-  op.playerName = local_.name;
-  op.properties = local_.properties;
-  if (!Send(op)) {
+  if (!SendConnect()) {
     transport_->Close();
     failLater(DisconnectCause::EXCEPTION);
   }
+  return OpResult::OK;
+}
+
+bool NetworkClient::SendConnect() {
+  ConnectOp op;
+  op.applicationId = settings_.applicationId;
+  op.gameVersion = gameVersion_;
+  op.playerName = local_.name;
+  op.properties = local_.properties;
+  return Send(op);
+}
+
+// ---- directory --------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view UDP_PREFIX = "udp://";
+
+std::string UdpAddress(const std::string& listed) { return std::string(UDP_PREFIX) + listed; }
+
+}  // namespace
+
+std::optional<std::vector<ListedServer>> NetworkClient::LiveServers(const char* fallback) {
+  std::string error;
+  std::optional<std::vector<ListedServer>> servers = directory_->LiveServers(error);
+  if (!servers) log_.Warning(std::string(PREFIX) + "cannot read the lobby" + fallback + ": " + error);
+  return servers;
+}
+
+std::optional<std::string> NetworkClient::ServerToConnect() {
+  std::optional<std::vector<ListedServer>> servers = LiveServers("");
+  if (!servers) return std::nullopt;
+  for (const ListedServer& s : *servers)
+    if (UdpAddress(s.address) == settings_.serverAddress) return settings_.serverAddress;
+  std::optional<std::string> least = LeastLoaded(*servers);
+  if (!least) {
+    log_.Warning(std::string(PREFIX) + "the lobby lists no live server with a free place");
+    return std::nullopt;
+  }
+  return UdpAddress(*least);
+}
+
+std::optional<std::string> NetworkClient::ServerWithRoom(const JoinRandomOp& op) {
+  std::optional<std::vector<ListedServer>> servers = LiveServers(", joining on this server");
+  if (!servers) return std::nullopt;
+  std::vector<std::string> problems;
+  const std::string here = address_.substr(std::min(address_.size(), UDP_PREFIX.size()));
+  std::optional<std::string> found = FindServerWithRoom(
+      *directory_, std::move(*servers), RoomQuery{op.expectedProperties, op.expectedMaxPlayers, gameVersion_, op.lobby},
+      here, problems);
+  for (const std::string& problem : problems)
+    log_.Warning(std::string(PREFIX) + "cannot read the lobby's rooms of " + problem);
+  if (found) return UdpAddress(*found);
+  return std::nullopt;  // no listed match: this server answers the join as it always did
+}
+
+std::optional<std::string> NetworkClient::ServerToCreateOn() {
+  std::optional<std::vector<ListedServer>> servers = LiveServers(", creating on this server");
+  if (!servers) return std::nullopt;
+  // A server as loaded as this one is no reason to move. (This client may or may not be
+  // counted here yet: the lobby's figures trail the servers by a moment.)
+  const ListedServer* here = nullptr;
+  for (const ListedServer& s : *servers)
+    if (UdpAddress(s.address) == address_) here = &s;
+  std::optional<std::string> least = LeastLoaded(*servers);
+  if (!least) return std::nullopt;
+  for (const ListedServer& s : *servers) {
+    if (s.address != *least || !here) continue;
+    if (std::tie(here->players, here->rooms) <= std::tie(s.players, s.rooms)) return std::nullopt;
+  }
+  return UdpAddress(*least);
+}
+
+OpResult NetworkClient::MoveTo(const std::string& address, ClientMessage request) {
+  log_.Info(std::string(PREFIX) + "the lobby places this room request on " + address);
+  transport_->Close();
+  ++epoch_;  // whatever the old link still delivers is stale
+  transport_ = makeTransport_ ? makeTransport_(address) : nullptr;
+  address_ = address;
+  state_ = ClientState::JOINING;
+  joiningPlayers_.clear();
+  if (!transport_ || !transport_->Open(address_) || !SendConnect()) {
+    uint64_t epoch = epoch_;
+    localEvents_.push_back([this, epoch] {
+      if (epoch_ == epoch && state_ == ClientState::JOINING) EndConnection(DisconnectCause::SERVER_UNREACHABLE, true);
+    });
+    return OpResult::OK;
+  }
+  movingRequest_ = std::move(request);
   return OpResult::OK;
 }
 
@@ -127,6 +230,7 @@ OpResult NetworkClient::Disconnect() {
   }
   if (transport_) transport_->Close();
   ClearRoom();
+  movingRequest_.reset();
   state_ = ClientState::DISCONNECTING;
   ++epoch_;
   uint64_t epoch = epoch_;
@@ -140,6 +244,7 @@ OpResult NetworkClient::Disconnect() {
 
 void NetworkClient::EndConnection(DisconnectCause cause, bool established) {
   ClearRoom();
+  movingRequest_.reset();
   ++epoch_;
   if (established) {
     log_.Warning(std::string(PREFIX) + "connection lost: " + DisconnectCauseName(cause));
@@ -219,9 +324,12 @@ OpResult NetworkClient::JoinRandomRoom(const PropertyTable& expectedProperties,
   if (state_ == ClientState::IN_ROOM) return OpResult::ALREADY_IN_ROOM;
   if (state_ == ClientState::JOINING || state_ == ClientState::LEAVING) return OpResult::BUSY;
   if (state_ != ClientState::ON_MASTER) return OpResult::NOT_CONNECTED;
-  if (!Send(JoinRandomOp{expectedProperties, expectedMaxPlayers, mode, lobby})) {
-    return OpResult::INVALID_ARGUMENT;
+  JoinRandomOp op{expectedProperties, expectedMaxPlayers, mode, lobby};
+  if (directory_) {
+    std::optional<std::string> server = ServerWithRoom(op);
+    if (server && *server != address_) return MoveTo(*server, std::move(op));
   }
+  if (!Send(op)) return OpResult::INVALID_ARGUMENT;
   state_ = ClientState::JOINING;
   joiningPlayers_.clear();
   return OpResult::OK;
@@ -236,7 +344,12 @@ OpResult NetworkClient::CreateRoom(std::string_view name, const RoomOptions& opt
   PropertyTable initial;
   MergeProperties(initial, options.customProperties);
   if (EncodedSize(initial) > settings_.limits.maxRoomPropertyBytes) return OpResult::OVER_BUDGET;
-  if (!Send(CreateRoomOp{std::string(name), options, lobby})) return OpResult::INVALID_ARGUMENT;
+  CreateRoomOp op{std::string(name), options, lobby};
+  if (directory_) {
+    std::optional<std::string> server = ServerToCreateOn();
+    if (server && *server != address_) return MoveTo(*server, std::move(op));
+  }
+  if (!Send(op)) return OpResult::INVALID_ARGUMENT;
   state_ = ClientState::JOINING;
   joiningPlayers_.clear();
   return OpResult::OK;
@@ -615,6 +728,10 @@ void NetworkClient::HandleMessage(ServerMessage& message) {
                  ClientStateName(state_));
   };
   if (auto* refused = std::get_if<ConnectRefusedEvent>(&message)) {
+    if (state_ == ClientState::JOINING && movingRequest_) {
+      transport_->Close();
+      return EndConnection(refused->cause, true);
+    }
     if (state_ != ClientState::CONNECTING) return unexpected();
     transport_->Close();
     log_.Warning(std::string(PREFIX) + "the service refused the connection: " +
@@ -625,6 +742,13 @@ void NetworkClient::HandleMessage(ServerMessage& message) {
     return;
   }
   if (std::holds_alternative<ConnectedToMasterEvent>(message)) {
+    if (state_ == ClientState::JOINING && movingRequest_) {
+      // On the server the directory chose: the request goes out as if it had been sent here.
+      ClientMessage request = std::move(*movingRequest_);
+      movingRequest_.reset();
+      if (!Send(request)) EndConnection(DisconnectCause::EXCEPTION, true);
+      return;
+    }
     if (state_ != ClientState::CONNECTING && state_ != ClientState::LEAVING) return unexpected();
     state_ = ClientState::ON_MASTER;
     Dispatch([](NetworkCallbacks& l) { l.OnConnectedToMaster(); });

@@ -28,6 +28,7 @@
 #include "platform/network/NetworkObjectFactory.h"
 #include "platform/network/NetworkSettings.h"
 #include "platform/network/Protocol.h"
+#include "platform/network/ServerDirectory.h"
 #include "platform/network/Transport.h"
 
 namespace td::net {
@@ -60,6 +61,17 @@ class NetworkClient {
   void SetFactory(NetworkObjectFactory* factory) { factory_ = factory; }
   void AddListener(NetworkCallbacks* listener);
   void RemoveListener(NetworkCallbacks* listener);
+  // With a directory of servers (not owned), Connect asks it first: the settings' server
+  // when the directory lists it alive, else the least-loaded live one; none, or a directory
+  // that cannot be read, fails the connect with SERVER_UNREACHABLE. A random join then goes
+  // to a server listing a matching room with a free place (this one first), a create to the
+  // least-loaded server; a request for another server moves the link there before it is
+  // sent, without OnConnectedToMaster, and a move that fails is a lost connection. Lookups
+  // are blocking calls on the main thread, bounded by the directory's time-out.
+  using TransportMaker = std::function<std::unique_ptr<Transport>(const std::string& address)>;
+  void UseDirectory(ServerDirectory* directory, TransportMaker makeTransport);
+  // The address of the server connected to or last tried.
+  const std::string& ServerAddressInUse() const { return address_; }
 
   // ---- connection ---------------------------------------------------------------------
   // Connects with the stored settings and the game version; clients of different versions
@@ -149,6 +161,14 @@ class NetworkClient {
   };
 
   bool Send(const ClientMessage& message, Channel channel = Channel::RELIABLE);
+  bool SendConnect();
+  // The directory's live servers; nullopt, with a warning that says what happens instead
+  // (`fallback`), when it cannot be read.
+  std::optional<std::vector<ListedServer>> LiveServers(const char* fallback);
+  std::optional<std::string> ServerToConnect();
+  std::optional<std::string> ServerWithRoom(const JoinRandomOp& op);
+  std::optional<std::string> ServerToCreateOn();
+  OpResult MoveTo(const std::string& address, ClientMessage request);
   void HandleMessage(ServerMessage& message);
   void HandleLinkClosed(DisconnectCause cause);
   void EndConnection(DisconnectCause cause, bool established);
@@ -165,6 +185,12 @@ class NetworkClient {
   Log& log_;
   std::unique_ptr<Transport> transport_;
   NetworkSettings settings_;
+  std::string address_;  // what transport_ opens
+  std::string gameVersion_;
+  ServerDirectory* directory_ = nullptr;
+  TransportMaker makeTransport_;
+  // A room request waiting for the link to the server the directory chose.
+  std::optional<ClientMessage> movingRequest_;
   NetworkObjectFactory* factory_ = nullptr;
   std::vector<NetworkCallbacks*> listeners_;
   int dispatchDepth_ = 0;

@@ -63,6 +63,36 @@ bool NetworkService::SetServerAddress(std::string address) {
   return true;
 }
 
+bool NetworkService::SetLobbyAddress(std::string address) {
+  if (client_) {
+    app_.GetLog().Error(std::string(PREFIX) + "the lobby cannot change once the client exists");
+    return false;
+  }
+  settings_.lobbyAddress = std::move(address);
+  return true;
+}
+
+namespace {
+
+// Stands in for a lobby that could not be opened: every lookup fails with the reason.
+class UnavailableDirectory final : public ServerDirectory {
+ public:
+  explicit UnavailableDirectory(std::string reason) : reason_(std::move(reason)) {}
+  std::optional<std::vector<ListedServer>> LiveServers(std::string& error) override {
+    error = reason_;
+    return std::nullopt;
+  }
+  std::optional<std::vector<ListedRoom>> RoomsOf(const std::string&, std::string& error) override {
+    error = reason_;
+    return std::nullopt;
+  }
+
+ private:
+  std::string reason_;
+};
+
+}  // namespace
+
 const std::shared_ptr<LocalRoomServer>& NetworkService::Server() {
   Client();
   return server_;
@@ -86,6 +116,19 @@ NetworkClient& NetworkService::Client() {
     client_ = std::make_unique<NetworkClient>(app_.GetLog(), std::move(endpoint.transport), settings_);
     client_->SetFactory(this);
     client_->AddListener(this);
+    if (!settings_.lobbyAddress.empty()) {
+      std::string error = "no lobby client in this application";
+      if (directoryOpener_) directory_ = directoryOpener_(settings_.lobbyAddress, error);
+      if (!directory_) {
+        app_.GetLog().Error(std::string(PREFIX) + "the lobby cannot be used: " + error + "; connecting will fail");
+        directory_ = std::make_unique<UnavailableDirectory>(error);
+      }
+      link_ = nullptr;  // the client replaces its transport with the servers the lobby names
+      RoomServerRegistry& registry = app_.GetService<RoomServerRegistry>();
+      client_->UseDirectory(directory_.get(), [&registry, udp](const std::string& address) {
+        return CreateTransport(address, registry, udp).transport;
+      });
+    }
     for (const auto& [id, observer] : sceneViews_) client_->AddStreamObserver(id, observer.get());
   }
   return *client_;

@@ -13,7 +13,9 @@
 // this application's own. In OnFrameStart the service pumps that server, then the client
 // with the frame's unscaled time (see LocalRoomServer.h). An address that picks no
 // transport is logged when the client is created, and every Connect then ends in
-// OnDisconnected(SERVER_UNREACHABLE).
+// OnDisconnected(SERVER_UNREACHABLE). With a lobby address (the settings' "lobbyAddress" or
+// SetLobbyAddress) the client also gets the directory of servers the opener makes of it and
+// asks it before connecting, joining or creating (NetworkClient::UseDirectory).
 //
 // Networked templates: RegisterNetworkedTemplate names a prefab that may be created over
 // the network (and tells the attached server about it). The client refuses to instantiate
@@ -21,6 +23,7 @@
 // are logged and create nothing.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +37,7 @@
 #include "platform/network/NetworkCallbacks.h"
 #include "platform/network/NetworkClient.h"
 #include "platform/network/NetworkObjectFactory.h"
+#include "platform/network/ServerDirectory.h"
 
 namespace td {
 class Application;
@@ -64,13 +68,21 @@ class NetworkService final : public td::Service,
   // Replaces the settings' server address (the runner's --server); refused, and logged,
   // once the client exists.
   bool SetServerAddress(std::string address);
+  // Replaces the settings' lobby address (the runner's --lobby); refused, and logged, once
+  // the client exists.
+  bool SetLobbyAddress(std::string address);
+  // What opens a lobby address as a directory of servers (the game's boot installs the
+  // Redis one). Without it, or when it refuses the address, every Connect with a lobby
+  // address fails as a server that cannot be reached would, and the reason is logged.
+  using DirectoryOpener = std::function<std::unique_ptr<ServerDirectory>(const std::string& address, std::string& error)>;
+  void SetDirectoryOpener(DirectoryOpener opener) { directoryOpener_ = std::move(opener); }
 
   // The client, created on first use.
   NetworkClient& Client();
   bool HasClient() const { return client_ != nullptr; }
   const NetworkSettings& Settings() const { return settings_; }
   // The client's end of its in-process link, for tests that drop the connection; null when
-  // the link is not an in-process one.
+  // the link is not an in-process one or a lobby picks the servers.
   InProcessTransport* Link();
 
   // ---- networked templates ------------------------------------------------------------
@@ -155,6 +167,8 @@ class NetworkService final : public td::Service,
   std::map<int32_t, std::unique_ptr<ViewObserver>> observers_;    // by view id
   std::map<int32_t, std::unique_ptr<ViewObserver>> sceneViews_;   // by scene view id
   InProcessTransport* link_ = nullptr;                            // owned by the client
+  DirectoryOpener directoryOpener_;
+  std::unique_ptr<ServerDirectory> directory_;
   // Last: the client refers to this service (factory, listener) until it is destroyed.
   std::unique_ptr<NetworkClient> client_;
 };

@@ -30,6 +30,7 @@ SettingsResult ReadNetworkSettings(const Json& doc, std::string* warning) {
     return r.Int<T>(key, 1, std::numeric_limits<T>::max(), out, "a positive integer");
   };
   if (!r.RequiredString("applicationId", s.applicationId) || !r.RequiredString("serverAddress", s.serverAddress) ||
+      !r.String("lobbyAddress", s.lobbyAddress) ||
       !count("streamRate", s.streamRate) || !count("connectionTimeoutMs", s.connectionTimeoutMs) || !count("maxMessageBytes", s.limits.maxMessageBytes) ||
       !count("maxPlayerPropertyBytes", s.limits.maxPlayerPropertyBytes) ||
       !count("maxRoomPropertyBytes", s.limits.maxRoomPropertyBytes) ||

@@ -14,6 +14,9 @@ namespace td::net {
 struct NetworkSettings {
   std::string applicationId;
   std::string serverAddress;  // "scheme://name"; the scheme picks the transport (TransportFactory.h)
+  // "redis://HOST:PORT[/DB]" of a lobby shared by several servers; empty: none, connect to
+  // serverAddress only (ServerDirectory.h).
+  std::string lobbyAddress;
   // Stream records each owned view sends per second; clamped to 1..60.
   int streamRate = 10;
   // A link silent this long is lost (transports that reach another process); 500..60000.
@@ -33,7 +36,8 @@ struct SettingsResult {
   std::string error;  // why the text was refused; never contains the application id
 };
 
-// Fields: "applicationId" and "serverAddress" (non-empty strings, required), "streamRate",
+// Fields: "applicationId" and "serverAddress" (non-empty strings, required), "lobbyAddress"
+// (a string, optional), "streamRate",
 // "connectionTimeoutMs", "maxMessageBytes", "maxPlayerPropertyBytes", "maxRoomPropertyBytes", "maxObjectsPerPlayer",
 // "maxObjectsPerRoom", "connectWithinMs", "maxLinksPerAddress" (positive integers, optional; out-of-range values are clamped and the clamp is reported in `warning`).
 // Unknown fields are ignored. Never throws.

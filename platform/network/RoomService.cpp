@@ -170,6 +170,14 @@ std::vector<RoomSummary> RoomService::Rooms() const {
     for (const auto& [actor, peer] : room->actors) s.actors.push_back(actor);
     s.masterActor = room->masterActor;
     s.bufferedObjects = room->objects.size();
+    // The partition is "applicationId\ngameVersion"; the id never leaves the service.
+    if (size_t cut = room->partition.find('\n'); cut != std::string::npos) s.gameVersion = room->partition.substr(cut + 1);
+    s.lobby = room->lobby;
+    for (const std::string& key : room->lobbyProperties)
+      if (const NetValue* value = FindProperty(room->properties, key)) s.lobbyProperties.emplace(key, *value);
+    s.maxPlayers = room->maxPlayers;
+    s.visible = room->visible;
+    s.open = room->open;
     out.push_back(std::move(s));
   }
   return out;

@@ -82,6 +82,13 @@ struct RoomSummary {
   std::vector<int32_t> actors;  // join order
   int32_t masterActor = 0;
   size_t bufferedObjects = 0;
+  // What the lobby shows of the room, for a directory shared by several servers.
+  std::string gameVersion;        // clients of other versions never meet in it
+  Lobby lobby;
+  PropertyTable lobbyProperties;  // the lobby-visible custom properties it has
+  uint8_t maxPlayers = MAX_PLAYERS_NO_LIMIT;
+  bool visible = true;
+  bool open = true;
 };
 
 // A player run by the service itself, for tests. Each call acts at once, exactly as the

@@ -67,6 +67,8 @@ TEST(RunnerOptions, CommandsAndTheirOptions) {
       {{"--screenshots"}, nullptr, "--screenshots needs a value"},
       {{"--screenshots="}, nullptr, "--screenshots needs a folder"},
       {{"prefs", "--render"}, nullptr, "the prefs command takes only --profile DIR"},
+      {{"--lobby", "redis://127.0.0.1:6379/1"}, "demo", ""},
+      {{"--lobby", "127.0.0.1:6379"}, nullptr, "--lobby: the lobby address \"127.0.0.1:6379\" is not redis://"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -25,6 +25,13 @@ TEST(ServerOptions, AcceptsItsOptionsAndNamesWhatItRefuses) {
       {{"--max-peers", "4001"}, "--max-peers takes a number 1..4000", 0, 0},
       {{"--port"}, "--port needs a value", 0, 0},
       {{"--bogus"}, "unknown option --bogus", 0, 0},
+      {{"--lobby", "redis://127.0.0.1:6379/2", "--public-address", "10.0.0.5:5055", "--lobby-expiry=5", "--metrics",
+        "127.0.0.1:0"}, "", 5055, 512},
+      {{"--lobby", "redis://h"}, "--lobby: the lobby address \"redis://h\" is not redis://HOST:PORT[/DB]", 0, 0},
+      {{"--lobby", "redis://h:1", "--public-address", "h"}, "--public-address takes HOST:PORT", 0, 0},
+      {{"--lobby", "redis://h:1", "--lobby-expiry", "0"}, "--lobby-expiry takes seconds 1..3600", 0, 0},
+      {{"--public-address", "10.0.0.5:5055"}, "--public-address and --lobby-expiry need --lobby", 0, 0},
+      {{"--metrics", "9100"}, "--metrics takes HOST:PORT", 0, 0},
   };
   for (const Case& c : cases) {
     std::string error;

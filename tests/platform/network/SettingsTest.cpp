@@ -38,15 +38,17 @@ TEST(NetworkSettings, TheServersPeerLimitsReadDefaultAndClamp) {
   EXPECT_EQ(plain.settings->maxObjectsPerRoom, 256u);
   EXPECT_EQ(plain.settings->connectWithinMs, 5000u);
   EXPECT_EQ(plain.settings->maxLinksPerAddress, 16u);
+  EXPECT_EQ(plain.settings->lobbyAddress, "");
   std::string warning;
   SettingsResult set = ParseNetworkSettings(
       R"({"applicationId":"id","serverAddress":"inproc://x","maxObjectsPerPlayer":4,"maxObjectsPerRoom":40,
-          "connectWithinMs":10,"maxLinksPerAddress":3})", &warning);
+          "connectWithinMs":10,"maxLinksPerAddress":3,"lobbyAddress":"redis://10.0.0.9:6379"})", &warning);
   ASSERT_TRUE(set.settings) << set.error;
   EXPECT_EQ(set.settings->maxObjectsPerPlayer, 4u);
   EXPECT_EQ(set.settings->maxObjectsPerRoom, 40u);
   EXPECT_EQ(set.settings->connectWithinMs, 500u);
   EXPECT_EQ(set.settings->maxLinksPerAddress, 3u);
+  EXPECT_EQ(set.settings->lobbyAddress, "redis://10.0.0.9:6379");
   EXPECT_NE(warning.find("connectWithinMs clamped to 500"), std::string::npos);
   EXPECT_FALSE(ParseNetworkSettings(R"({"applicationId":"id","serverAddress":"inproc://x","maxObjectsPerRoom":0})").settings);
 }
@@ -64,6 +66,7 @@ TEST(NetworkSettings, InvalidTextIsRefusedWithoutThrowingOrLeakingTheId) {
       {R"({"serverAddress":"a"})", "applicationId"},
       {R"({"applicationId":"secret-id","serverAddress":""})", "serverAddress"},
       {R"({"applicationId":7,"serverAddress":"a"})", "applicationId"},
+      {R"({"applicationId":"secret-id","serverAddress":"a","lobbyAddress":6379})", "lobbyAddress"},
       {R"({"applicationId":"secret-id","serverAddress":"a","streamRate":"fast"})", "streamRate"},
       {R"({"applicationId":"secret-id","serverAddress":"a","maxMessageBytes":-1})", "maxMessageBytes"},
       {R"({"applicationId":"secret-id","serverAddress":"a","maxRoomPropertyBytes":1e99})",
