@@ -5,18 +5,21 @@
 //             [--frame-seconds S] [--log FILE] [--server HOST:PORT] [--dump-prefs]
 //             [--render] [--screenshots DIR]
 //             [--trace TYPE.PROPERTY[,...] --trace-file FILE]
+//             [--start-scene NAME [--car ID] [--start-point N] [--game-type TYPE]]
 //   towndrive --list-scenes | --describe-scene NAME
 //   towndrive prefs [--profile DIR]
 //   towndrive --help | --version
 //
 // Options take their value as the next argument or after "=" (--seed=7); "--" ends the
-// options.
+// options. The table of them is RunnerOptions in Options.cpp.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/cli/JumpInOptions.h"
 
 namespace td::runner {
 
@@ -52,6 +55,8 @@ struct Options {
   std::string describeScene;  // for "describe-scene"
   std::vector<TraceColumn> trace;
   std::optional<std::filesystem::path> traceFile;
+  // --start-scene and its level options; without --scenario the run lasts --seconds.
+  cli::JumpIn jumpIn;
 };
 
 // Parses argv (without the program name); on failure returns nullopt and sets `error`

@@ -62,7 +62,8 @@ std::string DescribeScene(Application& app, const std::string& name, std::string
   for (const SceneEntry& e : app.SceneTable())
     if (e.name == name) entry = &e;
   if (!entry) {
-    error = "no scene \"" + name + "\" in the scene table" + scenario::DidYouMean(name, SceneNames(app));
+    error = "no scene \"" + name + "\" in the scene table" +
+            scenario::DidYouMeanOrList(name, SceneNames(app), "the scene table");
     return "";
   }
   app.LoadSceneNow(entry->buildIndex);

@@ -16,6 +16,7 @@
 
 #include "app/runner/GamePeers.h"
 #include "app/draw/SoftwareFrontEnd.h"
+#include "app/runner/JumpIn.h"
 #include "app/runner/Options.h"
 #include "app/runner/SceneDescription.h"
 #include "app/runner/TraceRecorder.h"
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     }
     std::string fault = runner::TraceRecorder::Check(options->trace);
     if (!fault.empty()) return Refuse(fault);
+    fault = runner::CheckJumpIn(*questions, options->jumpIn);
+    if (!fault.empty()) return Refuse(fault);
   }
 
   // A script made for a seed and frame time (a recorded session) runs with them unless the
@@ -205,6 +208,8 @@ int main(int argc, char** argv) {
   game::Boot(app);
   if (app.SceneTable().empty()) {
     app.GetLog().Info("The scene table is empty: nothing to run");
+  } else if (options->jumpIn.Wanted()) {
+    runner::StartJumpIn(app, options->jumpIn);
   } else {
     app.LoadSceneNow(app.SceneTable().front().buildIndex);
   }

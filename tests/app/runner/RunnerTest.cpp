@@ -67,6 +67,13 @@ TEST(RunnerOptions, CommandsAndTheirOptions) {
       {{"--screenshots"}, nullptr, "--screenshots needs a value"},
       {{"--screenshots="}, nullptr, "--screenshots needs a folder"},
       {{"prefs", "--render"}, nullptr, "the prefs command takes only --profile DIR"},
+      {{"--start-scene", "Level1", "--car=car_02", "--start-point", "3", "--game-type", "RACE"}, "run", ""},
+      {{"--start-scene", "Level1", "--scenario", "a.json"}, "scenario", ""},
+      {{"--car", "car_02"}, nullptr, "--car needs --start-scene"},
+      {{"--start-point", "1"}, nullptr, "--start-point needs --start-scene"},
+      {{"--start-scene", "Level1", "--start-point", "-1"}, nullptr, "--start-point needs a number from 0, not '-1'"},
+      {{"--start-scene="}, nullptr, "--start-scene needs a scene name"},
+      {{"prefs", "--start-scene", "Level1"}, nullptr, "the prefs command takes only --profile DIR"},
   };
   for (const Case& c : cases) {
     std::string error;
