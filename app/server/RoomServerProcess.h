@@ -4,11 +4,13 @@
 // every `figuresEvery` seconds:
 //   "Figures: peers P, rooms R, in M msg/s B B/s, out M msg/s B B/s, refused: malformed N,
 //    oversized N, streams N, slow peers N, full N"
-// and one more for the last, shorter interval when it stops. It stops when `stop` turns true (the signal handler sets it), closing every link with
+// and one more for the last, shorter interval when it stops. It stops when `stop` turns true
+// (the signal handler sets it) or the console says quit, closing every link with
 // SERVER_CLOSED first.
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ struct ServerConfig {
   net::UdpOptions udp;
   double figuresEvery = 10.0;  // seconds
   std::vector<std::string> templates;  // networked templates peers may instantiate
+  // The operator's console (ServerConsole.h): commands from this descriptor, answers to
+  // consoleOut; -1 for none.
+  int consoleFd = -1;
+  std::FILE* consoleOut = stdout;
 };
 
 // Serves until stop is set. Returns the process exit code (0, or 1 when the port cannot

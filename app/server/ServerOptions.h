@@ -2,9 +2,12 @@
 // Command line of the room server.
 //
 //   towndrive-server [--port N] [--bind ADDR] [--max-peers N] [--settings FILE] [--log FILE]
+//                    [--no-console]
+//   towndrive-server --help | --version
 //
 // --port 0 takes any free port; the log's "Listening on" line names the one taken.
-// Options take their value as the next argument or after "=" (--port=5055).
+// Options take their value as the next argument or after "=" (--port=5055). The table of
+// them is ServerOptionTable in ServerOptions.cpp.
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +22,9 @@ struct ServerOptions {
   size_t maxPeers = 512;
   std::optional<std::string> settingsFile;
   std::optional<std::string> logFile;
+  bool console = true;  // commands on stdin (ServerConsole.h)
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv (without the program name); nullopt and a one-line error on failure.

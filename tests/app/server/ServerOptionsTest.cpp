@@ -24,7 +24,8 @@ TEST(ServerOptions, AcceptsItsOptionsAndNamesWhatItRefuses) {
       {{"--max-peers", "0"}, "--max-peers takes a number 1..4000", 0, 0},
       {{"--max-peers", "4001"}, "--max-peers takes a number 1..4000", 0, 0},
       {{"--port"}, "--port needs a value", 0, 0},
-      {{"--bogus"}, "unknown option --bogus", 0, 0},
+      {{"--bogus"}, "unknown option '--bogus'", 0, 0},
+      {{"--help=1"}, "--help takes no value", 0, 0},
   };
   for (const Case& c : cases) {
     std::string error;
