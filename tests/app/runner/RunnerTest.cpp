@@ -324,6 +324,50 @@ TEST_F(Runner, ScenesAndWhatAScenarioCanReachInThem) {
   o = Run("--describe-scene Manu");
   EXPECT_EQ(o.exit, 2);
   EXPECT_NE(o.err.find(R"(no scene "Manu" in the scene table (did you mean "Menu"?))"), std::string::npos) << o.err;
+  // Nothing close: the whole table, so the writer need not look it up.
+  o = Run("--describe-scene LevelSelect");
+  EXPECT_EQ(o.exit, 2);
+  EXPECT_NE(o.err.find(R"(no scene "LevelSelect" in the scene table (the scene table: Init, Menu, Garage, Level1, )"),
+            std::string::npos)
+      << o.err;
+}
+
+// --start-scene and its level options put the run straight into the town, in the named car
+// at the named start point (Level1's third single-player start is at x 40, z -2.5).
+TEST_F(Runner, JumpInLandsInTheSceneWithTheCarAtTheStartPoint) {
+  const fs::path script = dir / "jump-in.json";
+  std::ofstream(script) << R"([
+    {"run_frames": 3},
+    {"expect": {"scene": "Level1"}},
+    {"expect": {"component": "CarStateHolder", "property": "carId", "equals": "car_03"}},
+    {"expect": {"component": "Transform", "object": "Car03", "property": "position.x", "equals": 40, "tolerance": 0.5}},
+    {"expect": {"component": "Transform", "object": "Car03", "property": "position.z", "equals": -2.5, "tolerance": 0.5}},
+    {"expect": {"component": "GameController3", "property": "IsMultiplayer", "equals": false}}
+  ])";
+  Outcome o = Run("--start-scene Level1 --car car_03 --start-point 2 --profile memory --scenario '" + script.string() + "'");
+  EXPECT_EQ(o.exit, 0) << o.err;
+  EXPECT_NE(o.err.find("[Info] Scene loaded: Level1 (3)"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("Scene loaded: Menu"), std::string::npos) << "the menu is skipped\n" << o.err;
+  std::ofstream(script) << R"([{"run_frames": 3},
+    {"expect": {"component": "GameController3", "property": "IsMultiplayer", "equals": true}}])";
+  o = Run("--start-scene Level2 --game-type MULTIPLAYER_FREE_RIDE --profile memory --scenario '" + script.string() + "'");
+  EXPECT_EQ(o.exit, 0) << o.err;
+
+  // Names are checked before anything runs.
+  const struct {
+    const char* args;
+    const char* error;
+  } refused[] = {
+      {"--start-scene Levl1", R"(--start-scene: no scene "Levl1" in the scene table (did you mean "Level1"?))"},
+      {"--start-scene Level1 --car car_99", R"(--car: no car "car_99" in the catalogue (did you mean "car_01"?))"},
+      {"--start-scene Level1 --car bus", R"(--car: no car "bus" in the catalogue (the cars: car_01, car_02, )"},
+      {"--start-scene Level1 --game-type SOLO", R"(--game-type: no game type "SOLO" (the game types: FREE_RIDE, RACE, )"},
+  };
+  for (const auto& c : refused) {
+    o = Run(std::string(c.args) + " --seconds 1 --profile memory");
+    EXPECT_EQ(o.exit, 2) << c.args;
+    EXPECT_NE(o.err.find(c.error), std::string::npos) << c.args << ": " << o.err;
+  }
 }
 
 TEST_F(Runner, TraceWritesARowPerFrame) {

@@ -318,5 +318,52 @@ TEST(RoomServerProcess, APeerThatStopsReadingIsDroppedAndTheServerDoesNotGrow) {
   EXPECT_EQ(RefusedFigures(server.Log())["slow peers"], 1u) << server.Log();
 }
 
+
+// The operator's console over a pipe: status and rooms answer with what the server serves,
+// kick closes a player's link, quit stops the server as SIGTERM does.
+TEST(RoomServerProcess, TheConsoleAnswersKicksAndQuits) {
+  ServerProcess server("console", TIMEOUT_MS, true);
+  ASSERT_NE(server.Port(), 0);
+  server.Say("status");
+  ASSERT_TRUE(server.ConsoleShows("peers 0, rooms 0, up ")) << server.ConsoleText();
+
+  Rogue player(server);
+  ConnectOp hello;
+  hello.applicationId = APP_ID;
+  hello.gameVersion = "1.0";
+  hello.playerName = "Mallory";
+  player.Send(hello);
+  ASSERT_TRUE(player.PollUntil([&] { return !player.All<ConnectedToMasterEvent>().empty(); }));
+  CreateRoomOp create;
+  create.roomName = "night ride";
+  player.Send(create);
+  ASSERT_TRUE(player.PollUntil([&] { return !player.All<JoinedRoomEvent>().empty(); }));
+
+  server.Say("status");
+  EXPECT_TRUE(server.ConsoleShows("peers 1, rooms 1, up ")) << server.ConsoleText();
+  server.Say("rooms");
+  EXPECT_TRUE(server.ConsoleShows("room \"night ride\": 1 players, master actor 1, 0 objects: \"Mallory\" (actor 1)"))
+      << server.ConsoleText();
+  server.Say("kick Nobody");
+  EXPECT_TRUE(server.ConsoleShows("no player named \"Nobody\"")) << server.ConsoleText();
+  server.Say("dance");
+  EXPECT_TRUE(server.ConsoleShows("unknown command 'dance'; commands: status")) << server.ConsoleText();
+  server.Say("kick Mallory");
+  EXPECT_TRUE(server.ConsoleShows("kicked 1 peers named \"Mallory\"")) << server.ConsoleText();
+  EXPECT_TRUE(player.PollUntil([&] { return player.closed; })) << "the kicked player's link is closed";
+  server.Say("rooms");
+  EXPECT_TRUE(server.ConsoleShows("no rooms")) << server.ConsoleText();
+
+  server.Say("quit");
+  EXPECT_EQ(server.WaitForExit(), 0);
+  const std::string log = server.Log();
+  EXPECT_NE(log.find("Console: quit"), std::string::npos) << log;
+  EXPECT_NE(log.find("Server stopped"), std::string::npos) << log;
+  // Each run opens with a line that names it, and every line carries its UTC time.
+  EXPECT_TRUE(std::regex_search(log, std::regex("^---- [0-9-]{10}T[0-9:.]{12}Z towndrive-server [0-9.]+ started: --port 0 ")))
+      << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex("\n[0-9-]{10}T[0-9:.]{12}Z \\[Info\\] Listening on "))) << log;
+}
+
 }  // namespace
 }  // namespace td::server::testing
