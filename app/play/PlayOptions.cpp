@@ -75,7 +75,7 @@ std::optional<WindowSize> ParseWindowSize(const std::string& text) {
 
 std::string PlayUsageText() {
   PlayOptions o;
-  return "usage: towndrive-play [options]\n"
+  return "Usage: towndrive-play [options]\n"
          "Plays the game in a window (1280x720 unless told otherwise, resizable) from the first\n"
          "scene, in real time at the display's rate. Without a display it says so and exits 1.\n"
          "\n"

@@ -142,9 +142,9 @@ cli::OptionTable RunnerOptions(Options& o, Seen& seen) {
 std::string UsageText() {
   Options o;
   Seen seen;
-  return "usage: towndrive [options]\n"
-         "       towndrive --list-scenes | --describe-scene NAME\n"
-         "       towndrive prefs [--profile DIR]\n"
+  return "Usage: towndrive [options]\n"
+         "  or:  towndrive --list-scenes | --describe-scene NAME\n"
+         "  or:  towndrive prefs [--profile DIR]\n"
          "Runs the game headless, frame by frame, from the first scene. Without --scenario or\n"
          "--seconds it plays the tour, the content folder's Scenarios/Tour.json: logo, menu,\n"
          "level selection, a drive, a multiplayer free ride. The log goes to stderr; stdout\n"

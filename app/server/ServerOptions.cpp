@@ -62,7 +62,7 @@ cli::OptionTable ServerOptionTable(ServerOptions& o) {
 
 std::string ServerUsageText() {
   ServerOptions o;
-  return "usage: towndrive-server [options]\n"
+  return "Usage: towndrive-server [options]\n"
          "Serves the game's rooms (multiplayer free rides) on a UDP port until SIGINT, SIGTERM or the\n"
          "console's quit. The log goes to stderr, each line with its UTC time.\n"
          "\n"
@@ -72,6 +72,7 @@ std::string ServerUsageText() {
          "Console: commands on stdin, one a line: status (peers, rooms, figures), rooms (each room\n"
          "and its players), kick NAME (close the links of the players with that name), quit (stop as\n"
          "SIGTERM does), help. Answers go to stdout.\n"
+         "\n"
          "Exit status: 0 after a clean stop, 1 when the port cannot be bound, 2 for a bad command\n"
          "line, settings file or log file.\n";
 }

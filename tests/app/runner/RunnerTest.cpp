@@ -298,7 +298,7 @@ TEST_F(Runner, VersionHelpAndMistakes) {
   EXPECT_EQ(o.out.rfind("towndrive 1.0.0 (build 100, ", 0), 0u) << o.out;
   o = Run("-h");
   EXPECT_EQ(o.exit, 0);
-  EXPECT_EQ(o.out.rfind("usage: towndrive", 0), 0u) << o.out;
+  EXPECT_EQ(o.out.rfind("Usage: towndrive", 0), 0u) << o.out;
   // A mistake is one line and a pointer to --help, not the whole usage.
   o = Run("--seconds=1 --bogus");
   EXPECT_EQ(o.exit, 2);
