@@ -46,7 +46,7 @@ bool ParseTrace(const std::string& text, std::vector<TraceColumn>& out) {
 
 // What the options found, beyond the Options themselves.
 struct Seen {
-  bool seconds = false, help = false, version = false, listScenes = false, describe = false;
+  bool seconds = false, help = false, version = false, listScenes = false, describe = false, describePrefab = false;
   std::vector<std::string> onlyForPlay;  // options the prefs command refuses
 };
 
@@ -131,6 +131,12 @@ cli::OptionTable RunnerOptions(Options& o, Seen& seen) {
           o.describeScene = v;
           return "";
         });
+  t.Add("describe-prefab", "NAME", "build a prefab (a car, ...) and print its objects and components",
+        [&](const std::string& v) -> std::string {
+          seen.describePrefab = true;
+          o.describePrefab = v;
+          return "";
+        });
   t.Switch(
       "help", "this text", [&] { seen.help = true; }, 'h');
   t.Switch("version", "the game's version and build", [&] { seen.version = true; });
@@ -143,7 +149,7 @@ std::string UsageText() {
   Options o;
   Seen seen;
   return "Usage: towndrive [options]\n"
-         "  or:  towndrive --list-scenes | --describe-scene NAME\n"
+         "  or:  towndrive --list-scenes | --describe-scene NAME | --describe-prefab NAME\n"
          "  or:  towndrive prefs [--profile DIR]\n"
          "Runs the game headless, frame by frame, from the first scene. Without --scenario or\n"
          "--seconds it plays the tour, the content folder's Scenarios/Tour.json: logo, menu,\n"
@@ -189,12 +195,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     return o;
   }
-  if (seen.listScenes || seen.describe) {
-    if (seen.listScenes && seen.describe) {
-      error = "--list-scenes and --describe-scene do not go together";
-      return std::nullopt;
-    }
-    o.command = seen.listScenes ? "list-scenes" : "describe-scene";
+  if (int(seen.listScenes) + int(seen.describe) + int(seen.describePrefab) > 1) {
+    error = "--list-scenes, --describe-scene and --describe-prefab do not go together";
+    return std::nullopt;
+  }
+  if (seen.listScenes || seen.describe || seen.describePrefab) {
+    o.command = seen.listScenes ? "list-scenes" : seen.describe ? "describe-scene" : "describe-prefab";
     return o;
   }
   if (o.scenarioFile && seen.seconds) {

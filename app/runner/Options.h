@@ -6,7 +6,7 @@
 //             [--render] [--screenshots DIR]
 //             [--trace TYPE.PROPERTY[,...] --trace-file FILE]
 //             [--start-scene NAME [--car ID] [--start-point N] [--game-type TYPE]]
-//   towndrive --list-scenes | --describe-scene NAME
+//   towndrive --list-scenes | --describe-scene NAME | --describe-prefab NAME
 //   towndrive prefs [--profile DIR]
 //   towndrive --help | --version
 //
@@ -34,7 +34,7 @@ struct TraceColumn {
 struct Options {
   // "demo" (the tour, a scenario file in the content folder), "scenario", "run" (plain
   // frames for --seconds), "prefs" (print a profile), "list-scenes", "describe-scene",
-  // "help" or "version".
+  // "describe-prefab", "help" or "version".
   std::string command = "demo";
   std::optional<std::filesystem::path> profileDir;  // empty optional: default folder
   bool memoryProfile = false;
@@ -52,7 +52,8 @@ struct Options {
   std::optional<std::string> server;  // HOST:PORT of a towndrive-server
   std::optional<std::filesystem::path> scenarioFile;
   bool dumpPrefs = false;
-  std::string describeScene;  // for "describe-scene"
+  std::string describeScene;   // for "describe-scene"
+  std::string describePrefab;  // for "describe-prefab"
   std::vector<TraceColumn> trace;
   std::optional<std::filesystem::path> traceFile;
   // --start-scene and its level options; without --scenario the run lasts --seconds.

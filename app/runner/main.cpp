@@ -103,9 +103,11 @@ int main(int argc, char** argv) {
     std::fputs(runner::ListScenes(*app).c_str(), stdout);
     return 0;
   }
-  if (options->command == "describe-scene") {
+  if (options->command == "describe-scene" || options->command == "describe-prefab") {
     auto app = BootForQuestions();
-    std::string text = runner::DescribeScene(*app, options->describeScene, error);
+    std::string text = options->command == "describe-scene"
+                           ? runner::DescribeScene(*app, options->describeScene, error)
+                           : runner::DescribePrefab(*app, options->describePrefab, error);
     if (text.empty()) return Refuse(error);
     std::fputs(text.c_str(), stdout);
     return 0;

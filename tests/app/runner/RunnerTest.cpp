@@ -74,6 +74,8 @@ TEST(RunnerOptions, CommandsAndTheirOptions) {
       {{"--start-scene", "Level1", "--start-point", "-1"}, nullptr, "--start-point needs a number from 0, not '-1'"},
       {{"--start-scene="}, nullptr, "--start-scene needs a scene name"},
       {{"prefs", "--start-scene", "Level1"}, nullptr, "the prefs command takes only --profile DIR"},
+      {{"--describe-prefab", "Car01"}, "describe-prefab", ""},
+      {{"--describe-prefab", "Car01", "--list-scenes"}, nullptr, "do not go together"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -324,6 +326,20 @@ TEST_F(Runner, ScenesAndWhatAScenarioCanReachInThem) {
   o = Run("--describe-scene Manu");
   EXPECT_EQ(o.exit, 2);
   EXPECT_NE(o.err.find(R"(no scene "Manu" in the scene table (did you mean "Menu"?))"), std::string::npos) << o.err;
+  // A level's car exists only once the level has started: the description runs its first
+  // frames and lists what they created, components and all.
+  o = Run("--describe-scene Level1");
+  EXPECT_EQ(o.exit, 0) << o.err;
+  const size_t created = o.out.find("created when it starts (first 3 frames):\n  Car01: ");
+  EXPECT_NE(created, std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("\n  CarController\n    properties: ", created), std::string::npos) << o.out;
+  o = Run("--describe-prefab Car02_Network");
+  EXPECT_EQ(o.exit, 0) << o.err;
+  EXPECT_EQ(o.out.rfind("prefab Car02_Network\nobjects:\n  Car02_Network: ", 0), 0u) << o.out;
+  EXPECT_NE(o.out.find("\n  CarController\n    properties: "), std::string::npos) << o.out;
+  o = Run("--describe-prefab Bus");
+  EXPECT_EQ(o.exit, 2);
+  EXPECT_NE(o.err.find(R"(no prefab "Bus" is registered (the prefabs: Car01, Car01_Garage, )"), std::string::npos) << o.err;
   // Nothing close: the whole table, so the writer need not look it up.
   o = Run("--describe-scene LevelSelect");
   EXPECT_EQ(o.exit, 2);
