@@ -187,7 +187,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<FrontEnd> trace;
-  if (traceFile.is_open()) trace = std::make_unique<runner::TraceRecorder>(std::move(traceFile), options->trace);
+  runner::TraceRecorder* traceSteps = nullptr;  // owned by the front-end chain
+  if (traceFile.is_open()) {
+    auto recorder = std::make_unique<runner::TraceRecorder>(std::move(traceFile), options->trace, script.has_value());
+    traceSteps = recorder.get();
+    trace = std::move(recorder);
+  }
   draw::SoftwareFrontEnd* drawing = nullptr;
   if (options->render || takesScreenshots) {
     auto front = std::make_unique<draw::SoftwareFrontEnd>(app);
@@ -229,7 +234,8 @@ int main(int argc, char** argv) {
         app.GetLog().Info("Screenshot written: " + file.string());
         return std::string();
       };
-    runner.onStep = [](size_t index, const scenario::ScenarioStep& step) {
+    runner.onStep = [traceSteps](size_t index, const scenario::ScenarioStep& step) {
+      if (traceSteps) traceSteps->SetStep(index);
       if (step.comment.empty()) std::fprintf(stderr, "[Scenario] steps[%zu] %s\n", index, step.summary.c_str());
       else std::fprintf(stderr, "[Scenario] steps[%zu] %s (%s)\n", index, step.summary.c_str(), step.comment.c_str());
     };

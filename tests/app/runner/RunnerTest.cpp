@@ -397,15 +397,19 @@ TEST_F(Runner, TraceWritesARowPerFrame) {
   std::istringstream rows(Read(csv));
   std::string header, row, last;
   std::getline(rows, header);
-  EXPECT_EQ(header, "frame,time,MainMenuController.playLevel,Canvas.enabled");
-  size_t count = 0, withMenu = 0;
+  EXPECT_EQ(header, "frame,time,step,MainMenuController.playLevel,Canvas.enabled");
+  size_t count = 0, withMenu = 0, lastStep = 0;
   while (std::getline(rows, row)) {
     ++count;
-    if (row.find(",true") != std::string::npos && std::count(row.begin(), row.end(), ',') == 3) ++withMenu;
+    if (row.find(",true") != std::string::npos && std::count(row.begin(), row.end(), ',') == 4) ++withMenu;
+    const size_t step = std::stoul(row.substr(row.find(',', row.find(',') + 1) + 1));
+    EXPECT_GE(step, lastStep) << "steps run in order: " << row;
+    lastStep = step;
     last = row;
   }
   EXPECT_GT(count, 60u);
   EXPECT_GT(withMenu, 0u);  // the menu's values while it was the scene
+  EXPECT_GT(lastStep, 0u) << "the rows name the step that ran them";
   EXPECT_EQ(last.rfind(std::to_string(count) + ",", 0), 0u) << last;
 }
 
