@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/cli/JumpInOptions.h"
 
 #include "engine/text/Numbers.h"

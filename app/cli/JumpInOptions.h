@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The jump-in options the runner and the window share: start in a named scene instead of
 // the first one and, for a level, with a given car, start point and game type, so a player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One executable's command line as a table: each entry names an option, what value it takes,
 // what it means (with its default) and what it does with the value. Parsing and the --help

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "app/play/PlayOptions.h"
 
 #include "app/cli/OptionTable.h"
+#include "app/cli/SharedOptions.h"
 #include "engine/text/Numbers.h"
-#include "platform/network/UdpTransport.h"
 
 namespace td::play {
 namespace {
@@ -10,51 +11,21 @@ namespace {
 // The window's command line. Every option is one entry: its --help line comes from here.
 cli::OptionTable PlayOptionTable(PlayOptions& o) {
   cli::OptionTable t;
-  t.Add("profile", "DIR|memory", "profile folder (default: the user's data folder)",
-        [&o](const std::string& v) -> std::string {
-          if (v.empty()) return "--profile needs a folder or 'memory'";
-          if (v == "memory")
-            o.memoryProfile = true;
-          else
-            o.profileDir = v;
-          return "";
-        });
-  t.Add("seed", "N", "random seed (default 12345)", [&o](const std::string& v) -> std::string {
-    int64_t seed = 0;
-    if (!ParseInt64(v, seed)) return "--seed needs an integer, not '" + v + "'";
-    o.seed = static_cast<uint64_t>(seed);
-    return "";
-  });
-  t.Add("record", "FILE", "write the session as a scenario the runner replays",
-        [&o](const std::string& v) -> std::string {
-          if (v.empty()) return "--record needs a file";
-          o.recordFile = v;
-          return "";
-        });
-  t.Add("log", "FILE", "also write every log line to FILE", [&o](const std::string& v) -> std::string {
-    if (v.empty()) return "--log needs a file";
-    o.logFile = v;
-    return "";
-  });
-  t.Add("server", "HOST:PORT",
-        "play against towndrive-server there (default: the config file's, else the network settings' server)",
-        [&o](const std::string& v) -> std::string {
-          if (!net::ParseUdpEndpoint(v)) return "--server needs HOST:PORT, not '" + v.substr(0, 80) + "'";
-          o.server = v;
-          return "";
-        });
+  cli::AddProfileOption(t, "profile folder (default: the user's data folder)", o.memoryProfile, o.profileDir);
+  cli::AddSeedOption(t, o.seed);
+  cli::AddFileOption(t, "record", "write the session as a scenario the runner replays", o.recordFile);
+  cli::AddFileOption(t, "log", "also write every log line to FILE", o.logFile);
+  cli::AddServerOption(
+      t, "play against towndrive-server there (default: the config file's, else the network settings' server)",
+      o.server);
   t.Switch("fullscreen", "open full screen on the desktop's resolution", [&o] { o.fullscreen = true; });
   t.Add("size", "WxH", "the window's size in pixels (default 1280x720); resizing it later scales the picture",
         [&o](const std::string& v) -> std::string {
           o.size = ParseWindowSize(v);
           return o.size ? "" : "--size needs WIDTHxHEIGHT (64 to 16384 each), not '" + v.substr(0, 80) + "'";
         });
-  t.Add("config", "FILE", "read these settings instead of $XDG_CONFIG_HOME/towndrive/towndrive.conf",
-        [&o](const std::string& v) -> std::string {
-          if (v.empty()) return "--config needs a file";
-          o.configFile = v;
-          return "";
-        });
+  cli::AddFileOption(t, "config", "read these settings instead of $XDG_CONFIG_HOME/towndrive/towndrive.conf",
+                     o.configFile);
   cli::AddJumpInOptions(t, o.jumpIn);
   t.Switch(
       "help", "this text", [&o] { o.help = true; }, 'h');

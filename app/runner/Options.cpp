@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "app/runner/Options.h"
 
 #include <cstdlib>
 #include <functional>
 
+#include "app/cli/SharedOptions.h"
 #include "engine/automation/InputDriver.h"
 #include "engine/text/Numbers.h"
 #include "game/scenes/GameScenes.h"
-#include "platform/network/UdpTransport.h"
 
 #ifndef TOWNDRIVE_BUILD_TYPE
 #define TOWNDRIVE_BUILD_TYPE "unknown"
@@ -53,29 +54,18 @@ struct Seen {
 // The runner's command line. Every option is one entry: its --help line comes from here.
 cli::OptionTable RunnerOptions(Options& o, Seen& seen) {
   cli::OptionTable t;
-  t.Add("scenario", "FILE",
-        "run a scenario (README \"Scenarios\"); exit 0 when it held, 1 when a step failed, 2 when the file is "
-        "malformed",
-        [&](const std::string& v) -> std::string {
-          if (v.empty()) return "--scenario needs a file";
-          o.scenarioFile = v;
-          return "";
-        });
+  cli::AddFileOption(t, "scenario",
+                     "run a scenario (README \"Scenarios\"); exit 0 when it held, 1 when a step failed, 2 when the "
+                     "file is malformed",
+                     o.scenarioFile);
   t.Add("seconds", "N", "run N seconds of frames instead of the tour", [&](const std::string& v) -> std::string {
     if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0) || o.seconds > 1e7)
       return "--seconds needs a number of seconds, not '" + v + "'";
     seen.seconds = true;
     return "";
   });
-  t.Add("profile", "DIR|memory", "profile folder (default: the user's data folder); exit 1 when it cannot be used",
-        [&](const std::string& v) -> std::string {
-          if (v.empty()) return "--profile needs a folder or 'memory'";
-          if (v == "memory")
-            o.memoryProfile = true;
-          else
-            o.profileDir = v;
-          return "";
-        });
+  cli::AddProfileOption(t, "profile folder (default: the user's data folder); exit 1 when it cannot be used",
+                        o.memoryProfile, o.profileDir);
   t.Add("frame-seconds", "S", "unscaled time of one frame (default 1/60)", [&](const std::string& v) -> std::string {
     if (!ParseDouble(v, o.frameSeconds) || !td::InputDriver::FrameSecondsAllowed(o.frameSeconds))
       return "--frame-seconds needs a number from " + td::FormatDoubleGeneral(td::InputDriver::MIN_FRAME_SECONDS) +
@@ -83,24 +73,9 @@ cli::OptionTable RunnerOptions(Options& o, Seen& seen) {
     o.frameSecondsGiven = true;
     return "";
   });
-  t.Add("seed", "N", "random seed (default 12345)", [&](const std::string& v) -> std::string {
-    int64_t seed = 0;
-    if (!ParseInt64(v, seed)) return "--seed needs an integer, not '" + v + "'";
-    o.seed = static_cast<uint64_t>(seed);
-    o.seedGiven = true;
-    return "";
-  });
-  t.Add("log", "FILE", "also write every log line to FILE", [&](const std::string& v) -> std::string {
-    if (v.empty()) return "--log needs a file";
-    o.logFile = v;
-    return "";
-  });
-  t.Add("server", "HOST:PORT", "play against towndrive-server there instead of the network settings' server",
-        [&](const std::string& v) -> std::string {
-          if (!net::ParseUdpEndpoint(v)) return "--server needs HOST:PORT, not '" + v.substr(0, 80) + "'";
-          o.server = v;
-          return "";
-        });
+  cli::AddSeedOption(t, o.seed, &o.seedGiven);
+  cli::AddFileOption(t, "log", "also write every log line to FILE", o.logFile);
+  cli::AddServerOption(t, "play against towndrive-server there instead of the network settings' server", o.server);
   cli::AddJumpInOptions(t, o.jumpIn);
   t.Switch("dump-prefs", "print the whole profile as JSON at the end", [&] { o.dumpPrefs = true; });
   t.Switch("render", "draw every frame offscreen at the screen's size (1280x720)", [&] { o.render = true; });
@@ -119,11 +94,7 @@ cli::OptionTable RunnerOptions(Options& o, Seen& seen) {
           if (!ParseTrace(v, o.trace)) return "--trace needs TYPE.PROPERTY[,TYPE.PROPERTY...], not '" + v + "'";
           return "";
         });
-  t.Add("trace-file", "FILE", "the CSV file --trace writes", [&](const std::string& v) -> std::string {
-    if (v.empty()) return "--trace-file needs a file";
-    o.traceFile = v;
-    return "";
-  });
+  cli::AddFileOption(t, "trace-file", "the CSV file --trace writes", o.traceFile);
   t.Switch("list-scenes", "print the scene table (build index and name)", [&] { seen.listScenes = true; });
   t.Add("describe-scene", "NAME", "print a scene's objects, buttons and components, and what it creates when it starts",
         [&](const std::string& v) -> std::string {

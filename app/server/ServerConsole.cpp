@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/server/ServerConsole.h"
 
 #include <poll.h>
@@ -52,7 +53,9 @@ std::vector<std::string> ServerConsole::ReadLines() {
     if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) break;
     char buffer[512];
     const ssize_t n = read(fd_, buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
+    // EIO: a background job of an interactive shell reading its terminal (SIGTTIN is
+    // ignored so the server is not stopped); the console waits for the foreground.
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO)) break;
     if (n <= 0) {
       if (!pending_.empty()) lines.push_back(std::move(pending_));
       pending_.clear();

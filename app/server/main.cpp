@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // towndrive-server: the room service on a UDP port, for game clients on other machines.
 
 #include <unistd.h>
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // Started in the background of an interactive shell, reading the console must not stop
+  // the server (the read fails instead, ServerConsole.h).
+  std::signal(SIGTTIN, SIG_IGN);
   // The game's networked templates are the ones the service lets peers instantiate.
   for (const game::CarModelSpec& model : game::CarPrefabs::Models())
     config.templates.push_back(model.PrefabName(game::CarModelKind::NETWORK));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // towndrive-server as game clients meet it: the server and each client in a process of its
 // own on 127.0.0.1. Two players share a free ride through it while a third peer breaks the
 // rules; a killed server and a peer that stops reading end the way they must.
@@ -173,6 +174,14 @@ class Rogue {
     EXPECT_TRUE(link_->Open(server.Address()));
   }
   void Send(const ClientMessage& m) { Raw(EncodeClientMessage(m, CodecLimits{}).bytes); }
+  // Connects under `name` with the test's application id.
+  void SendConnect(const std::string& name) {
+    ConnectOp hello;
+    hello.applicationId = APP_ID;
+    hello.gameVersion = "1.0";
+    hello.playerName = name;
+    Send(hello);
+  }
   void Raw(const Bytes& frame) { link_->Send(Channel::RELIABLE, frame); }
   void Datagram(std::string_view junk) const {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -227,11 +236,7 @@ TEST(RoomServerProcess, TwoPlayersShareAFreeRideWhileTheServerRefusesARogue) {
 
   // The rogue joins the same room once both cars are in it.
   Rogue rogue(server);
-  ConnectOp hello;
-  hello.applicationId = APP_ID;
-  hello.gameVersion = "1.0";
-  hello.playerName = "Mallory";
-  rogue.Send(hello);
+  rogue.SendConnect("Mallory");
   auto asked = Clock::time_point{};
   ASSERT_TRUE(rogue.PollUntil([&] {
     if (!rogue.All<JoinedRoomEvent>().empty()) return rogue.All<InstantiatedEvent>().size() >= 2;
@@ -328,11 +333,7 @@ TEST(RoomServerProcess, TheConsoleAnswersKicksAndQuits) {
   ASSERT_TRUE(server.ConsoleShows("peers 0, rooms 0, up ")) << server.ConsoleText();
 
   Rogue player(server);
-  ConnectOp hello;
-  hello.applicationId = APP_ID;
-  hello.gameVersion = "1.0";
-  hello.playerName = "Mallory";
-  player.Send(hello);
+  player.SendConnect("Mallory");
   ASSERT_TRUE(player.PollUntil([&] { return !player.All<ConnectedToMasterEvent>().empty(); }));
   CreateRoomOp create;
   create.roomName = "night ride";
