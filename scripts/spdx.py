@@ -4,6 +4,7 @@
 
   scripts/spdx.py          adds "SPDX-License-Identifier: MIT" where it is missing
   scripts/spdx.py --check  only lists the files without it; exit 1 when there are any
+                           (77 outside a git checkout)
 
 The line is the first line of a .h, .cpp, .cmake, .py or .sh file (after a "#!" line),
 as a comment of the file's language. Test fixtures (any data/ folder) are left as they
@@ -19,7 +20,15 @@ COMMENT = {".h": "// ", ".cpp": "// ", ".cmake": "# ", ".py": "# ", ".sh": "# "}
 
 
 def sources(root):
-    listed = subprocess.run(["git", "-C", root, "ls-files", "-z"], check=True, capture_output=True).stdout
+    """The tracked sources; None outside a git checkout (an unpacked release)."""
+    try:
+        listed = subprocess.run(["git", "-C", root, "ls-files", "-z"], check=True, capture_output=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    return list(tracked(listed))
+
+
+def tracked(listed):
     for name in sorted(listed.decode().split("\0")):
         suffix = os.path.splitext(name)[1]
         if name and suffix in COMMENT and "/data/" not in "/" + name:
@@ -30,7 +39,11 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     check = sys.argv[1:] == ["--check"]
     missing = []
-    for name, comment in sources(root):
+    files = sources(root)
+    if files is None:
+        print("spdx: not a git checkout: nothing to check", file=sys.stderr)
+        return 77 if check else 1
+    for name, comment in files:
         path = os.path.join(root, name)
         with open(path, encoding="utf-8") as f:
             lines = f.read().splitlines(keepends=True)
