@@ -11,6 +11,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   setup=(--sanitize)
   shift
 fi
+echo "test.sh: building the game, its tests and benchmarks into ${build#"$here"/}, then running the suite through ctest" >&2
 "$here/scripts/setup.sh" "${setup[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

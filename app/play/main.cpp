@@ -11,17 +11,23 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "app/draw/SoftwareFrontEnd.h"
+#include "app/play/PlayConfig.h"
 #include "app/play/PlayOptions.h"
 #include "app/play/SdlAudioOutput.h"
 #include "app/play/SdlKeys.h"
 #include "app/play/SessionRecorder.h"
 #include "app/play/WheelPinch.h"
+#include "app/runner/JumpIn.h"
 #include "app/runner/Options.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -35,8 +41,6 @@ namespace {
 
 using namespace td;
 
-constexpr int WIDTH = 1280, HEIGHT = 720;
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "towndrive-play: %s\n", message.c_str());
   return 1;
@@ -49,14 +53,24 @@ int64_t WholeSecondNow() {
 }
 
 // The window's drawable size (pixels; larger than its size on a high-density display).
-void DrawableSize(SDL_Renderer* renderer, int& w, int& h) {
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w < 1 || h < 1) w = WIDTH, h = HEIGHT;
+void DrawableSize(SDL_Renderer* renderer, const play::WindowSize& fallback, int& w, int& h) {
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w < 1 || h < 1) w = fallback.width, h = fallback.height;
+}
+
+// SDL falls back to drivers that show nothing; a player without a display would stare at a
+// terminal while the game runs unseen. Only a driver asked for by name (a test's) may be one.
+bool ShowsNothing(const char* driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
+  std::map<KeyCode, KeyCode> keyBindings;
   auto options = play::ParsePlayOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::fprintf(stderr, "towndrive-play: %s\nTry 'towndrive-play --help' for more information.\n", error.c_str());
@@ -66,6 +80,30 @@ int main(int argc, char** argv) {
     std::fputs(play::PlayUsageText().c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::puts(("towndrive-play" + runner::VersionText().substr(std::strlen("towndrive"))).c_str());
+    return 0;
+  }
+  {
+    const std::filesystem::path configFile = options->configFile.value_or(play::DefaultConfigFile());
+    auto config = play::LoadPlayConfig(configFile, options->configFile.has_value(), error);
+    if (!config) {
+      std::fprintf(stderr, "towndrive-play: %s\n", error.c_str());
+      return 2;
+    }
+    play::ApplyConfig(*config, *options);
+    keyBindings = config->keys;
+  }
+  {
+    // The names are checked before a window opens.
+    Application questions;
+    game::Boot(questions);
+    if (std::string fault = runner::CheckJumpIn(questions, options->jumpIn); !fault.empty()) {
+      std::fprintf(stderr, "towndrive-play: %s\n", fault.c_str());
+      return 2;
+    }
+  }
+  const play::WindowSize size = options->size.value_or(play::WindowSize{});
   std::ofstream logFile;
   if (options->logFile) {
     logFile.open(*options->logFile, std::ios::app);
@@ -77,9 +115,16 @@ int main(int argc, char** argv) {
     std::ofstream probe(*options->recordFile, std::ios::app);
     if (!probe) return Fail("cannot write the recording " + options->recordFile->string() + ": " + std::strerror(errno));
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(std::string("no window can be opened: ") + SDL_GetError());
-  SDL_Window* window = SDL_CreateWindow("towndrive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    return Fail(std::string("no display to open a window on (") + SDL_GetError() + "); the headless runner is towndrive");
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    return Fail("no display to open a window on (no X11 or Wayland display is set); the headless runner is towndrive");
+  }
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (options->fullscreen.value_or(false) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* window = SDL_CreateWindow("towndrive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                        size.height, flags);
   if (!window) return Fail(std::string("no window can be opened: ") + SDL_GetError());
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -108,9 +153,13 @@ int main(int argc, char** argv) {
   if (!options->memoryProfile && !app.GetPrefs().IsPersistent())
     return Fail("the profile " + appOptions.profileDir.string() +
                 " cannot be used; nothing would be kept (--profile memory plays without one)");
+  // The game's screen keeps the window's first drawable size; a window resized later shows
+  // the same picture scaled (letterboxed), so no layout is cut off. SDL then reports the
+  // pointer in the picture's pixels.
   int width, height;
-  DrawableSize(renderer, width, height);
+  DrawableSize(renderer, size, width, height);
   app.SetScreenSize(width, height);
+  SDL_RenderSetLogicalSize(renderer, width, height);
   auto front = std::make_unique<draw::SoftwareFrontEnd>(app);
   draw::SoftwareFrontEnd& drawing = *front;
   app.SetFrontEnd(std::move(front));
@@ -130,19 +179,26 @@ int main(int argc, char** argv) {
   }
 
   if (options->lobby) app.GetService<net::NetworkService>().SetLobbyAddress(*options->lobby);
+  if (options->server) app.GetService<net::NetworkService>().SetServerAddress("udp://" + *options->server);
   game::Boot(app);
-  if (!app.SceneTable().empty()) app.LoadSceneNow(app.SceneTable().front().buildIndex);
+  if (options->jumpIn.Wanted()) runner::StartJumpIn(app, options->jumpIn);
+  else if (!app.SceneTable().empty()) app.LoadSceneNow(app.SceneTable().front().buildIndex);
   app.GetLog().Info("Window open: " + std::to_string(width) + " x " + std::to_string(height) + " at " +
                     std::to_string(refresh) + " frames a second");
 
-  // Window points to screen pixels (origin bottom-left).
+  // The picture's pixels (SDL's logical size; origin top-left) to screen pixels (origin
+  // bottom-left).
   auto toScreen = [&](int x, int y) {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    const float sx = static_cast<float>(app.ScreenWidth()) / static_cast<float>(std::max(1, ww));
-    const float sy = static_cast<float>(app.ScreenHeight()) / static_cast<float>(std::max(1, wh));
-    return Vector2((static_cast<float>(x) + 0.5f) * sx, static_cast<float>(app.ScreenHeight()) - (static_cast<float>(y) + 0.5f) * sy);
+    return Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(app.ScreenHeight()) - (static_cast<float>(y) + 0.5f));
   };
+  // A key the config file binds to another acts as that one.
+  auto gameKey = [&](SDL_Keycode sym) -> std::optional<KeyCode> {
+    auto key = play::KeyFromSdl(sym);
+    if (!key) return std::nullopt;
+    auto bound = keyBindings.find(*key);
+    return bound == keyBindings.end() ? key : bound->second;
+  };
+  const std::filesystem::path screenshotDir = app.PersistentDataPath() / "screenshots";
   Vector2 pointer;
   SDL_Texture* texture = nullptr;
   int textureW = 0, textureH = 0;
@@ -164,16 +220,19 @@ int main(int argc, char** argv) {
             char stamp[32];
             const std::time_t now = std::time(nullptr);
             std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-            const auto file = app.PersistentDataPath() / ("screenshot-" + std::string(stamp) + "-" + std::to_string(++shots) + ".png");
+            const auto file = screenshotDir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(++shots) + ".png");
             std::string why;
-            if (drawing.SavePng(file, why)) app.GetLog().Info("Screenshot written: " + file.string());
+            std::error_code ec;
+            std::filesystem::create_directories(screenshotDir, ec);
+            if (ec) app.GetLog().Warning("Screenshot not written: cannot make " + screenshotDir.string() + ": " + ec.message());
+            else if (drawing.SavePng(file, why)) app.GetLog().Info("Screenshot written: " + file.string());
             else app.GetLog().Warning("Screenshot not written: " + why);
             break;
           }
-          if (auto key = play::KeyFromSdl(e.key.keysym.sym)) input.PressKey(*key);
+          if (auto key = gameKey(e.key.keysym.sym)) input.PressKey(*key);
           break;
         case SDL_KEYUP:
-          if (auto key = play::KeyFromSdl(e.key.keysym.sym)) input.ReleaseKey(*key);
+          if (auto key = gameKey(e.key.keysym.sym)) input.ReleaseKey(*key);
           break;
         case SDL_MOUSEMOTION:
           pointer = toScreen(e.motion.x, e.motion.y);
@@ -189,12 +248,6 @@ int main(int argc, char** argv) {
           break;
         case SDL_MOUSEWHEEL:
           pinch.OnWheel(pointer, e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y));
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            DrawableSize(renderer, width, height);
-            input.ResizeScreen(width, height);
-          }
           break;
         default:
           break;

@@ -6,18 +6,21 @@
 //             [--lobby redis://HOST:PORT[/DB]]
 //             [--render] [--screenshots DIR]
 //             [--trace TYPE.PROPERTY[,...] --trace-file FILE]
-//   towndrive --list-scenes | --describe-scene NAME
+//             [--start-scene NAME [--car ID] [--start-point N] [--game-type TYPE]]
+//   towndrive --list-scenes | --describe-scene NAME | --describe-prefab NAME
 //   towndrive prefs [--profile DIR]
 //   towndrive --help | --version
 //
 // Options take their value as the next argument or after "=" (--seed=7); "--" ends the
-// options.
+// options. The table of them is RunnerOptions in Options.cpp.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/cli/JumpInOptions.h"
 
 namespace td::runner {
 
@@ -32,7 +35,7 @@ struct TraceColumn {
 struct Options {
   // "demo" (the tour, a scenario file in the content folder), "scenario", "run" (plain
   // frames for --seconds), "prefs" (print a profile), "list-scenes", "describe-scene",
-  // "help" or "version".
+  // "describe-prefab", "help" or "version".
   std::string command = "demo";
   std::optional<std::filesystem::path> profileDir;  // empty optional: default folder
   bool memoryProfile = false;
@@ -51,9 +54,12 @@ struct Options {
   std::optional<std::string> lobby;   // redis://HOST:PORT[/DB] of a fleet's lobby
   std::optional<std::filesystem::path> scenarioFile;
   bool dumpPrefs = false;
-  std::string describeScene;  // for "describe-scene"
+  std::string describeScene;   // for "describe-scene"
+  std::string describePrefab;  // for "describe-prefab"
   std::vector<TraceColumn> trace;
   std::optional<std::filesystem::path> traceFile;
+  // --start-scene and its level options; without --scenario the run lasts --seconds.
+  cli::JumpIn jumpIn;
 };
 
 // Parses argv (without the program name); on failure returns nullopt and sets `error`

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "app/scenario/Suggestions.h"
+#include "engine/automation/InputDriver.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/text/Numbers.h"
@@ -43,6 +45,33 @@ void DescribeObject(GameObject& go, const std::string& path, std::string& object
     DescribeObject(*child->gameObject(), path + "/" + child->gameObject()->GetName(), objects, buttons, types);
 }
 
+// Objects, buttons and the component types of the given root objects.
+struct Described {
+  std::string objects, buttons;
+  std::map<std::string, const TypeInfo*> types;
+};
+
+void DescribeRoots(const std::vector<GameObject*>& roots, Described& out) {
+  for (GameObject* go : roots) DescribeObject(*go, go->GetName(), out.objects, out.buttons, out.types);
+}
+
+std::vector<GameObject*> Roots(Application& app, const std::set<const GameObject*>& leaveOut = {}) {
+  std::vector<GameObject*> roots;
+  for (const auto& go : app.Objects())
+    if (!go->transform()->GetParent() && !go->IsPendingDestroy() && !leaveOut.count(go.get())) roots.push_back(go.get());
+  return roots;
+}
+
+std::string ComponentsText(const std::map<std::string, const TypeInfo*>& types) {
+  std::string out = "components:\n";
+  for (const auto& [typeName, type] : types) {
+    out += "  " + typeName + "\n";
+    out += "    properties: " + Join(type->PropertyNames()) + "\n";
+    out += "    operations: " + Join(type->MethodNames()) + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> SceneNames(const Application& app) {
@@ -62,25 +91,46 @@ std::string DescribeScene(Application& app, const std::string& name, std::string
   for (const SceneEntry& e : app.SceneTable())
     if (e.name == name) entry = &e;
   if (!entry) {
-    error = "no scene \"" + name + "\" in the scene table" + scenario::DidYouMean(name, SceneNames(app));
+    error = "no scene \"" + name + "\" in the scene table" +
+            scenario::DidYouMeanOrList(name, SceneNames(app), "the scene table");
     return "";
   }
   app.LoadSceneNow(entry->buildIndex);
-  std::string objects, buttons;
-  std::map<std::string, const TypeInfo*> types;
-  for (const auto& go : app.Objects())
-    if (!go->transform()->GetParent() && !go->IsPendingDestroy())
-      DescribeObject(*go, go->GetName(), objects, buttons, types);
+  Described built;
+  std::vector<GameObject*> loaded = Roots(app);
+  DescribeRoots(loaded, built);
+  // What the scene's components create as it starts (a level's player car, say) exists
+  // only after its first frames.
+  const std::set<const GameObject*> before(loaded.begin(), loaded.end());
+  InputDriver(app, 1.0 / 60.0).Frames(START_FRAMES);
+  Described started;
+  started.types = built.types;
+  DescribeRoots(Roots(app, before), started);
   std::string out = "scene " + entry->name + " (build index " + std::to_string(entry->buildIndex) + ")\n";
-  out += "objects:\n" + objects;
-  out += "buttons (screen pixels, origin bottom-left):\n" + (buttons.empty() ? "  none\n" : buttons);
-  out += "components:\n";
-  for (const auto& [typeName, type] : types) {
-    out += "  " + typeName + "\n";
-    out += "    properties: " + Join(type->PropertyNames()) + "\n";
-    out += "    operations: " + Join(type->MethodNames()) + "\n";
+  out += "objects:\n" + built.objects;
+  out += "buttons (screen pixels, origin bottom-left):\n" + (built.buttons.empty() ? "  none\n" : built.buttons);
+  out += "created when it starts (first " + std::to_string(START_FRAMES) + " frames):\n" +
+         (started.objects.empty() ? "  none\n" : started.objects);
+  return out + ComponentsText(started.types);
+}
+
+std::string DescribePrefab(Application& app, const std::string& name, std::string& error) {
+  if (!app.GetPrefabs().Contains(name)) {
+    error = "no prefab \"" + name + "\" is registered" +
+            scenario::DidYouMeanOrList(name, app.GetPrefabs().Names(), "the prefabs");
+    return "";
   }
-  return out;
+  Application::Scope scope(app);
+  GameObject* root = app.Instantiate(name);
+  if (!root) {
+    error = "the prefab \"" + name + "\" cannot be built (the log says why)";
+    return "";
+  }
+  Described d;
+  DescribeRoots({root}, d);
+  std::string out = "prefab " + name + "\nobjects:\n" + d.objects;
+  if (!d.buttons.empty()) out += "buttons (screen pixels, origin bottom-left):\n" + d.buttons;
+  return out + ComponentsText(d.types);
 }
 
 }  // namespace td::runner

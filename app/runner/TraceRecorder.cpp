@@ -24,15 +24,16 @@ std::string CsvCell(const Value& v) {
 
 }  // namespace
 
-TraceRecorder::TraceRecorder(std::ofstream out, std::vector<TraceColumn> columns)
-    : out_(std::move(out)), columns_(std::move(columns)) {
-  out_ << "frame,time";
+TraceRecorder::TraceRecorder(std::ofstream out, std::vector<TraceColumn> columns, bool withSteps)
+    : out_(std::move(out)), columns_(std::move(columns)), withSteps_(withSteps) {
+  out_ << (withSteps_ ? "frame,time,step" : "frame,time");
   for (const TraceColumn& c : columns_) out_ << ',' << c.component << '.' << c.property;
   out_ << '\n';
 }
 
 void TraceRecorder::PresentFrame(Application& app) {
   out_ << app.GetTime().frameCount << ',' << FormatDoubleGeneral(app.GetTime().time);
+  if (withSteps_) out_ << ',' << step_;
   for (const TraceColumn& c : columns_) {
     out_ << ',';
     if (Component* component = app.FindComponentByTypeName(c.component))

@@ -16,6 +16,7 @@
 
 #include "app/runner/GamePeers.h"
 #include "app/draw/SoftwareFrontEnd.h"
+#include "app/runner/JumpIn.h"
 #include "app/runner/Options.h"
 #include "app/runner/SceneDescription.h"
 #include "app/runner/TraceRecorder.h"
@@ -109,9 +110,11 @@ int main(int argc, char** argv) {
     std::fputs(runner::ListScenes(*app).c_str(), stdout);
     return 0;
   }
-  if (options->command == "describe-scene") {
+  if (options->command == "describe-scene" || options->command == "describe-prefab") {
     auto app = BootForQuestions();
-    std::string text = runner::DescribeScene(*app, options->describeScene, error);
+    std::string text = options->command == "describe-scene"
+                           ? runner::DescribeScene(*app, options->describeScene, error)
+                           : runner::DescribePrefab(*app, options->describePrefab, error);
     if (text.empty()) return Refuse(error);
     std::fputs(text.c_str(), stdout);
     return 0;
@@ -142,6 +145,8 @@ int main(int argc, char** argv) {
       if (!fault.empty()) return Refuse("scenario " + scenarioName + ": " + fault);
     }
     std::string fault = runner::TraceRecorder::Check(options->trace);
+    if (!fault.empty()) return Refuse(fault);
+    fault = runner::CheckJumpIn(*questions, options->jumpIn);
     if (!fault.empty()) return Refuse(fault);
   }
 
@@ -189,7 +194,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<FrontEnd> trace;
-  if (traceFile.is_open()) trace = std::make_unique<runner::TraceRecorder>(std::move(traceFile), options->trace);
+  runner::TraceRecorder* traceSteps = nullptr;  // owned by the front-end chain
+  if (traceFile.is_open()) {
+    auto recorder = std::make_unique<runner::TraceRecorder>(std::move(traceFile), options->trace, script.has_value());
+    traceSteps = recorder.get();
+    trace = std::move(recorder);
+  }
   draw::SoftwareFrontEnd* drawing = nullptr;
   if (options->render || takesScreenshots) {
     auto front = std::make_unique<draw::SoftwareFrontEnd>(app);
@@ -213,6 +223,8 @@ int main(int argc, char** argv) {
   game::Boot(app);
   if (app.SceneTable().empty()) {
     app.GetLog().Info("The scene table is empty: nothing to run");
+  } else if (options->jumpIn.Wanted()) {
+    runner::StartJumpIn(app, options->jumpIn);
   } else {
     app.LoadSceneNow(app.SceneTable().front().buildIndex);
   }
@@ -230,7 +242,8 @@ int main(int argc, char** argv) {
         app.GetLog().Info("Screenshot written: " + file.string());
         return std::string();
       };
-    runner.onStep = [](size_t index, const scenario::ScenarioStep& step) {
+    runner.onStep = [traceSteps](size_t index, const scenario::ScenarioStep& step) {
+      if (traceSteps) traceSteps->SetStep(index);
       if (step.comment.empty()) std::fprintf(stderr, "[Scenario] steps[%zu] %s\n", index, step.summary.c_str());
       else std::fprintf(stderr, "[Scenario] steps[%zu] %s (%s)\n", index, step.summary.c_str(), step.comment.c_str());
     };

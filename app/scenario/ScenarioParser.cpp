@@ -878,7 +878,8 @@ std::string CheckSceneNames(const Scenario& scenario, const std::vector<std::str
   auto check = [&](const SceneRef& ref, const std::string& where) -> std::string {
     if (ref.name) {
       if (std::find(sceneNames.begin(), sceneNames.end(), *ref.name) != sceneNames.end()) return "";
-      return where + ": no scene " + Quote(*ref.name) + " in the scene table" + DidYouMean(*ref.name, sceneNames);
+      return where + ": no scene " + Quote(*ref.name) + " in the scene table" +
+             DidYouMeanOrList(*ref.name, sceneNames, "the scene table");
     }
     if (ref.buildIndex >= 0 && static_cast<size_t>(ref.buildIndex) < sceneNames.size()) return "";
     return where + ": no scene at build index " + std::to_string(ref.buildIndex) + " (the table has " +

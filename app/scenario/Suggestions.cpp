@@ -43,4 +43,11 @@ std::string DidYouMean(std::string_view given, const std::vector<std::string>& k
   return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
 }
 
+std::string DidYouMeanOrList(std::string_view given, const std::vector<std::string>& known, std::string_view listName) {
+  if (std::string hint = DidYouMean(given, known); !hint.empty()) return hint;
+  std::string list;
+  for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+  return " (" + std::string(listName) + ": " + (list.empty() ? "empty" : list) + ")";
+}
+
 }  // namespace td::scenario

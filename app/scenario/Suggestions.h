@@ -13,5 +13,8 @@ namespace td::scenario {
 std::string ClosestName(std::string_view given, const std::vector<std::string>& known);
 // " (did you mean \"Menu\"?)", or "" when no known name is close.
 std::string DidYouMean(std::string_view given, const std::vector<std::string>& known);
+// DidYouMean, or when no known name is close the whole list, so the writer need not look it
+// up: " (the scene table: Init, Menu, ...)" for listName "the scene table".
+std::string DidYouMeanOrList(std::string_view given, const std::vector<std::string>& known, std::string_view listName);
 
 }  // namespace td::scenario

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/server/MetricsEndpoint.h"
+#include "app/server/ServerConsole.h"
 #include "engine/text/Strings.h"
 #include "platform/lobby/LobbyPublisher.h"
 
@@ -149,7 +150,62 @@ int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_
     lastFigures = now;
   };
   const auto started = Clock::now();
-  while (!stop) {
+  ServerConsole console(config.consoleFd);
+  bool quit = false;
+  auto answer = [&](const std::string& text) {
+    std::fputs((text + "\n").c_str(), config.consoleOut);
+    std::fflush(config.consoleOut);
+  };
+  auto runCommand = [&](const ConsoleCommand& c) {
+    switch (c.kind) {
+      case ConsoleCommand::Kind::STATUS: {
+        const net::ServiceStats& s = service.Stats();
+        const net::UdpTransportStats& u = udp.Stats();
+        const auto up = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started).count();
+        answer("peers " + std::to_string(udp.LinkCount()) + ", rooms " + std::to_string(service.Rooms().size()) +
+               ", up " + std::to_string(up) + " s; since the start: in " + std::to_string(s.framesIn) + " msg " +
+               std::to_string(s.bytesIn) + " B, out " + std::to_string(u.framesOut) + " msg " +
+               std::to_string(u.bytesOut) + " B; refused: malformed " + std::to_string(s.malformedFrames) +
+               ", oversized " + std::to_string(u.oversizedDropped) + ", slow peers " +
+               std::to_string(u.slowLinksClosed) + ", full " + std::to_string(u.refusedConnections));
+        break;
+      }
+      case ConsoleCommand::Kind::ROOMS: {
+        const std::vector<net::RoomSummary> list = service.Rooms();
+        const std::vector<net::PeerSummary> peers = service.Peers();
+        if (list.empty()) answer("no rooms");
+        for (const net::RoomSummary& room : list) {
+          std::string players;
+          for (const net::PeerSummary& p : peers)
+            if (p.room == room.name)
+              players += (players.empty() ? "" : ", ") + QuotedForLog(p.name) + " (actor " + std::to_string(p.actor) +
+                         ")";
+          answer("room " + QuotedForLog(room.name) + ": " + std::to_string(room.actors.size()) + " players, master actor " +
+                 std::to_string(room.masterActor) + ", " + std::to_string(room.bufferedObjects) + " objects" +
+                 (players.empty() ? "" : ": " + players));
+        }
+        break;
+      }
+      case ConsoleCommand::Kind::KICK: {
+        const size_t kicked = service.Kick(c.argument);
+        if (kicked) log.Info("Console: kicked " + std::to_string(kicked) + " peers named " + QuotedForLog(c.argument));
+        answer(kicked ? "kicked " + std::to_string(kicked) + " peers named " + QuotedForLog(c.argument)
+                      : "no player named " + QuotedForLog(c.argument));
+        break;
+      }
+      case ConsoleCommand::Kind::QUIT:
+        log.Info("Console: quit");
+        quit = true;
+        break;
+      case ConsoleCommand::Kind::HELP:
+        answer(ConsoleHelpText());
+        break;
+      case ConsoleCommand::Kind::REFUSED:
+        answer(c.argument);
+        break;
+    }
+  };
+  while (!stop && !quit) {
     udp.Wait(2);
     service.Pump(std::chrono::duration<double>(Clock::now() - started).count());
     auto now = Clock::now();
@@ -175,6 +231,8 @@ int RunRoomServer(const ServerConfig& config, Log& log, const volatile std::sig_
     }
     metrics.Poll([&] { return MetricsText(udp.LinkCount(), rooms.size(), service.Stats(), udp.Stats()); });
     if (now - lastFigures >= std::chrono::duration<double>(config.figuresEvery)) writeFigures(now);
+    for (const std::string& line : console.ReadLines())
+      if (auto command = ParseConsoleLine(line)) runCommand(*command);
   }
   // What the last interval saw, so nothing counted since the last line goes unreported.
   writeFigures(Clock::now());

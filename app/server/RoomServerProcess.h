@@ -4,11 +4,13 @@
 // every `figuresEvery` seconds:
 //   "Figures: peers P, rooms R, in M msg/s B B/s, out M msg/s B B/s, refused: malformed N,
 //    oversized N, streams N, slow peers N, full N"
-// and one more for the last, shorter interval when it stops. It stops when `stop` turns true (the signal handler sets it), closing every link with
+// and one more for the last, shorter interval when it stops. It stops when `stop` turns true
+// (the signal handler sets it) or the console says quit, closing every link with
 // SERVER_CLOSED first.
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ struct ServerConfig {
   // The Prometheus text endpoint (MetricsEndpoint.h); empty host: none.
   std::string metricsHost;
   uint16_t metricsPort = 0;
+  // The operator's console (ServerConsole.h): commands from this descriptor, answers to
+  // consoleOut; -1 for none.
+  int consoleFd = -1;
+  std::FILE* consoleOut = stdout;
 };
 
 // With a lobby the server registers there before it serves, keeps its load and rooms

@@ -3,10 +3,12 @@
 //
 //   towndrive-server [--port N] [--bind ADDR] [--max-peers N] [--settings FILE] [--log FILE]
 //                    [--lobby redis://HOST:PORT[/DB]] [--public-address HOST:PORT]
-//                    [--lobby-expiry SECONDS] [--metrics HOST:PORT]
+//                    [--lobby-expiry SECONDS] [--metrics HOST:PORT] [--no-console]
+//   towndrive-server --help | --version
 //
 // --port 0 takes any free port; the log's "Listening on" line names the one taken.
-// Options take their value as the next argument or after "=" (--port=5055).
+// Options take their value as the next argument or after "=" (--port=5055). The table of
+// them is ServerOptionTable in ServerOptions.cpp.
 
 #include <cstdint>
 #include <optional>
@@ -28,7 +30,9 @@ struct ServerOptions {
   uint32_t lobbyExpirySeconds = 10;  // 1..3600; refreshed every third of it
   // HOST:PORT of the Prometheus text endpoint (port 0: any free one).
   std::optional<std::string> metrics;
+//   towndrive-server --help | --version
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv (without the program name); nullopt and a one-line error on failure.

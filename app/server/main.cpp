@@ -1,19 +1,45 @@
+// SPDX-License-Identifier: MIT
 // towndrive-server: the room service on a UDP port, for game clients on other machines.
 
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 
 #include "app/server/RoomServerProcess.h"
 #include "app/server/ServerOptions.h"
 #include "game/scenes/CarPrefabs.h"
+#include "game/scenes/GameScenes.h"
 #include "platform/network/NetworkSettings.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+// "2027-01-05T05:40:12.345Z": UTC, to the millisecond, so lines from servers in several
+// time zones (and across a daylight-saving change) line up.
+std::string UtcStamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
+  return text;
+}
+
+std::string Stamped(td::LogLevel level, std::string_view line) {
+  return UtcStamp() + " [" + td::LogLevelName(level) + "] " + std::string(line) + "\n";
+}
+
+std::string VersionText() { return std::string("towndrive-server ") + game::GameScenes::VERSION; }
 
 }  // namespace
 
@@ -29,8 +55,13 @@ int main(int argc, char** argv) {
     std::cout << td::server::ServerUsageText();
     return 0;
   }
+  if (options->version) {
+    std::cout << VersionText() << "\n";
+    return 0;
+  }
   td::Log log;
-  log.SetEcho(stderr, td::LogLevel::Info);
+  log.AddSink([](td::LogLevel level, std::string_view line) { std::fputs(Stamped(level, line).c_str(), stderr); },
+              td::LogLevel::Info);
   std::ofstream logFile;
   if (options->logFile) {
     logFile.open(*options->logFile, std::ios::app);
@@ -38,9 +69,15 @@ int main(int argc, char** argv) {
       std::cerr << "towndrive-server: cannot write the log " << *options->logFile << "\n";
       return 2;
     }
+    // A log appended to run after run: each run starts with a line that says which.
+    std::string command;
+    for (const std::string& a : args) command += " " + a;
+    logFile << "---- " << UtcStamp() << " " << VersionText() << " started:" << (command.empty() ? " (no options)" : command)
+            << " ----\n";
+    logFile.flush();
     log.AddSink(
         [&logFile](td::LogLevel level, std::string_view line) {
-          logFile << "[" << td::LogLevelName(level) << "] " << line << "\n";
+          logFile << Stamped(level, line);
           logFile.flush();
         },
         td::LogLevel::Info);
@@ -50,7 +87,7 @@ int main(int argc, char** argv) {
   config.port = options->port;
   config.bind = options->bind;
   config.maxPeers = options->maxPeers;
-  config.version = TOWNDRIVE_SERVER_VERSION;
+  config.version = game::GameScenes::VERSION;
   if (options->lobby) {
     config.lobby = *options->lobby;
     config.publicAddress = options->publicAddress.value_or("");
@@ -80,12 +117,16 @@ int main(int argc, char** argv) {
     config.udp.maxLinksPerAddress = loaded.settings->maxLinksPerAddress;
   }
   config.udp.maxMessageBytes = config.service.limits.maxMessageBytes;
+  if (options->console) config.consoleFd = STDIN_FILENO;
 
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // Started in the background of an interactive shell, reading the console must not stop
+  // the server (the read fails instead, ServerConsole.h).
+  std::signal(SIGTTIN, SIG_IGN);
   // The game's networked templates are the ones the service lets peers instantiate.
   for (const game::CarModelSpec& model : game::CarPrefabs::Models())
     config.templates.push_back(model.PrefabName(game::CarModelKind::NETWORK));

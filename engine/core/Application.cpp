@@ -23,17 +23,32 @@ Routine DestroyLater(Ref<Object> target, double seconds) {
 }
 }  // namespace
 
-std::filesystem::path Application::DefaultContentDir() {
-  if (const char* env = std::getenv("TOWNDRIVE_CONTENT"); env && *env) return env;
-  // An installed executable finds the content beside it; one in the build folder, the
-  // source tree's.
+std::filesystem::path BuildContentDir() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  std::filesystem::path dir = exe.parent_path();
+  for (int up = 0; up <= 8 && !dir.empty(); ++up, dir = dir.parent_path()) {
+    if (std::filesystem::is_directory(dir / BUILD_CONTENT_LINK, ec)) return dir / BUILD_CONTENT_LINK;
+    if (dir == dir.parent_path()) break;
+  }
+  return {};
+}
+
+std::filesystem::path Application::DefaultContentDir() {
+  if (const char* env = std::getenv("TOWNDRIVE_CONTENT"); env && *env) return env;
+  // An installed executable finds the content beside it; one in a build folder, the
+  // source tree's through the build folder's link.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::filesystem::path installed;
   if (!ec) {
-    const std::filesystem::path installed = (exe.parent_path() / InstalledContentDir()).lexically_normal();
+    installed = (exe.parent_path() / InstalledContentDir()).lexically_normal();
     if (std::filesystem::is_directory(installed, ec)) return installed;
   }
-  return BuildContentDir();
+  if (std::filesystem::path build = BuildContentDir(); !build.empty()) return build;
+  // Neither: the installed place, so a missing content is reported where it belongs.
+  return installed.empty() ? std::filesystem::path("content") : installed;
 }
 
 Application::Scope::~Scope() {

@@ -101,7 +101,7 @@ class Application {
   const std::filesystem::path& ContentDir() const { return contentDir_; }
   // The content folder of an application made without one: TOWNDRIVE_CONTENT, else the
   // installed content beside the executable (bin/../share/towndrive/content), else the
-  // build's folder. Drivers that read content before the game starts use it.
+  // source tree's through a build folder's link (BuildPaths.h). Drivers that read content before the game starts use it.
   static std::filesystem::path DefaultContentDir();
   // Per-profile folder for files the game writes (screenshots, ...).
   std::filesystem::path PersistentDataPath();

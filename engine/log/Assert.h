@@ -12,7 +12,15 @@ namespace td {
 
 }  // namespace td
 
-#define TD_ASSERT(condition, message)                                                \
-  do {                                                                               \
-    if (!(condition)) ::td::AssertionFailed(#condition, message, __FILE__, __LINE__); \
+// The file's own name, not the path it was compiled from: no folder of the build machine
+// goes into the binaries.
+#ifdef __FILE_NAME__
+#define TD_SOURCE_FILE __FILE_NAME__
+#else
+#define TD_SOURCE_FILE __FILE__
+#endif
+
+#define TD_ASSERT(condition, message)                                                      \
+  do {                                                                                     \
+    if (!(condition)) ::td::AssertionFailed(#condition, message, TD_SOURCE_FILE, __LINE__); \
   } while (false)

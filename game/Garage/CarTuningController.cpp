@@ -226,7 +226,9 @@ bool Self::ApplyTuningState(const std::string& input) {
     error = e.what();
   }
   if (ok) return true;
-  log.Warning(ObjectName() + " : Cannot deserrialize tuning state " + Logged(input) + " (" + error + ")");
+  // No stored state at all is every new car's first run, not a fault: the same line, as news.
+  log.Write(input.empty() ? td::LogLevel::Info : td::LogLevel::Warning,
+            ObjectName() + " : Cannot deserrialize tuning state " + Logged(input) + " (" + error + ")");
   try {
     decalState = std::move(before);
     Reset();

@@ -19,8 +19,9 @@ struct GameScenes {
 
   // This build's identity, published by the first scene.
   static constexpr const char* BUNDLE_NAME = "org.towndrive.game";
-  static constexpr const char* VERSION = "1.0.0";
-  static constexpr int VERSION_CODE = 100;
+  // From the project's version (game/scenes/CMakeLists.txt): "1.0.0", code 100.
+  static const char* const VERSION;
+  static const int VERSION_CODE;
   // Seconds the logo stays before it fades out towards the menu.
   static constexpr float LOGO_SECONDS = 2.0f;
 };

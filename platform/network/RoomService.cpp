@@ -183,6 +183,31 @@ std::vector<RoomSummary> RoomService::Rooms() const {
   return out;
 }
 
+std::vector<PeerSummary> RoomService::Peers() const {
+  std::vector<PeerSummary> out;
+  for (const auto& [id, peer] : peers_) {
+    if (peer.link == 0) continue;
+    PeerSummary s;
+    s.link = peer.link;
+    s.name = peer.name;
+    s.actor = peer.actor;
+    if (auto it = rooms_.find(peer.room); it != rooms_.end()) s.room = it->second->name;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+size_t RoomService::Kick(std::string_view name) {
+  std::vector<uint64_t> kicked;
+  for (const auto& [id, peer] : peers_)
+    if (peer.link != 0 && peer.name == name) kicked.push_back(id);
+  for (uint64_t id : kicked) {
+    transport_.CloseLink(peers_[id].link, DisconnectCause::SERVER_CLOSED);
+    RemovePeer(id);
+  }
+  return kicked.size();
+}
+
 void RoomService::Pump() { Pump(now_); }
 
 void RoomService::Pump(double nowSeconds) {

@@ -91,6 +91,14 @@ struct RoomSummary {
   bool open = true;
 };
 
+// A peer on a link, as the server's operator sees it.
+struct PeerSummary {
+  LinkId link = 0;
+  std::string name;  // the name it connected with
+  std::string room;  // "" on the master server
+  int32_t actor = 0;
+};
+
 // A player run by the service itself, for tests. Each call acts at once, exactly as the
 // matching operation from a client would when the service handles it.
 class ScriptedPeer {
@@ -162,6 +170,10 @@ class RoomService {
                                 std::string name);
 
   std::vector<RoomSummary> Rooms() const;  // in creation order
+  std::vector<PeerSummary> Peers() const;  // the linked peers, in connection order
+  // Closes the link of every linked peer with exactly that name (SERVER_CLOSED), and takes
+  // it out of its room at once, as if it had left; how many there were.
+  size_t Kick(std::string_view name);
   size_t PeerCount() const { return peers_.size(); }
   const ServiceStats& Stats() const { return stats_; }
   const CodecLimits& Limits() const { return settings_.limits; }

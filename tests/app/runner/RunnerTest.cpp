@@ -69,6 +69,15 @@ TEST(RunnerOptions, CommandsAndTheirOptions) {
       {{"prefs", "--render"}, nullptr, "the prefs command takes only --profile DIR"},
       {{"--lobby", "redis://127.0.0.1:6379/1"}, "demo", ""},
       {{"--lobby", "127.0.0.1:6379"}, nullptr, "--lobby: the lobby address \"127.0.0.1:6379\" is not redis://"},
+      {{"--start-scene", "Level1", "--car=car_02", "--start-point", "3", "--game-type", "RACE"}, "run", ""},
+      {{"--start-scene", "Level1", "--scenario", "a.json"}, "scenario", ""},
+      {{"--car", "car_02"}, nullptr, "--car needs --start-scene"},
+      {{"--start-point", "1"}, nullptr, "--start-point needs --start-scene"},
+      {{"--start-scene", "Level1", "--start-point", "-1"}, nullptr, "--start-point needs a number from 0, not '-1'"},
+      {{"--start-scene="}, nullptr, "--start-scene needs a scene name"},
+      {{"prefs", "--start-scene", "Level1"}, nullptr, "the prefs command takes only --profile DIR"},
+      {{"--describe-prefab", "Car01"}, "describe-prefab", ""},
+      {{"--describe-prefab", "Car01", "--list-scenes"}, nullptr, "do not go together"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -293,7 +302,7 @@ TEST_F(Runner, VersionHelpAndMistakes) {
   EXPECT_EQ(o.out.rfind("towndrive 1.0.0 (build 100, ", 0), 0u) << o.out;
   o = Run("-h");
   EXPECT_EQ(o.exit, 0);
-  EXPECT_EQ(o.out.rfind("usage: towndrive", 0), 0u) << o.out;
+  EXPECT_EQ(o.out.rfind("Usage: towndrive", 0), 0u) << o.out;
   // A mistake is one line and a pointer to --help, not the whole usage.
   o = Run("--seconds=1 --bogus");
   EXPECT_EQ(o.exit, 2);
@@ -319,6 +328,64 @@ TEST_F(Runner, ScenesAndWhatAScenarioCanReachInThem) {
   o = Run("--describe-scene Manu");
   EXPECT_EQ(o.exit, 2);
   EXPECT_NE(o.err.find(R"(no scene "Manu" in the scene table (did you mean "Menu"?))"), std::string::npos) << o.err;
+  // A level's car exists only once the level has started: the description runs its first
+  // frames and lists what they created, components and all.
+  o = Run("--describe-scene Level1");
+  EXPECT_EQ(o.exit, 0) << o.err;
+  const size_t created = o.out.find("created when it starts (first 3 frames):\n  Car01: ");
+  EXPECT_NE(created, std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("\n  CarController\n    properties: ", created), std::string::npos) << o.out;
+  o = Run("--describe-prefab Car02_Network");
+  EXPECT_EQ(o.exit, 0) << o.err;
+  EXPECT_EQ(o.out.rfind("prefab Car02_Network\nobjects:\n  Car02_Network: ", 0), 0u) << o.out;
+  EXPECT_NE(o.out.find("\n  CarController\n    properties: "), std::string::npos) << o.out;
+  o = Run("--describe-prefab Bus");
+  EXPECT_EQ(o.exit, 2);
+  EXPECT_NE(o.err.find(R"(no prefab "Bus" is registered (the prefabs: Car01, Car01_Garage, )"), std::string::npos) << o.err;
+  // Nothing close: the whole table, so the writer need not look it up.
+  o = Run("--describe-scene LevelSelect");
+  EXPECT_EQ(o.exit, 2);
+  EXPECT_NE(o.err.find(R"(no scene "LevelSelect" in the scene table (the scene table: Init, Menu, Garage, Level1, )"),
+            std::string::npos)
+      << o.err;
+}
+
+// --start-scene and its level options put the run straight into the town, in the named car
+// at the named start point (Level1's third single-player start is at x 40, z -2.5).
+TEST_F(Runner, JumpInLandsInTheSceneWithTheCarAtTheStartPoint) {
+  const fs::path script = dir / "jump-in.json";
+  std::ofstream(script) << R"([
+    {"run_frames": 3},
+    {"expect": {"scene": "Level1"}},
+    {"expect": {"component": "CarStateHolder", "property": "carId", "equals": "car_03"}},
+    {"expect": {"component": "Transform", "object": "Car03", "property": "position.x", "equals": 40, "tolerance": 0.5}},
+    {"expect": {"component": "Transform", "object": "Car03", "property": "position.z", "equals": -2.5, "tolerance": 0.5}},
+    {"expect": {"component": "GameController3", "property": "IsMultiplayer", "equals": false}}
+  ])";
+  Outcome o = Run("--start-scene Level1 --car car_03 --start-point 2 --profile memory --scenario '" + script.string() + "'");
+  EXPECT_EQ(o.exit, 0) << o.err;
+  EXPECT_NE(o.err.find("[Info] Scene loaded: Level1 (3)"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("Scene loaded: Menu"), std::string::npos) << "the menu is skipped\n" << o.err;
+  std::ofstream(script) << R"([{"run_frames": 3},
+    {"expect": {"component": "GameController3", "property": "IsMultiplayer", "equals": true}}])";
+  o = Run("--start-scene Level2 --game-type MULTIPLAYER_FREE_RIDE --profile memory --scenario '" + script.string() + "'");
+  EXPECT_EQ(o.exit, 0) << o.err;
+
+  // Names are checked before anything runs.
+  const struct {
+    const char* args;
+    const char* error;
+  } refused[] = {
+      {"--start-scene Levl1", R"(--start-scene: no scene "Levl1" in the scene table (did you mean "Level1"?))"},
+      {"--start-scene Level1 --car car_99", R"(--car: no car "car_99" in the catalogue (did you mean "car_01"?))"},
+      {"--start-scene Level1 --car bus", R"(--car: no car "bus" in the catalogue (the cars: car_01, car_02, )"},
+      {"--start-scene Level1 --game-type SOLO", R"(--game-type: no game type "SOLO" (the game types: FREE_RIDE, RACE, )"},
+  };
+  for (const auto& c : refused) {
+    o = Run(std::string(c.args) + " --seconds 1 --profile memory");
+    EXPECT_EQ(o.exit, 2) << c.args;
+    EXPECT_NE(o.err.find(c.error), std::string::npos) << c.args << ": " << o.err;
+  }
 }
 
 TEST_F(Runner, TraceWritesARowPerFrame) {
@@ -332,15 +399,19 @@ TEST_F(Runner, TraceWritesARowPerFrame) {
   std::istringstream rows(Read(csv));
   std::string header, row, last;
   std::getline(rows, header);
-  EXPECT_EQ(header, "frame,time,MainMenuController.playLevel,Canvas.enabled");
-  size_t count = 0, withMenu = 0;
+  EXPECT_EQ(header, "frame,time,step,MainMenuController.playLevel,Canvas.enabled");
+  size_t count = 0, withMenu = 0, lastStep = 0;
   while (std::getline(rows, row)) {
     ++count;
-    if (row.find(",true") != std::string::npos && std::count(row.begin(), row.end(), ',') == 3) ++withMenu;
+    if (row.find(",true") != std::string::npos && std::count(row.begin(), row.end(), ',') == 4) ++withMenu;
+    const size_t step = std::stoul(row.substr(row.find(',', row.find(',') + 1) + 1));
+    EXPECT_GE(step, lastStep) << "steps run in order: " << row;
+    lastStep = step;
     last = row;
   }
   EXPECT_GT(count, 60u);
   EXPECT_GT(withMenu, 0u);  // the menu's values while it was the scene
+  EXPECT_GT(lastStep, 0u) << "the rows name the step that ran them";
   EXPECT_EQ(last.rfind(std::to_string(count) + ",", 0), 0u) << last;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // towndrive-server as game clients meet it: the server and each client in a process of its
 // own on 127.0.0.1. Two players share a free ride through it while a third peer breaks the
 // rules; a killed server and a peer that stops reading end the way they must.
@@ -173,6 +174,14 @@ class Rogue {
     EXPECT_TRUE(link_->Open(server.Address()));
   }
   void Send(const ClientMessage& m) { Raw(EncodeClientMessage(m, CodecLimits{}).bytes); }
+  // Connects under `name` with the test's application id.
+  void SendConnect(const std::string& name) {
+    ConnectOp hello;
+    hello.applicationId = APP_ID;
+    hello.gameVersion = "1.0";
+    hello.playerName = name;
+    Send(hello);
+  }
   void Raw(const Bytes& frame) { link_->Send(Channel::RELIABLE, frame); }
   void Datagram(std::string_view junk) const {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -227,11 +236,7 @@ TEST(RoomServerProcess, TwoPlayersShareAFreeRideWhileTheServerRefusesARogue) {
 
   // The rogue joins the same room once both cars are in it.
   Rogue rogue(server);
-  ConnectOp hello;
-  hello.applicationId = APP_ID;
-  hello.gameVersion = "1.0";
-  hello.playerName = "Mallory";
-  rogue.Send(hello);
+  rogue.SendConnect("Mallory");
   auto asked = Clock::time_point{};
   ASSERT_TRUE(rogue.PollUntil([&] {
     if (!rogue.All<JoinedRoomEvent>().empty()) return rogue.All<InstantiatedEvent>().size() >= 2;
@@ -316,6 +321,49 @@ TEST(RoomServerProcess, APeerThatStopsReadingIsDroppedAndTheServerDoesNotGrow) {
   EXPECT_TRUE(host.client->InRoom());
   EXPECT_EQ(server.Stop(), 0);
   EXPECT_EQ(RefusedFigures(server.Log())["slow peers"], 1u) << server.Log();
+}
+
+
+// The operator's console over a pipe: status and rooms answer with what the server serves,
+// kick closes a player's link, quit stops the server as SIGTERM does.
+TEST(RoomServerProcess, TheConsoleAnswersKicksAndQuits) {
+  ServerProcess server("console", TIMEOUT_MS, true);
+  ASSERT_NE(server.Port(), 0);
+  server.Say("status");
+  ASSERT_TRUE(server.ConsoleShows("peers 0, rooms 0, up ")) << server.ConsoleText();
+
+  Rogue player(server);
+  player.SendConnect("Mallory");
+  ASSERT_TRUE(player.PollUntil([&] { return !player.All<ConnectedToMasterEvent>().empty(); }));
+  CreateRoomOp create;
+  create.roomName = "night ride";
+  player.Send(create);
+  ASSERT_TRUE(player.PollUntil([&] { return !player.All<JoinedRoomEvent>().empty(); }));
+
+  server.Say("status");
+  EXPECT_TRUE(server.ConsoleShows("peers 1, rooms 1, up ")) << server.ConsoleText();
+  server.Say("rooms");
+  EXPECT_TRUE(server.ConsoleShows("room \"night ride\": 1 players, master actor 1, 0 objects: \"Mallory\" (actor 1)"))
+      << server.ConsoleText();
+  server.Say("kick Nobody");
+  EXPECT_TRUE(server.ConsoleShows("no player named \"Nobody\"")) << server.ConsoleText();
+  server.Say("dance");
+  EXPECT_TRUE(server.ConsoleShows("unknown command 'dance'; commands: status")) << server.ConsoleText();
+  server.Say("kick Mallory");
+  EXPECT_TRUE(server.ConsoleShows("kicked 1 peers named \"Mallory\"")) << server.ConsoleText();
+  EXPECT_TRUE(player.PollUntil([&] { return player.closed; })) << "the kicked player's link is closed";
+  server.Say("rooms");
+  EXPECT_TRUE(server.ConsoleShows("no rooms")) << server.ConsoleText();
+
+  server.Say("quit");
+  EXPECT_EQ(server.WaitForExit(), 0);
+  const std::string log = server.Log();
+  EXPECT_NE(log.find("Console: quit"), std::string::npos) << log;
+  EXPECT_NE(log.find("Server stopped"), std::string::npos) << log;
+  // Each run opens with a line that names it, and every line carries its UTC time.
+  EXPECT_TRUE(std::regex_search(log, std::regex("^---- [0-9-]{10}T[0-9:.]{12}Z towndrive-server [0-9.]+ started: --port 0 ")))
+      << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex("\n[0-9-]{10}T[0-9:.]{12}Z \\[Info\\] Listening on "))) << log;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,9 @@ inline std::map<std::string, uint64_t> RefusedFigures(const std::string& log) {
 
 class ServerProcess {
  public:
-  explicit ServerProcess(const std::string& name, uint32_t timeoutMs) {
+  // With `console`, the server's stdin is a pipe the test writes commands into (Say) and its
+  // stdout, where the answers go, a file (ConsoleText).
+  explicit ServerProcess(const std::string& name, uint32_t timeoutMs, bool console = false) {
     dir_ = fs::temp_directory_path() / ("towndrive-server-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -88,8 +91,16 @@ class ServerProcess {
                                           << "\", \"serverAddress\": \"udp://127.0.0.1:1\", \"connectionTimeoutMs\": "
                                           << timeoutMs << ", \"maxMessageBytes\": " << MAX_MESSAGE_BYTES << "}";
     const std::string settings = (dir_ / "settings.json").string(), log = LogPath().string();
+    int pipeFds[2] = {-1, -1};
+    if (console && pipe(pipeFds) != 0) ADD_FAILURE() << "no pipe for the console";
     pid_ = fork();
     if (pid_ == 0) {
+      if (console) {
+        dup2(pipeFds[0], STDIN_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (FILE* out = std::freopen((dir_ / "console.txt").c_str(), "w", stdout)) std::setvbuf(out, nullptr, _IOLBF, 0);
+      }
       // Under the address sanitizer freed memory is held back for a while, which would read
       // as growth in the memory figures; a small hold keeps them about live memory.
       const char* asan = getenv("ASAN_OPTIONS");
@@ -98,6 +109,10 @@ class ServerProcess {
       execl(TOWNDRIVE_SERVER, "towndrive-server", "--port", "0", "--bind", "127.0.0.1", "--settings",
             settings.c_str(), "--log", log.c_str(), static_cast<char*>(nullptr));
       _exit(127);
+    }
+    if (console) {
+      close(pipeFds[0]);
+      console_ = pipeFds[1];
     }
     // The log names the port it took.
     static const std::regex listening("Listening on udp://127\\.0\\.0\\.1:([0-9]+)");
@@ -114,6 +129,7 @@ class ServerProcess {
     EXPECT_NE(port_, 0) << "the server did not start:\n" << Log();
   }
   ~ServerProcess() {
+    if (console_ >= 0) close(console_);
     if (pid_ > 0) Kill();
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -122,6 +138,27 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   uint16_t Port() const { return port_; }
+  // One console line (a newline is added).
+  void Say(const std::string& line) {
+    const std::string text = line + "\n";
+    EXPECT_EQ(write(console_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  std::string ConsoleText() const { return ReadText(dir_ / "console.txt"); }
+  // Waits until the console's output holds `text`; false at the deadline.
+  bool ConsoleShows(const std::string& text) const {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+      if (ConsoleText().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  // Waits for the server to exit by itself; the exit code (-1 when it had to be killed).
+  int WaitForExit() {
+    int code = WaitExit(pid_, std::chrono::seconds(10));
+    pid_ = -1;
+    return code;
+  }
   std::string Address() const { return "udp://127.0.0.1:" + std::to_string(port_); }
   fs::path LogPath() const { return dir_ / "server.log"; }
   std::string Log() const { return ReadText(LogPath()); }
@@ -151,6 +188,7 @@ class ServerProcess {
   fs::path dir_;
   pid_t pid_ = -1;
   uint16_t port_ = 0;
+  int console_ = -1;
 };
 
 }  // namespace td::server::testing

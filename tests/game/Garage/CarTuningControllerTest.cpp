@@ -163,6 +163,15 @@ TEST_F(CarTuningTest, NoStoredStringShowsTheDefaultLookAndAStoredOneIsLoadedWhen
   EXPECT_EQ(fresh->Number(), "NEW");
   EXPECT_FLOAT_EQ(fresh->ToneValue(), 0.5f);
   EXPECT_TRUE(app.GetLog().Contains("Cannot deserrialize tuning state"));
+  // A new player's first run is no fault: the line is news, a malformed stored state a warning.
+  auto levelOf = [&](const std::string& text) {
+    for (const td::LogEntry& e : app.GetLog().Entries())
+      if (e.message.find(text) != std::string::npos) return e.level;
+    return td::LogLevel::Debug;
+  };
+  EXPECT_EQ(levelOf("car : Cannot deserrialize tuning state  (body colour is not an integer)"), td::LogLevel::Info);
+  fresh->ApplyTuningState("x|PLATE|0|0.5|[False-]");
+  EXPECT_EQ(levelOf("car : Cannot deserrialize tuning state x|PLATE"), td::LogLevel::Warning);
 
   EXPECT_EQ(Tuning::TuningPrefsTagOf("car_01"), "-1246706675");
   ASSERT_TRUE(PlayerPrefs::SetString("-1246706675", "1|LOADED|1|0.75|[False-]"));

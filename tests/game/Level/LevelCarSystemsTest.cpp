@@ -117,6 +117,10 @@ struct RefuelCase {
   bool noVideo;
 };
 
+// Test discovery puts the printed parameter into the test's name: the case's name, not
+// its bytes (which hold pointers and differ between builds).
+void PrintTo(const RefuelCase& c, std::ostream* out) { *out << c.name; }
+
 class LevelRefuel : public ::testing::TestWithParam<RefuelCase> {};
 
 TEST_P(LevelRefuel, VideoOrConnectionCheck) {
