@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A console reporter that also keeps each run's mean real time per iteration, so a
 // benchmark's main can print its one summary line ("name=figure (goal ...)") after the

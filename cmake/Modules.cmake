@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every folder of a layer is one module: a static library built from the folder's .cpp
 # files. A module names the modules it uses; a layer target (towndrive_engine, ...) links
 # all modules of its layer. Lower layers never name higher ones (checked by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Included into every test source: the folders a test reads, defined per test executable
 // in a generated file (see td_test in Modules.cmake).

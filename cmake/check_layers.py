@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the include structure of the source tree against itself and its CMakeLists.txt.
 
   check_layers.py ROOT

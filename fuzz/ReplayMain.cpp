@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target over files, for builds without libFuzzer: each argument is a file or a
 // folder of files, and each file is one input. Exits 1 when an argument cannot be read or
 // holds no file, so a lost corpus does not pass as replayed.

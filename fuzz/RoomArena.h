@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The room service with an attacking peer beside two honest players, on whichever
 // transport a target gives it (fuzz/room.cpp in-process, fuzz/room_udp.cpp over UDP). Ann and Ben share the

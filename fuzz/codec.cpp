@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The network codec, every message kind in both directions: the first byte picks the
 // direction, the rest is one frame. A frame that decodes encodes again within the same
 // limits, and that encoding decodes and encodes to the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ISO 8601 and pattern dates: whatever parses formats to text that parses back to the same
 // moment.
 

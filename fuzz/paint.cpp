@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The brush catalogue as designers hand it over: any JSON document is either read into
 // categories the studio can offer (ids present and unique, lockedFrom -1 or more, every
 // brush a decoded picture within the size limit) or refused with a reason and nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG decoding: any bytes decode or fail with a reason; a decoded image encodes and decodes
 // back to the same pixels.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room arena (RoomArena.h) over the in-process transport: the attacker's frames reach
 // the service exactly as sent, one pump later.
 

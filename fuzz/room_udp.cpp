@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room arena (RoomArena.h) over UDP on 127.0.0.1: the attacker is a real ENet client
 // of the transport's service end, so its frames also meet the size check, the per-address
 // limit and ENet's own handling of closes and reconnects before the service sees them.

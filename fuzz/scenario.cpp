@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenario parser: any text gives a scenario or an error, never both, never neither.
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings readers: JSON documents, and the network settings read from them. Neither
 // may throw; a refused document says why.
 

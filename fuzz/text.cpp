@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Base64, UTF-8/UTF-16 and composite formats: the first byte picks the parser, the rest is
 // its input. Decoded Base64 and valid UTF-8 survive a round trip unchanged.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Town layout files: any text read as a layout either gives one whose values are in the
 // documented bounds or is refused with a reason, and a refused field is placed in the text
 // (or not at all) without a read past its end.

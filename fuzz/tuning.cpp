@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car tuning state string, as a stored profile or another player's car hands it over:
 // each input is applied to one car (three body colours, two wheel colours, glass, a plate,
 // two decal slots) that first shows a known look. A string that does not read leaves that

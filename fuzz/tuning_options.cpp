@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car tuning options asset as designers hand it over: any JSON document is either read
 // into option sets the car recipes can build from (colour lists never empty, colours within
 // 0..1, no negative price or duration) or refused with a reason and nothing changed.

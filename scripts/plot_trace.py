@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns a runner trace (--trace ... --trace-file CSV) into a picture: one panel per traced
 property over the game time, with a dashed mark where each scenario step begins.
 

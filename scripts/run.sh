@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up and builds the game's runner (not the tests and benchmarks), then runs the main
 # job: the headless runner with its tour, on a fresh profile of its own inside the build
 # folder, never the user's. Arguments go to the runner (with --profile, that one is used).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the missing Debian packages, configures (CMakePresets.json) and builds.
 #   scripts/setup.sh [--sanitize] [--build-dir DIR] [--target TARGET]
 # JOBS sets the number of parallel compiles (default: every processor).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up and builds, then runs the whole test suite through ctest.
 #   scripts/test.sh [--sanitize] [CTEST ARGUMENTS...]     e.g. scripts/test.sh -R Format
 # JOBS sets the number of parallel compiles and tests (default: every processor).

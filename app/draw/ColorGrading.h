@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cameras' colour correction applied to the drawn world (ColorCorrection.h), before the
 // interface is drawn over it, so the HUD keeps its colours.

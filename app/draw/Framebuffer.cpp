@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/draw/Framebuffer.h"
 
 #include <algorithm>

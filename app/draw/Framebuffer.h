@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The picture a software front end draws into: 8-bit RGBA colour and a depth value per
 // pixel, rows bottom first (the engine's texture and screen convention, so screen point

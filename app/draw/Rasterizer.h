@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Triangle filling for the software front end. Vertices arrive in screen pixels (origin at
 // the bottom-left, y up) with a depth in 0..1 and the reciprocal of their clip w, so texture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/draw/SoftwareFrontEnd.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A front end that draws each presented frame in software into a framebuffer of the
 // screen's size: the world from the cameras, then the interface on top. It becomes the

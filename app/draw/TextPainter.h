@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text for the software front end: lines laid out and rasterised by SDL_ttf (no window or
 // video subsystem is needed), blended onto the framebuffer. The font file comes from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/draw/UiPainter.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws the interface over the world: every active root canvas, bottom first, and in each
 // its graphics in draw order. A graphic's mesh (images, raw images, custom graphics, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws what the cameras see into a framebuffer: every listed renderer's mesh, and a box,
 // sphere or capsule for each enabled, solid primitive collider on an object without a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's config file: what a player sets once, as "key = value" lines.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Command line of the window:
 //
@@ -38,6 +39,7 @@ struct PlayOptions {
   std::optional<std::filesystem::path> logFile;
   // Unset: the config file's value, else the built-in default.
   std::optional<std::string> server;  // HOST:PORT of a towndrive-server
+  std::optional<std::string> lobby;   // redis://HOST:PORT[/DB] of a fleet's lobby for multiplayer
   std::optional<bool> fullscreen;
   std::optional<WindowSize> size;
   std::optional<std::filesystem::path> configFile;  // empty optional: DefaultConfigFile()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's sound device: takes the game's mixed stream (AudioSystem's output) and queues
 // it on an SDL audio device, float samples in two channels at the device's own rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/play/SdlKeys.h"
 
 namespace td::play {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SDL's key symbols as the engine's key codes: letters, digits, space, return, escape,
 // backspace, tab, delete, the arrows, shift/control/alt and F1..F11. F12 is the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a player does in a window, passed on to the application's input and written down
 // as a scenario the headless runner replays frame for frame: the seed, the frame time, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The mouse wheel as a two-finger zoom: each turn of the wheel starts (or stretches) a short
 // pinch about the pointer, two touches side by side that move apart for a turn away from

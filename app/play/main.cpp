@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // towndrive-play: the game in a window. Boots the game's scene table from build index 0 as
 // the headless runner does and runs it in real time, one frame per display refresh at a
 // fixed frame time of one refresh, drawn by the software front end. Keys go to the engine's

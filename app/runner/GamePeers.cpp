@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/runner/GamePeers.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's answers for the scenario's scripted players (app/scenario/ScenarioPeers.h):
 // what a player publishes (the player holder's table), the catalogue's networked car of a

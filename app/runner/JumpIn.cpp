@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/runner/JumpIn.h"
 
 #include "app/runner/SceneDescription.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Starting the game somewhere other than its first scene (--start-scene and its level
 // options), for the runner and the window alike.

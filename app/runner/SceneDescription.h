@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the game offers a scenario writer, as text: the scene table, a prefab, and one scene's
 // objects (as the paths `press` and `active` take), its buttons with their screen

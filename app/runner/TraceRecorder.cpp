@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/runner/TraceRecorder.h"
 
 #include "app/scenario/ScenarioText.h"

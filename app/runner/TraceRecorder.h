@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes one CSV row per frame: the frame number, the game time and each traced property
 // of the first active instance of its component type (an empty cell while there is none),

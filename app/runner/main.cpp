@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // towndrive: the headless runner. Boots the game's scene table from build index 0 and runs
 // it frame by frame, as fast as possible, with a fixed unscaled frame time: the built-in
 // tour, a scenario file, or plain frames for a number of seconds. `towndrive prefs`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scenarios: JSON scripts that drive a running game frame by frame and check what it did.
 // QA and players' bug reports use them; README "Scenarios" documents the language.

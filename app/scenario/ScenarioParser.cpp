@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/scenario/ScenarioParser.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a scenario's JSON into its parsed form. The whole script is checked before
 // anything runs: a malformed one is refused with the position of the fault

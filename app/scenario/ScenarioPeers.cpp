@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/scenario/ScenarioPeers.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scripted players for scenarios: players run by the in-process room service that the
 // game plays against, so a script can fill a room. What a player publishes, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a parsed scenario against a running application: the steps in order, stopping at
 // the first that fails, with a message naming the step, what was expected and what was

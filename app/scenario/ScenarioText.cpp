@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/scenario/ScenarioText.h"
 
 #include "engine/core/Application.h"

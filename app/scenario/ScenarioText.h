@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texts of values, preferences and scenes for step summaries and failure messages.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/scenario/Suggestions.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Did you mean" for names a scenario writer typed: the known name closest to the one
 // given, when it is close enough to be a slip of the keyboard.

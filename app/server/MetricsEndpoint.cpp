@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/server/MetricsEndpoint.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The server's figures for a monitoring stack: a small HTTP/1.0 responder on a TCP port
 // that answers GET /metrics with the Prometheus text format (everything else with 404).

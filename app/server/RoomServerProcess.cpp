@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/server/RoomServerProcess.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The room service served over UDP: what towndrive-server runs. The loop waits for
 // traffic a few milliseconds at a time, pumps the service, and writes one line of figures

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The operator's console of towndrive-server: commands read line by line from a file
 // descriptor (stdin), without ever blocking the serving loop. The end of the input (stdin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Command line of the room server.
 //
@@ -30,7 +31,7 @@ struct ServerOptions {
   uint32_t lobbyExpirySeconds = 10;  // 1..3600; refreshed every third of it
   // HOST:PORT of the Prometheus text endpoint (port 0: any free one).
   std::optional<std::string> metrics;
-//   towndrive-server --help | --version
+  bool console = true;  // commands on stdin (ServerConsole.h)
   bool help = false;
   bool version = false;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of 10,000 behaviours with an empty Update, against a plain loop of virtual
 // calls over the same objects. Both run interleaved, nine repetitions each. Goal: the
 // median frame costs at most 1.3x the median plain loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the routine scheduler adds to a routine's resume, and what waiting routines cost
 // while they are not due.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the first town drawn by the software front end at 1280 x 720, offscreen:
 // the world from the car camera and the HUD over it, against a frame that only clears the
 // picture. Goal: under 8 ms a frame, so software drawing keeps 60 frames a second beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a hostile decal costs the client that decodes it, against harmless input of the same
 // size, so a regression that reads or splits what it should skip shows as a ratio:
 //   png    a 1 x 1 decal carrying twenty zTXt chunks that inflate to libpng's chunk limit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The smallest car a tuning state applies to: painters for the body and the wheels, one
 // wheel colour, a glass material and one decal property, nothing stored.

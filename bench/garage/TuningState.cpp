@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tuning state string of a car with one painted 1024 x 1024 decal: writing it
 // (CreateTuningState) and reading it back (ApplyTuningState), against the same work done
 // directly: libpng encode and decode with the decal settings plus Base64 of the bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the first town in single player with the environment controller driving
 // 200 more emissive materials (one per lamp-post glass), against the same town, materials
 // and all, with the controller switched off. The difference is the controller's cost per

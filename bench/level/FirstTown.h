@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The first town, booted and loaded as a single-player free ride, for the level
 // benchmarks. Web addresses the game opens are only recorded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the first town in single player (the player's car, the HUD, the walking
 // player) with N computer-driven cars lapping a loop outside the houses, against its floor
 // measured in the same run: the same world's bodies and static shapes stepped by a bare

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Matchmaking through the lobby on a Redis the bench starts on loopback.
 //  - A join through the lobby against a join through a known server address, side by side:
 //    a fresh client connects and joins a room that a resident client holds on a server (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One second of the first town on a client in a room where other players' cars are
 // streamed: each remote car's record arrives 20 times a second and the client receives it,
 // smooths the copy toward it every physics step and applies its inputs, against the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory of one other player's cars on a client: the player publishes a tuning state with
 // one decal and puts N cars in the room; the figure is the growth of this process's
 // resident memory from before the cars were created to after they are dressed. Reported,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A bench player: a network client whose networked template "Car" carries one view, with
 // one stream observer for its own car and one shared by every other player's car.

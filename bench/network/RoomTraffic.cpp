@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One room of 5, 20 or 50 players, each streaming a car state record 10 times a second.
 // Compares the service's cost of one second of that traffic (its pumps, the in-process
 // transport's delivery included) with a relay baseline: each record decoded once, its relay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rooms served over UDP on loopback: one server (a thread of its own running the room service
 // behind the UDP transport), 20 rooms of 10 clients, each client streaming a car record 10
 // times a second. Reports

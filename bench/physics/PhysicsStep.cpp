@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One fixed step of a town: a floor, static buildings, trigger zones and 50 cars, each a
 // box body holding itself up on four wheel raycasts (the shape of the vehicle code).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a preference write costs the frame.
 //
 // 1. PrefsStore::SetInt on the SQLite profile backend against a bare prepared-statement upsert

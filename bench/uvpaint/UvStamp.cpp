@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One brush stamp covering about 5% of a 1024 x 1024 paint texture on a car body of a few
 // thousand triangles, against the floor: a plain loop that blends the same number of
 // texels with the same arithmetic (no projection, no triangles). Painting while the finger

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame (one physics step) of a town-sized ground plane with N computer-driven cars
 // lapping a ring road, against the same scene without cars (N = 0). The per-car cost is
 // the difference divided by N.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the paint studio's brush stamps: 64x64 RGBA PNGs, a white shape on a transparent
 background (the painter tints it with the brush colour). Written with zlib and struct
 only, so it runs on a bare python3. Writes content/Brushes/<name>.png.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the catalogue's car icons: 64x64 RGBA PNGs, a side view of a car in the car's
 colour on a transparent background. Written with zlib and struct only, so it runs on a
 bare python3. Run from anywhere; writes content/Icons/car_NN.png.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A sound as the engine knows it: a name and a length, and for a clip that can be heard its
 // samples. Clips are shared read-only (std::shared_ptr<const AudioClip>) by the sources that

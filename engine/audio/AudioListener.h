@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ear of the scene and the global sound switches. The switches belong to the current
 // application (AudioSystem), whether or not a listener component exists:

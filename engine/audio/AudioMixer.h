@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Renders playing sources into a PCM stream: what a device plays for the next stretch of
 // time, read from each source's state (clip, position, pitch, loop, delay, one-shots,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where mixed sound goes: a sound device, a test's buffer. An application has no output
 // unless its front end gives it one (AudioSystem::SetOutput); without one nothing is mixed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A sound player on an object. No sound device is needed: the source keeps the state a
 // device would follow (clip, playing, paused, position, volume, pitch), and tests and

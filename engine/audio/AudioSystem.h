@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application's sound state: the listener pause and volume, the sources that are
 // enabled, and a record of the sounds started (for tests and scenarios: "the money sound

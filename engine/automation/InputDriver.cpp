@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/automation/InputDriver.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drives one application's input from outside, frame by frame, the way a player would:
 // scenarios, tests and any later replay share it, so a tap means the same frames

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One Application owns all engine state: time, clock, random source, input, log,
 // preference store, scenes, objects, routines and services. Application::Current() reaches

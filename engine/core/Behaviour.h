@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A component with an enabled flag, the lifecycle hooks and routines.
 //

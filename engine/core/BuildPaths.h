@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the content lies relative to an executable. No absolute folder of the machine that
 // built it is compiled in: an installed tree and a build tree both find their content from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The UTC wall clock as tick counts: 100-nanosecond units since 0001-01-01 00:00 UTC
 // (the Unix epoch is 621355968000000000). Real by default; set or advanced by tests and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A component is a part of a game object. Components are created only through
 // GameObject::AddComponent and destroyed at the end of the frame through Destroy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Calendar conversions of UTC tick counts (see Clock.h), culture-independent.
 

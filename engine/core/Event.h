@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Listener lists that tolerate changes while they are being raised: a listener added during
 // a raise is first called by the next raise; a listener removed during a raise is not called

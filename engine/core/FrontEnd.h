@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What shows an application's frames: a window, a recorder in tests, nothing in headless
 // runs. Set on the Application (SetFrontEnd), which owns it and calls PresentFrame once per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game object: a name, a tag, a layer, an own active flag, a transform and components.
 // Objects are created through the application (GameObject::Create, Instantiate) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads typed fields of a JSON object from outside input (settings assets, scenario
 // files). An absent field leaves the target as it is (callers that need it check Find);

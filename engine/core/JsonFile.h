@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a whole file as JSON. Outside input: never throws. A fault is reported by kind,
 // with the line and column of a syntax error and the parser's reason, so each reader can

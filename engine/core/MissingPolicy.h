@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The policy a settings asset type declares for the loader (see Resources.h):
 //   static constexpr td::MissingPolicy MISSING = td::MissingPolicy::DEFAULTS_WITH_WARNING;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base of everything that lives in a scene (game objects and components) and of the weak
 // handles to them. An object's life record outlives it: a handle reads the record, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Prefabs are builders registered by name: a function that fills a fresh root object with
 // children, components and their fields. Instantiate runs the builder, places the result,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application's one seedable random source. The distributions are computed here (not
 // by the standard library's, whose results differ between implementations) so that a seed

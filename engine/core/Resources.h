@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Settings assets: JSON files under the content folder, loaded by resource path on first
 // use and kept for the application's life. "Content/Content" reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Resumable routines: C++20 coroutines owned by a behaviour and resumed by the engine.
 //

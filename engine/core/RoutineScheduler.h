@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Resumes routines at their points of the frame. Routines live in a table of slots
 // addressed by RoutineId (slot + generation); every queue entry is plain data naming a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene table (build index → name → builder) and the loading requests. A load replaces
 // the scene at the end of the frame; an asynchronous load completes on a later frame, and

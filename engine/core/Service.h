@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Per-application services: the game's "static" singletons and engine subsystems that
 // live beside the object model (physics world, network client, ...). Created on first use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Frame time of the current application. All values in seconds.
 //   deltaTime        = unscaledDeltaTime × timeScale (capped by maximumDeltaTime)

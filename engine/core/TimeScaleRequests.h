@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one owner of the time scale for game behaviour. Whoever wants time held back (the
 // level's pause, a slow fall into the water) sets a request under its own name, changes it

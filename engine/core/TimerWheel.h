@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A hashed timing wheel for routine waits: insertion and collection cost O(1) per timer,
 // whatever the number of waiting timers, so a frame's cost follows the timers that fall

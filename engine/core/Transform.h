@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy. Local values are the truth;
 // world values are composed up the parent chain on request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/TypeInfo.h"
 
 #include "engine/core/Object.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Run-time type information for components, filled by explicit registration: each type
 // lists its callable operations (with their argument kind) and its readable fields. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Value.h"
 
 #include "engine/core/Object.h"

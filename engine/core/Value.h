@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A loosely typed value for calls and reads by name: scenario steps, SendMessage, scene
 // bindings and the property reads of tests all pass values through it.

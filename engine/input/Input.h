@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The input state of one application. The driver (a scenario, a test, a window) reports
 // what happened between frames; the engine calls BeginFrame() once per frame, and only

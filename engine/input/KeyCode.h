@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys and pointer buttons the input state knows. Names are the enumerator names; they
 // are what settings files and scenario scripts write ("Escape", "W", "Alpha1").

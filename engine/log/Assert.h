@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Checks an invariant of the engine's own code: a failure is a bug here, never bad input
 // (outside data is checked and reported as an error, see the parsers). A failed check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/log/Log.h"
 
 #include <algorithm>

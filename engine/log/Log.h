@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine log: one line per call, with a level. Each Application owns one; modules
 // that live below the application (the preference store, web client, ...) are handed a

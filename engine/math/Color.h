@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colours: Color holds float channels (usually 0..1, not clamped), Color32 bytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Internal to the maths module: locale-independent fixed-point text for ToString.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/math/Mathf.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scalar maths used by scripts: clamping, interpolation, angle helpers and damping.
 // Angles are in degrees unless a name says otherwise. Functions never throw; NaN inputs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/math/Matrix4x4.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // 4x4 float matrix, column-major: element (row, col) is m[col * 4 + row]. Points are
 // column vectors, so (a * b) applies b first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Unit quaternion rotations. Angles in degrees. Left-handed, y up, z forward: a positive
 // angle about an axis turns clockwise when looking along the axis (y: forward -> right).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A half-line from origin along direction (unit length when made by the constructor).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/math/Rect.h"
 
 #include "engine/math/FixedText.h"

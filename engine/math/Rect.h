@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Axis-aligned rectangle by corner (x, y) and size. A negative width or height is kept
 // as given; XMin/XMax are then x and x + width in that order (no swapping).

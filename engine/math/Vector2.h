@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Two-component vector (screen, UI and planar maths). Equality is exact; use
 // Approximately for tolerant comparison.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Three-component vector. World convention: left-handed, x right, y up, z forward.
 // Equality is exact; use Approximately for tolerant comparison.

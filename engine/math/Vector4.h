@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Four-component vector (homogeneous points, shader parameters). Equality is exact.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Collision shapes attached to game objects. A collider takes part in the physics world
 // while it is enabled and its object is active in the hierarchy; it belongs to the

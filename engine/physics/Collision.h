@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a collision callback receives. Built for each receiving side: "this" is the side
 // whose behaviours are called, "other" the collider it touches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/physics/ContactEvents.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scene components that turn contacts into scene-bound events, so a scene wires a zone to
 // operations ("call Show on the marker when a car enters") without a component of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A static collider made of triangles, for roads, terrain and paintable surfaces. It never
 // moves with a rigidbody: under one it still follows its own transform like a static

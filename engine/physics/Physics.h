@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scene queries and world settings, reading the current application's PhysicsWorld.
 // Layer masks are 32-bit: bit n set means layer n is included.

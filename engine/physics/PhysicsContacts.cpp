@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Contact pairs and trigger overlaps: gathered after the Bullet step, then dispatched to
 // the behaviours from a buffer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene queries: rays and sphere overlaps against the Bullet world.
 
 #include <algorithm>

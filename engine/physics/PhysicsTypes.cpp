@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/core/Application.h"

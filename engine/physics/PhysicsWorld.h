@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The physics world of one application: a Bullet world behind the engine's colliders and
 // rigidbodies. A service (app.GetService<PhysicsWorld>()); its step is the engine's fixed

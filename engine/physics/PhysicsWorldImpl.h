@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Internal to engine_physics: the Bullet side of the world. Included by the module's .cpp
 // files only, so users of the physics API never see Bullet headers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A body moved by the physics world. Its object's colliders and those of its descendants
 // (down to the next Rigidbody) move with it as one rigid shape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a PrefsStore keeps its values. Internal to engine/prefs: the store owns the cache
 // and calls a backend only to make a change durable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/prefs/PrefsProfile.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files of a profile's preference database and how an unusable one is kept.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preference store: a persistent map from a text key to one value of one of three kinds
 // (32-bit signed integer, 32-bit float, UTF-8 string). The engine core owns one per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/prefs/SqlitePrefsBackend.h"
 
 #include <sqlite3.h>

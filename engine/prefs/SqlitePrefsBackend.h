@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The profile backend: one SQLite database per profile, in WAL mode.
 //

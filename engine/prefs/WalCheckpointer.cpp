@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/prefs/WalCheckpointer.h"
 
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Background checkpointer for a WAL-mode database: a thread with its own connection that
 // copies the write-ahead log into the database with PASSIVE checkpoints, which never wait for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A curve of keyframes mapping a time to a value (designer tuning: intensities by sun
 // height, densities, ...). Between two keys the value follows a cubic Hermite spline set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An axis-aligned box by centre and half-size (extents), in world or mesh units. Extents
 // are never negative: a box made from a negative size takes its absolute value.

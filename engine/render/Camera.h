@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A camera: how the scene is seen from its object. The pose is the transform's world
 // position and rotation (scale is ignored); the picture is the application's screen, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The projection maths of a camera, kept apart from the Camera component so that it can
 // be used and tested without a scene. Left-handed: the camera looks along its local +z,

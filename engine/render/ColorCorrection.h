@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colour-correction image effect of a camera: what the front end does to the camera's
 // finished picture. Only saturation for now: 1 leaves the colours as drawn, 0 is grey (each

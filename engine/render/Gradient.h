@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A colour gradient over 0..1 (sun colour by height, fog colour, ...): colour keys give
 // r, g, b and alpha keys give a, each blended on its own.

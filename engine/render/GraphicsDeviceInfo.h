@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the graphics device can do, as a game asks a phone's driver. Here the device is
 // the software rasteriser, so the answers describe it; a test or a front end replaces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scene lighting components: lights, the flare a light may carry, projectors (decal and
 // light-pool projections) and reflection probes. They are state for a front end to draw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A material: a shader plus named property values and shader keywords. Materials are
 // shared through std::shared_ptr; every holder of the pointer sees the same values (the

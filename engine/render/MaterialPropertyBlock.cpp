@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/MaterialPropertyBlock.h"
 
 #include "engine/render/Texture.h"

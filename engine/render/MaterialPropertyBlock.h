@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A bag of named shader properties: what a material holds and what a shader declares as
 // its defaults. Colours and vectors share one storage (a colour is a 4-vector r, g, b, a),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // PNG encode and decode over memory buffers (libpng). Pixels are 8-bit RGBA in the engine's
 // row order: row 0 is the bottom of the image (PNG stores the top row first; both

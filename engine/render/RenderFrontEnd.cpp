@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/RenderFrontEnd.h"
 
 #include "engine/core/Application.h"

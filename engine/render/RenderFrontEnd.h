@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A front end that draws the world: each frame it is given the application's render list
 // (cameras, lights, renderers that count this frame) and the frame's scene-wide settings,

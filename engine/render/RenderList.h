@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What one application has to draw: its cameras, lights and renderers, each kept here while
 // it counts (a camera or light from its OnEnable to its OnDisable; a renderer while it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/RenderServices.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The render state each application keeps for itself: its shaders by name, its active
 // render target and its render settings. Two applications in one process never share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scene-wide lighting and fog settings that the day cycle drives. A plain record; each
 // application holds one (RenderSettingsService, RenderServices.h) and a front end reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Render targets without a GPU: a RenderTexture is an 8-bit RGBA pixel buffer that a
 // painter (or a front end) draws into, and RenderTargets is the per-application record

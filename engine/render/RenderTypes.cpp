@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/RenderTypes.h"
 
 #include "engine/core/EngineTypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Renderers: what an object is drawn with. A renderer holds an ordered list of material
 // slots; a front end draws slot i on the mesh's sub-mesh i.

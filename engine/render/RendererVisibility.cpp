@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/RendererVisibility.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The visibility pass: at each presentation, every renderer that someone watches
 // (Renderer::AddVisibilityListener) is checked against the render list's cameras and told

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Screen capture: the finished picture of a frame as a texture, or as a PNG file written
 // at the end of the frame (the share button's screenshot).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shaders by name. No GPU program stands behind a shader: it is the name materials are
 // sorted and recognised by (painters choose which properties to set from it), a default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A sprite: a rectangle of a texture shown as a 2D image, with the pivot it is placed by.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texture base: size, sampling settings and the "not saved" marker shared by Texture2D
 // and RenderTexture. Textures are shared through std::shared_ptr (materials, sprites).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A CPU-side 2D texture: an 8-bit RGBA pixel buffer with PNG encode and decode.
 //

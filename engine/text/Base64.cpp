@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/text/Base64.h"
 
 namespace td {

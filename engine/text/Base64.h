@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base64 with the standard alphabet (A-Z a-z 0-9 + /) and "=" padding.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Internal to the text module: a number as decimal digits, the common ground of the
 // formatters. value = (negative ? -1 : 1) * 0.d1 d2 d3 ... * 10^scale.

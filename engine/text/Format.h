@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Composite formatting for the game's own texts: "{0}:{1:00}" with numbers, bools and
 // strings. Output never depends on the process locale: "." is the decimal separator

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Locale-independent number text: the general form of floats and doubles, the
 // round-trip form of floats, and strict parsers for stored values and settings.

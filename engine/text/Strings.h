@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small ASCII string helpers (locale-independent). Text is UTF-8; only ASCII letters
 // change case and only ASCII whitespace is trimmed, other bytes pass through.

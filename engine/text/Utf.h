@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-8 <-> UTF-16 conversion. Ill-formed input never fails: each maximal ill-formed
 // subsequence becomes U+FFFD (overlong forms, encoded surrogates, values above

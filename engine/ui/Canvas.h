@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A canvas: the root of a tree of interface objects drawn together. A root canvas (one with
 // no canvas above it) in a screen-space mode covers the screen and drives its own

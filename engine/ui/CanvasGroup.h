@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Opacity and input of a subtree of the interface. The effect on an object combines every
 // enabled group on it and on its ancestors, up to and including the first group that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pointer events as lists of callbacks set up by code or a scene, for objects that have no
 // control of their own (an on-screen steering wheel, a touch pad). It receives every kind

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base of everything drawn on a canvas (images, raw images, texts, custom graphics):
 // a colour, whether it catches the pointer, and the mesh a front end draws.

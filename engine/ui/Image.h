@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures on a canvas: Image shows a sprite (optionally filled partly, for gauges and
 // countdowns), RawImage shows a whole texture or a part of it.

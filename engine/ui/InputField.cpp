@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A one-line (or multi-line) text entry, as the player's number plate or nickname.
 //

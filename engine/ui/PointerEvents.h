@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pointer events of the interface and the interfaces that receive them. A component
 // receives an event by deriving from the handler interface (beside Behaviour):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registration helper: a property read through a getter and written through a setter that
 // applies the type's rules (clamping, events), where TypeBuilder::Field would write the

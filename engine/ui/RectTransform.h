@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 2-D layout of a user-interface object: where its rectangle sits inside the rectangle
 // of its parent. Lengths are canvas units; on a screen-space canvas one unit is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/Selectable.h"
 
 #include "engine/ui/CanvasGroup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Controls the player operates: the base Selectable (interactable flag, pressed state) and
 // Button. Toggle, Slider and InputField build on Selectable in their own headers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A control for a number between minValue and maxValue, set by pressing or dragging along
 // its track.

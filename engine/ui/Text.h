@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A text label. The engine keeps what to show; glyph layout and drawing are the front
 // end's, so the mesh of a text is empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An on/off control and the group that keeps one toggle of a set on (radio buttons).
 //

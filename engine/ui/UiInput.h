@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application's pointer routing for the interface: a service that reads the engine's
 // input once per frame, at OnFrameStart (after this frame's input became visible, before

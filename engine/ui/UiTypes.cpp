@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/UiTypes.h"
 
 #include "engine/core/EngineTypes.h"

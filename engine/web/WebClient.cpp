@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/web/WebClient.h"
 
 #include <curl/curl.h>

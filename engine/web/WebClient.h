@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // HTTP GET requests on libcurl's multi interface, driven by the frame loop: the engine
 // calls Poll() once per frame and Poll never waits on the network. Requests are shared:

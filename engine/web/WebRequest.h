@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One HTTP GET started by a WebClient. The client fills it in from Poll(); game code and
 // routines read it (a routine awaits `request->IsDone()`). Single-threaded: every call,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Ads/AdsManagerV2.h"
 
 #include "engine/core/Application.h"

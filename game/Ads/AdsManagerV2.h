@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ads manager: one per application, kept across scene loads. It chooses the ad
 // network, keeps the least time between two interstitials and raises the class-wide

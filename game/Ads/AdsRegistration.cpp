@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Ads/AdsRegistration.h"
 
 #include "engine/core/EngineTypes.h"

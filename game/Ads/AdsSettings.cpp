@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Ads/AdsSettings.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ads settings asset ("AdsSettings", content/AdsSettings.json, type "AdsSettingsV2"):
 // the network order, the store this build is for, the store links and each network's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Ads/AdsShower.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows interstitials from a scene: at a time after the scene starts, periodically, or
 // only when a button asks (ShowAd(int)). When enabled it makes sure an ads manager exists

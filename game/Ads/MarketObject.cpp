@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Ads/MarketObject.h"
 
 #include <algorithm>

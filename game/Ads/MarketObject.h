@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hides its object in builds for other stores: when enabled it deactivates its object
 // unless targetMarkets holds the configured market. Without the ads settings the store is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Ads/NativeShare.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The share button: a screenshot of the game with a short message (and, in the Google
 // Play build, the game's store link) handed to the system share sheet.

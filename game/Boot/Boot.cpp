@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Boot/Boot.h"
 
 #include "engine/audio/AudioTypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's entry point: registers every module with an application, in the order below
 // (each module only after the modules it builds on), so that the scene table can be loaded.

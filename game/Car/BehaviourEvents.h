@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The hub of the car parts' behaviour events: the trunk and the hood report opening and
 // closing through one class-wide event (per application), with the object that sent it, and

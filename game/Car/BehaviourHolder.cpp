@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/BehaviourHolder.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A car's own trunk and hood state, kept from the behaviour events (on the car's root,
 // beside the vehicle controller). An event counts only when its sender belongs to this car:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/ButtonGUIObject.h"
 
 #include "engine/core/GameObject.h"

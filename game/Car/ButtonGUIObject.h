@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The car part whose HUD button is a plain button: its picture and colour are set on the
 // button's image, a click raises onClick and then switches the depended part (a door) open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Marks an object as a car of the game (its root); carries nothing.
 

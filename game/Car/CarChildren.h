@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Names of the children every drivable car carries, for the code that builds cars and the
 // code that looks them up on a car (the level controller, the siren, tests).

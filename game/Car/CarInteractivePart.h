@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A door, hood or trunk lid that opens and closes with a short animation. When the part
 // wakes its local pose is the closed one; SwitchOpenedState flips IsOpened at once and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/CarLights.h"
 
 #include "engine/core/Time.h"

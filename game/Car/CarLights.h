@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The lamps of a car model and the four HUD buttons that show them: left and right
 // indicators, hazard lights (both indicators on one shared countdown), front lights with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/CarRegistration.h"
 
 #include "engine/audio/AudioTypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/DriverHands.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The driver's hands of a car: its child CarChildren::HANDS (inactive ones included), shown
 // exactly while the car camera looks from the cockpit and the player keeps hands visible

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/GasStation.h"
 
 #include "engine/physics/Collider.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A gas station: a large trigger volume round it (GasStationTrigger) that shows the
 // station's refuelling spot while the player's car is near, and the spot itself

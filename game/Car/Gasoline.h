@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fuel tank of the player's car, beside the car's vehicle controller. The level falls
 // by speedOfUse per second of game time while `spend` is on (whatever the car does), is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The car's horn: held (PlayHorn / StopHorn), a single honk of a given length, and a sound
 // that can be swapped for a while (the siren pick-up gives the horn a siren sound) and put

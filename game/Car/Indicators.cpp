@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/Indicators.h"
 
 #include <cmath>

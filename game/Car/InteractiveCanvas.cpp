@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/InteractiveCanvas.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The HUD canvas that holds the buttons over car parts: one button per part, registered by
 // ShowInteractive and put, after every frame's updates, at the screen position of its part

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/InteractiveCarObject.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A part of a car the walking player can work when near it (a door, the trunk, the hood),
 // on a trigger collider of the part. Show, called when the player comes into reach, asks the

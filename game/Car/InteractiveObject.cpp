@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/InteractiveObject.h"
 
 #include "engine/core/Application.h"

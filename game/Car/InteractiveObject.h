@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tapping things in the world. The activator sits on a camera and is bound to a full-screen
 // touch surface's pointer-up event: the tap casts a ray from the camera through the point

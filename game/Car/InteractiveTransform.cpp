@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/InteractiveTransform.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Movable parts that travel between two local poses over physics steps (a trunk lid, a
 // hood, a gate), and the small components around them:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Two small scene components for wiring parts of a scene together:
 //   ObjectEvents    raises onEnabled / onDisabled as the component is enabled / disabled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's car as events, per application: the level's binding raises them, and every
 // part that follows the player's car (the car camera, the maps, the route arrow, the HUD,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Car/Siren.h"
 
 #include "engine/core/Application.h"

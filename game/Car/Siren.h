@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The siren a car carries for a while after the player picks up a siren sphere.
 //

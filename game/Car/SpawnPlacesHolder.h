@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fixed places on a car model: the passenger seat (the passenger mission sits its
 // passenger there) and the walking player's first-person place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a car carries in its trunk: hidden TrunkItem objects below the trunk controller that
 // become visible one by one as goods are loaded (a full trunk has none hidden left), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Driving/CarTools.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Driving/DrivingOptions.h"
 
 #include <algorithm>

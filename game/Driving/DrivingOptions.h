@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The driving options of the level's options panel and their stored values (the keys are
 // Constants' TRANSMISSION_PREF, CAR_DAMAGE_PREF, CONTROL_TYPE_PREF, HANDS_PREF, SHADOWS_PREF).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Driving/DrivingRegistration.h"
 
 #include "engine/audio/AudioTypes.h"

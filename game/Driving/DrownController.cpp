@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Driving/DrownController.h"
 
 #include <algorithm>

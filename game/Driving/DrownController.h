@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drowning sequence, on a water trigger volume. When a collider of a collisionMask
 // layer (the car) enters: the sinking panel shows and the car camera switches to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The on-foot first-person kit: the walking player's movement (FirstPersonController), the
 // HUD's touch zones (TouchPad: the move pad, the jump button) and FPSInputController, which

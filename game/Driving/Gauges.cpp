@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Driving/Gauges.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Needle gauges. A needle's angle is lerp(min, max, |value / top|), clamped to the ends,
 // set as the local rotation (0, 0, -angle).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The HUD's on-screen steering: shows the steering wheel while the vehicle package steers by
 // the wheel, the two arrows while it steers by neither the wheel nor the tilt, and neither

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Driving/OrbitCameras.h"
 
 #include <algorithm>

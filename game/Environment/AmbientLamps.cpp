@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/AmbientLamps.h"
 
 #include "engine/core/Application.h"

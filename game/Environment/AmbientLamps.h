@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lamps that live on their own: a broken lamp that flickers and a light that blinks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/AnimatorDrivers.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Components that drive the animator on their object: random idle states, scene-bound
 // stages and triggers, and a path mover whose walk animation follows its speed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/Billboards.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Objects that keep turning towards a look target, normally the camera: signs, markers
 // and name cards.

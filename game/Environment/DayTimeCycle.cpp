@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/DayTimeCycle.h"
 
 #include <algorithm>

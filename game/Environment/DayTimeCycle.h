@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The simpler day cycle, on the sun light itself: minimum and maximum values blended by
 // the sun's height instead of gradients over it. From D (the sine of the sun's elevation,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/EmitRenderer.h"
 
 #include "engine/core/GameObject.h"

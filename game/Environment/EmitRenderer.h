@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Marks one material of the mesh renderer on its object as emissive, for the day cycle to
 // light by night (windows, lamp glass).

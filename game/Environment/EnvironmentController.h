@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene's day-time controller. The sun (a directional light) turns about its own x
 // axis; from its normalised height h = (D + 0.2) / 1.2, where D is the sine of the sun's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/EnvironmentRegistration.h"
 
 #include "engine/audio/AudioTypes.h"

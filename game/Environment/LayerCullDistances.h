@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Per-layer view distances of the camera on its object, set when the component is
 // created: starting from the camera's own distances, every entry in order gives each layer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/MovingTexture.h"
 
 #include <cmath>

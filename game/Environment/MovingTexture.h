@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A texture that scrolls down its surface (a conveyor, a waterfall, a news ticker): every
 // frame while its renderer is enabled, the main texture's offset of the renderer's own

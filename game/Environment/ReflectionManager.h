@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Attaches the scene's reflection object (a registered prefab) to a given object, for
 // scene-bound calls: a car that drives into a tunnel gets the tunnel's reflections.

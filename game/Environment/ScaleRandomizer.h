@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Designer data for scattering props at random scales (kept with the scenes that carry
 // it); it has no behaviour of its own.

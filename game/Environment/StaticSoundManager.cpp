@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/StaticSoundManager.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The background music player. The first manager becomes `instance` and keeps its object
 // across scene loads, so the music goes on from the menu to the garage and the levels. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/SwitchedMaterials.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Materials switched by enabling and disabling their component (a shop sign that lights
 // up, a window that glows): a whole material swap, emission colours, or named colours of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Environment/TVImageChanger.h"
 
 #include <algorithm>

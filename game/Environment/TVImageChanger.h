@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Screens that cycle pictures: every screen of `televisors` shows `targetSprite`, fading
 // it in over fadeSeconds, holding it holdSeconds, fading it out over fadeSeconds, then a

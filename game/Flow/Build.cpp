@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Flow/Build.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Build information of the running game (bundle name, version text, version code),
 // published by the first scene's BuildBehaviour. One set per application; empty and 0

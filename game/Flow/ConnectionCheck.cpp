@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Flow/ConnectionCheck.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The connectivity probe behind the refuel button: when no rewarded video could be shown,
 // a request to a fixed public address tells "no connection" from "no video".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Flow/FlowRegistration.h"
 
 #include "engine/core/EngineTypes.h"

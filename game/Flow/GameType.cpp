@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Flow/GameType.h"
 
 namespace game {

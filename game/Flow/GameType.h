@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a level is played. A level runs as multiplayer only for MULTIPLAYER_FREE_RIDE.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Flow/LevelLoader.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A timed loader by scene name: loads `levelName` after `delay` seconds, or at the latest
 // once `emergencyTime` seconds of game time have passed (so an ad that never reports its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main menu: records the first launch date on the first visit and sends the player to
 // play, the garage, free ride, the store pages or out of the game. Button handlers are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Flow/SceneLoader.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one way the game changes scene, and the preloader's loading routine.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The in-memory hand-off between scenes: typed values by text key (game type, start
 // point). One store per application, created on first use and kept until the application

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The logo fade of the first scene and its hand-over to the next scene by name.
 //

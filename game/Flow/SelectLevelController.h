@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Level selection: the player picks a game type and a start point, which go into the
 // scene hand-off store ("game_type", "spawn_pos") for the level controller, and then a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's scenes, numbered by their build index (the value passed to a scene load).
 // "Init" and "Menu" are fixed names (Constants::INIT_SCENE, MENU_SCENE); the preloader is

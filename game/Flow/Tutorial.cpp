@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Flow/Tutorial.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One brush button of the paint studio: the brush's picture, its lock icon and a caption.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/BrushPaint.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paint studio's brush: it sits on the painting camera, aims a brush object from the
 // camera at the point under the player's finger, previews the stamp with a projector under

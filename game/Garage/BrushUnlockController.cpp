@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/BrushUnlockController.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The brush pick-up of a level: each time the controller is enabled it offers one locked
 // brush of the catalogue, chosen at random, at a random child of spawnPointsContainer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Random car colours: each time a car object with a CarColorRandomizer is enabled, every
 // CarColorChanger on it and its active descendants gets a colour of `randomColors`, each

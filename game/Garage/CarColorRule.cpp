@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/CarColorRule.h"
 
 #include "engine/render/Material.h"

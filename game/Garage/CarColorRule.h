@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a colour goes into a car paint material. The car shaders come in three families that
 // take the colour under different properties; the family is told by the material's shader

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Number plates: a CarNumber is one plate (its text and background), a CarNumberController
 // a set of plates that show one number. Each setter does nothing when its target is unset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/CarPainter.h"
 
 #include "game/Garage/CarColorRule.h"

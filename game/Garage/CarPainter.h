@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A painter with a fixed list of renderers: the colour rule (CarColorRule.h) into the
 // material at `materialIndex` of each. With `useClone` it paints each renderer's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/CarPainterV2.h"
 
 #include <algorithm>

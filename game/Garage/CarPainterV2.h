@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The painter of a car model (its body, or its wheels) and the renderers it paints.
 //

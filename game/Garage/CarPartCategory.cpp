@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/CarPartCategory.h"
 
 #include "engine/core/GameObject.h"

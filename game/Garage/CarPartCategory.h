@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The part-based tuning of a car model: under the car's direct child tagged "Tuning", one
 // object per category (CarPartCategory) and under it one object per part (CommonPart and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/CarTuningController.h"
 
 #include <algorithm>

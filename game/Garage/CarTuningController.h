@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The cosmetic tuning of one car model and its tuning state string.
 //

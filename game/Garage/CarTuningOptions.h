@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the garage offers on each car model: body and wheel colours with their locks and
 // prices, the glass colour, and the optional parts (spoilers, hoods, wheel sets) with their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One colour button of the garage's paint menu (the same buttons show the body colours or
 // the wheel colours of the car on show), and of the paint studio's category list.

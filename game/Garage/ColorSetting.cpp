@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/ColorSetting.h"
 
 #include "engine/core/GameObject.h"

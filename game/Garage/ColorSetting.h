@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paint colours of the part-tuned car and their locks, per car number n:
 //   "CarColor{n}"         int  the chosen colour (default 0)

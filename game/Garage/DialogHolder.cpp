@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/DialogHolder.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The garage's rewarded-video offer and its time-remaining sibling.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/GarageController2.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The garage: one catalogue car on show at a time, its stats, its price or lock, buying
 // it with money or opening it by a rewarded video, and its look (body and wheel colours

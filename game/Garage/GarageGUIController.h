@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The part tuning's labels (part price, installed) and the older garage HUD elements
 // (car price, select and buy buttons, money text, dialogs), bound in scenes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/GarageRegistration.h"
 
 #include "engine/core/EngineTypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/PaintButton.h"
 
 #include "engine/core/Application.h"

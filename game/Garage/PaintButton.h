@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paint menu's colour buttons. A press (DoPaint, bound to the button) sets the button's
 // mask colour on every PaintRenderer of the scene and previews its body colour index on

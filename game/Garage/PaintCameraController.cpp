@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/PaintCameraController.h"
 
 namespace game {

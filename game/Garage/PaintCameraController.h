@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paint studio's four fixed views: OnCameraChange("front" | "back" | "right" |
 // "left") raises onCameraChanged with that view's angles (degrees: x pitch, y yaw), which

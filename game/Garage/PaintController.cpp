@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/PaintController.h"
 
 #include "engine/core/GameObject.h"

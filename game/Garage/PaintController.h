@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paint studio's brush choice: first a category (the category panel), then a brush of
 // it (the brush panel). Open brushes go to the painter; a locked one offers a rewarded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/PaintObject.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Marks the object of a car model that the brush paints (its body): the brush painter
 // paints the mesh and the renderer of this object.

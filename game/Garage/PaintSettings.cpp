@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/PaintSettings.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paint studio's brush catalogue: the settings asset "Content/Paint"
 // (content/Content/Paint.json), loaded once per application on first use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a part does when it is chosen ("OnBtnPart" true) or left ("OnBtnPart" false); each
 // sits on a part object beside its CommonPart. The car is three levels up from a part

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Markers on a car model's renderers. RendererHolder names which of the mesh renderer's
 // materials on its object is meant; CustomizableToneRenderer marks glass (the tuning

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Decal textures as text: a texture is encoded as a PNG file and written as the standard
 // Base64 text of its bytes. The text comes back from stored tuning states and from other

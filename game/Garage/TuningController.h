@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The part tuning of the car on show (garage mode) or of the player's car (level mode).
 //

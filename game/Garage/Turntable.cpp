@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Garage/Turntable.h"
 
 #include <cmath>

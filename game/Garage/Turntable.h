@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The garage's turntable: turns its object about the vertical axis, degreesPerSecond of
 // game time, except while `holdWhileShown` (the paint screen) is shown — a car that turns

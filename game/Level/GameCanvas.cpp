@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Level/GameCanvas.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Switches the HUD between on foot and in the car, every interface pass:
 //   isPlayerNearCar: the walking player reports a car in reach;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Level/GameController3.h"
 
 #include <algorithm>

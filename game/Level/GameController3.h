@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The level controller, on the level's main object (tagged "MAIN") beside the HUD
 // controller GuiController3. It decides whether the level runs as a single-player game or

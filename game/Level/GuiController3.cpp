@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Level/GuiController3.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The level's HUD controller, on the main object beside the level controller: the pause
 // panel, the colours of the light buttons, the gear picture, popups, the players count of

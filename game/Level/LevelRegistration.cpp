@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Level/LevelRegistration.h"
 
 #include "engine/audio/AudioTypes.h"

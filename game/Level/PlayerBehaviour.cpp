@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Level/PlayerBehaviour.h"
 
 #include "engine/core/GameObject.h"

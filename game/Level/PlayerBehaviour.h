@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // On the walking player, beside its trigger sphere: an interactive car part (door, trunk,
 // hood) that comes into reach on an `interactiveLayer` layer is shown, and hidden again

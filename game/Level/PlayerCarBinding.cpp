@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Level/PlayerCarBinding.h"
 
 #include "game/Level/PlayerController.h"

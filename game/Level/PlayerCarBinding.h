@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the level hands its player's car to whatever follows it: the binding decides when
 // a car is bound, when the player gets in or out and when the car is released, and raises

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Level/PlayerCarCamera.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Makes the car camera on its object follow the player's car: each bound car becomes the
 // camera's followed car (PlayerCarEvents BOUND; the camera warns about a car without a car

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Level/PlayerController.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The walking player. A trigger sphere of interactiveRadius around the player finds the
 // car in reach: while a collider on a `carLayer` layer stays inside and it or an ancestor

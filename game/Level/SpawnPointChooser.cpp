@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Level/SpawnPointChooser.h"
 
 #include "engine/core/Random.h"

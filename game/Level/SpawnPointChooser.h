@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which multiplayer spawn point the next car of this player takes. A free point is drawn
 // uniformly among the free ones. When every point is occupied the one this chooser handed

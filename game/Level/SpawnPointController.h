@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A multiplayer spawn point, on an object with a trigger volume: occupied while a collider
 // on one of `layers` stays inside (a car standing there), free again when it leaves. The

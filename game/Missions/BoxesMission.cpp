@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/BoxesMission.h"
 
 #include "engine/core/GameObject.h"

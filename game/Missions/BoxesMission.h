@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Carry a set of boxes: every box (an InteractiveObject, with its EmissiveIndicator on the
 // same object, below boxesContainerTransform, taken when the mission is enabled) is tapped

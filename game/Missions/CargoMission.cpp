@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/CargoMission.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base of the timed kinds that load goods into the trunk of the player's car (object,
 // case, boxes, wheels): what they share about the car, the HUD and the reward.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A chain of race gates. Each gate (Checkpoint, a trigger volume) is a child of the chain's
 // object (Checkpoints); only the gate to pass next is active.

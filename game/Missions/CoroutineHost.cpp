@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/CoroutineHost.h"
 
 #include "engine/core/TypeInfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An object that keeps its component enabled, so routines started on it (a mission's
 // delayed reset while the mission's own object is inactive) run as long as its object is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Switches a race between its track layouts. Each entry of `levels` is a layout object with
 // a child named "Checkpoints" (the layout's gate chain); the layouts are not children of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/DeliveryMission.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The plain drive-to mission: drive into the start marker, then to the destination zone
 // before the countdown runs out. While it runs the destination is shown (an ENABLE_OWNED

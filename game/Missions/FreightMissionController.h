@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A freight run: start it, then reach the destination (shown by the scene, the route
 // arrow's target from the start) before the countdown runs out. Nothing is loaded; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/GirlMission.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The passenger run: a passenger waits at a roadside spot; the player stops in the start
 // zone (which starts the run and kills the engine), sounds the horn button to call her in,

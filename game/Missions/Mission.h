@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base of every mission kind: a component on its own object with a start marker, the
 // objects it shows while it runs, a reward on success and a lock time during which a

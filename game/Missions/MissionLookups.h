@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a mission kind finds the level's parts it pays and points through when it is
 // enabled: the level controller on the object tagged MAIN, the scene's single money

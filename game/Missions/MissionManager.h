@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lets one mission run at a time. When enabled it takes every Mission on an active object
 // of the scene and follows their starts and finishes: a start makes that mission the

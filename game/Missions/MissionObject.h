@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Ties a scene object to a mission's state. Its mission collects it when the mission is
 // enabled (only while this object is active then) and switches it on every change:

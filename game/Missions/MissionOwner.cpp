@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/MissionOwner.h"
 
 #include "engine/core/Application.h"

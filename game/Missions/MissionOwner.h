@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Mission objects that come and go with the objects that own them (a convoy's lead car,
 // say). A MissionOwner announces its ID through the class-wide events when it is enabled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/MissionsRegistration.h"
 
 #include "engine/core/EngineTypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/ObjectTransportationMission.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Carry one object: start, open the trunk, tap the object (its TransportableObject asks the
 // mission to load it), drive to the destination zone, which then appears and is the route

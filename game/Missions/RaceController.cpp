@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/RaceController.h"
 
 #include <algorithm>

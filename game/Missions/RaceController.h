@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The race controller, on the level's object tagged "MAIN": it runs the races of the
 // level's RaceInfo zones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/RaceInfo.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A race's start zone and its description (RaceInfo), and the panel text that shows a
 // race (RaceInfoHolder).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the profile keeps of races: the best total time of each race, in seconds of game
 // time, as a float under "RaceBest_" + the race's name. A stored value that is not a

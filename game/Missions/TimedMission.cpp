@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/TimedMission.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base of missions with a countdown. While running, OnTimerUpdate is handed the
 // seconds left every TimerUpdateTime seconds of game time, from missionTime down to 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/TupleMissionController.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The convoy escort: a column of computer-driven cars drives its route to the end zone and
 // the player keeps a slot in it (playerPosition) until the column stops there. Out of the

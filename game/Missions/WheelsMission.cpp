@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Missions/WheelsMission.h"
 
 #include "engine/core/GameObject.h"

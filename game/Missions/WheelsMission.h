@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Take the wheels off a parked car: driving into the start zone shows the start dialog,
 // whose OK button starts the mission; each wheel (a WheelMissionWheel below carTransform,

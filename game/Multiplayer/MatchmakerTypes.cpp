@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Multiplayer/MatchmakerTypes.h"
 
 namespace game {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The matchmaker's vocabulary: the kinds of room a player asks for (stored in the room
 // property "room_type") and the events the matchmaker raises to the level.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Multiplayer/MultiplayerRegistration.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Multiplayer/MultiplayerSettings.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The multiplayer settings asset ("Content/Multiplayer", content/Content/Multiplayer.json,
 // type "MultiplayerSettings"): the game version given to the service when connecting and

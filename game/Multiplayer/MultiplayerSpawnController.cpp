@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Multiplayer/MultiplayerSpawnController.h"
 
 #include "engine/core/Application.h"

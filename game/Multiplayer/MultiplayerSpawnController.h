@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns a freshly created networked car into an opponent's car when somebody else created
 // it, on every client when the car appears:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Multiplayer/NetworkCar.h"
 
 #include <algorithm>

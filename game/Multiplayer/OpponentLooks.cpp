@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Multiplayer/OpponentLooks.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The looks of other players' cars, one per application (a service made on first use).
 //

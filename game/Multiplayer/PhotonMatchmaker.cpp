@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Multiplayer/PhotonMatchmaker.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The matchmaker's static side: the room and player property keys, the room options and
 // expected properties of a request, the lobby, and wrappers of the current room and of the

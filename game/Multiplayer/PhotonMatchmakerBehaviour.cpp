@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Multiplayer/PhotonMatchmakerBehaviour.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The matchmaker component: connects, joins a random room of a room type and a map
 // (creating one when none matches), switches rooms, and turns the networking client's

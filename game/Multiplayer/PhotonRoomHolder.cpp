@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Multiplayer/PhotonRoomHolder.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A wrapper of one room that reads and writes its type and map properties. A holder is a
 // short-lived value: it keeps the room as it was when made (With) and does not follow

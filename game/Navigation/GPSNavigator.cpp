@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Navigation/GPSNavigator.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The full-screen GPS map of the town: a picture inside the HUD on which a rotating marker
 // shows `target` and projected objects show their icons. While enabled the map follows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Navigation/MapProjectable.h"
 
 #include <algorithm>

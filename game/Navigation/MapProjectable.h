@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Puts an object's icon on the GPS map while the object is enabled: when enabled it
 // registers with the first active GPSNavigator of the scene (an icon tinted by `color`

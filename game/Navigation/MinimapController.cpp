@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Navigation/MinimapController.h"
 
 #include "engine/core/GameObject.h"

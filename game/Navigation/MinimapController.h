@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The corner minimap of the HUD. The followed object's world position, scaled by
 // scaleFactor picture units per world unit plus positionOffset, moves the marker over a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A HUD graphic that takes the minimap's current point for a route trace: the next mesh
 // build appends one vertex there in pathColor (8 bits a channel, other vertex data zero,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Navigation/NavigationRegistration.h"
 
 #include "engine/core/EngineTypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The HUD route arrow. While a target is set the arrow object is shown, turned every
 // physics step towards the target relative to the reference heading, and the distance is

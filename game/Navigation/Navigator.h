@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An arrow in the world that turns smoothly towards a target position: every physics step
 // its forward turns towards the position the target had when it was set, by at most

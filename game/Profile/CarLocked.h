@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // On car models of the garage's part-tuning screens: plain values the part tuning reads.
 

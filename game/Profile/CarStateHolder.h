@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // On every car model created from the catalogue: the entry the model was made from. The
 // garage, the level and the multiplayer spawner find a model's car through it. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Profile/CarUnlockTrigger.h"
 
 #include "engine/core/GameObject.h"

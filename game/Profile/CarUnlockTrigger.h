@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A level's unlock point for one catalogue car. While the car is locked the trigger's
 // object stays visible; once it is available (or when the id is not in the catalogue)

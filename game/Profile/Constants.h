@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fixed names the game shares between subsystems: scene names, preference keys and
 // prefixes, object tags, and the pause time scale. Stored keys must never change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The car catalogue: the settings asset "Content/Content" (content/Content/Content.json,
 // type "ContentSettings"), loaded once per application on first use and read only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A 24-hour timer for one time-locked paint colour of one car, beside the car's colour
 // list. The first check stores the moment one day ahead at which the colour becomes due;

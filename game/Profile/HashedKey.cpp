@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Profile/HashedKey.h"
 
 #include "engine/text/Utf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hashed preference keys: some progress is stored under the decimal text of a 32-bit hash
 // of a key text ("player_money" is stored under "929481820"). Stored progress is found

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Profile/LockType.h"
 
 namespace game {

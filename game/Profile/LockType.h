@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a catalogue car is unlocked. The numbers are the ones stored in the catalogue
 // asset and must never change; they are not consecutive.

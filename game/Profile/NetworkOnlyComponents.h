@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Component types that belong on networked copies of a car only (the networking
 // service's view of an object, the vehicle package's state synchronisation). A local copy

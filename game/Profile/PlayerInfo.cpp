@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Profile/PlayerInfo.h"
 
 #include "engine/text/Format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's profile, kept entirely in the preference store of the current application.
 //

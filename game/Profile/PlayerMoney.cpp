@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Profile/PlayerMoney.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The balance component of a scene: the one place that reads, changes and shows the
 // player's money. Missions and the garage find it as the scene's single PlayerMoney.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Profile/PlayerPrefs.h"
 
 #include "engine/core/Application.h"

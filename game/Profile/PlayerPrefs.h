@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's view of the preference store: static calls on the current application's
 // store (td::PrefsStore). Absent keys and keys of another kind read as the default; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Profile/ProfileAnnotations.h"
 
 #include <map>

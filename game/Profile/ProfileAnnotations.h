@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Readable notes for a dump of the preference store: hashed keys mean nothing to a
 // person, so the profile listing names them. Given the store's entries and the car

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole profile as JSON text, for the runner's --dump-prefs and `prefs` command:
 //   {"VersionCode": {"kind": "int", "value": 100}, "nickname": {"kind": "string", ...}}

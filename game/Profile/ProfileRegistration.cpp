@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Profile/ProfileRegistration.h"
 
 #include "engine/audio/AudioTypes.h"

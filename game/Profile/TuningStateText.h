@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading a car's stored tuning state without the car: the pieces of
 // "colour|plate|wheel colour|tint|[True-png_png]" as the tuning component reads them, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Profile/UnlockTime.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Deadlines of timed unlocks (cars, and the colour locks' hours and minutes) in ticks:
 // 100 ns units, 36,000,000,000 to the hour.

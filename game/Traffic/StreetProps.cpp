@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Traffic/StreetProps.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Street props and the small contact helpers scenes build checks from.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Traffic/TrafficCar.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What makes a traffic car stop and go. The car's object carries the path mover
 // (td::spline::SplineMove); a trigger volume in front of it carries TrafficCollision, and

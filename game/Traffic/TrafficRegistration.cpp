@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/Traffic/TrafficRegistration.h"
 
 #include "engine/core/EngineTypes.h"

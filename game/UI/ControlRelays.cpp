@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/UI/ControlRelays.h"
 
 #include "engine/core/GameObject.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small bindings between controls:
 // ButtonEvent           relays the clicks of the button on its object to onClick,

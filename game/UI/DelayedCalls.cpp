@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/UI/DelayedCalls.h"
 
 #include "engine/core/Application.h"

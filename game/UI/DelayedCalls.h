@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Calls made after a delay of game time on a host object of the scene that stays active,
 // for components that must act later on an object that may be inactive by then (a

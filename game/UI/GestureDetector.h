@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the pointer (the mouse, or the first touch, which the engine reports as the
 // pointer) and two-finger touches into gesture events:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/UI/Messages.h"
 
 #include "engine/core/Application.h"

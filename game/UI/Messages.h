@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Short-lived messages that run on their own once enabled:
 // TimedPopup         each time it is enabled: fades its panel in over fadeTime (in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/UI/PanelFades.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Panels that show, hide and fade through the canvas group on their own object.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Panels and pictures that move on their own:
 // TranslatingPanel  slides its panel 60 units down into place (Show(true)) and, after

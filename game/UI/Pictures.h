@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures chosen in the scene:
 // ImageList    steps through spriteList on Next() (from picture 0 each time it is enabled)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Building blocks for the game's screens, so every scene builder lays out and wires its
 // interface the same way. Screens are laid out on a FULL_SCREEN canvas of 1280 x 720

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/UI/UIRegistration.h"
 
 #include "engine/core/EngineTypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/UI/WorldKit.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Building blocks for the game's world, the way ScreenKit is for screens: named objects
 // under an optional parent, placed by a pose, and the boxes towns are made of. Positions

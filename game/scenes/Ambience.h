@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What makes the towns feel alive, added by the level builders: the day cycle on the sun,
 // street lights that the cycle switches, glowing windows, a picture screen, a blinking and

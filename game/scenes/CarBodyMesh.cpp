@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/CarBodyMesh.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The body mesh of a car model: a box of the body's size, each side cut into a grid of
 // quads, with texture coordinates laid out as a 3 x 2 atlas of the six sides (front -z,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/CarPrefabs.h"
 
 #include "engine/core/Application.h"

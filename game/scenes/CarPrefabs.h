@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The car models of the catalogue as prefabs. Every car has four, named after its model
 // prefix ("Car02"), each made by its kind's recipe (CarRecipes.h):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One recipe per car model kind: the steps that make a catalogue model into a prefab, in
 // the order they run.

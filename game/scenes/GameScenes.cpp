@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's scene table and prefabs: each scene of TarnScene at its build index, built
 // by a function that places the scene's objects and sets their designer values.

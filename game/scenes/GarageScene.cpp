@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage scene: the car on a turntable under its own light, the browse and purchase
 // screen, the colour buttons, tint and plate, the dialogs, and the paint studio with its
 // four camera views. Everything is wired to GarageController2 by operation name, as

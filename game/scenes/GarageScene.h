@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The garage scene (GarageScene.cpp): the catalogue's cars one at a time on a turntable,
 // bought, opened and customised through GarageController2, and the paint studio.

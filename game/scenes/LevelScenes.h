@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two drivable towns, LEVEL_1 and LEVEL_2: ground and roads with colliders, houses,
 // five single-player and five multiplayer spawn points, the walking player, the car

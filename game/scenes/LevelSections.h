@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The builders a level is assembled from, each in a file of its own; BuildLevel
 // (LevelScenes.cpp) calls them in a visible list. A new part of the level is one more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the garage leaves in a level: the part tuning of the player's car, loaded once the
 // car is there, and the brush pick-up at one of the town's "brush" pick-up spots.
 

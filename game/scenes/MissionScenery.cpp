@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/MissionScenery.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pieces the mission builders of a level place for every kind: the mission objects,
 // the start zone with its GPS map and minimap icon, the countdown's label, the result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/ScenesRegistration.h"
 
 #include "engine/audio/AudioTypes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/SoundRecipes.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's sounds, synthesised: each clip is made once per process and shared, and its
 // samples are computed the first time something mixes it (a headless run never does).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Builds a town's world from its layout (TownLayout.h), one step per part of it; the level
 // assembly (LevelScenes.cpp) calls the steps in order. A later part of the town (mission

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/TownLayout.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A town's layout as content: content/Towns/<scene name>.json (type "TownLayout"), read
 // once per application through the settings loader and read only afterwards. The town

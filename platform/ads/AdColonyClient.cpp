@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ads/AdColonyClient.h"
 
 #include <algorithm>

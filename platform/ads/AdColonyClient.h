@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The second ad network's client (one per application): configured with an application
 // id and its zones, it loads one ad per request and reports through events — configured,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The identifiers the first and third ad networks start with ("AdNetworkSettings",
 // content/AdNetworkSettings.json, type "AdNetworkSettings"). The repository holds

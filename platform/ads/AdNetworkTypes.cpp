@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ads/AdNetworkTypes.h"
 
 namespace td::ads {

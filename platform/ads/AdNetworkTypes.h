@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the three ad network stand-ins share: the result of a shown video, what a network
 // is set to do (ready or not per placement, zone or location; the result of the next

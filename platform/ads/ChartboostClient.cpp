@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ads/ChartboostClient.h"
 
 #include "engine/core/Application.h"

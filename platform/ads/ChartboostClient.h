@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The third ad network's client (one per application): interstitials and rewarded videos
 // cached in the background per location, shown from the cache, and seven events —

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The first ad network's client (one per application): placements that are ready or not,
 // a show without a result (interstitials) and a show whose result arrives later through

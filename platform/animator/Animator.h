@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The animation package's state machine as the game drives it: named integer, float and
 // trigger parameters. No clips are played; what a state machine would react to is kept as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the lobby lives: "redis://HOST:PORT[/DB]" (a host of letters, digits, '.' or '-',
 // a port 1..65535, a database number 0..9999, 0 when absent).

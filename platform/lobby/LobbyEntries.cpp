@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/lobby/LobbyEntries.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How servers and rooms are written in the lobby, and read back strictly.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/lobby/LobbyPublisher.h"
 
 #include <algorithm>

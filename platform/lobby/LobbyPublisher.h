@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keeps one server's entry and rooms in the lobby, from a thread of its own so that a slow
 // or lost Redis never holds up the server's loop. The loop hands over what it holds

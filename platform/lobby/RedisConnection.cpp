@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/lobby/RedisConnection.h"
 
 #include <sys/time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One link to a Redis server through hiredis, with a time-out on connecting and on every
 // reply, so a stalled Redis costs a caller at most that long. Not thread-safe: one owner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/lobby/RedisLobby.h"
 
 #include "engine/text/Strings.h"

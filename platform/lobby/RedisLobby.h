@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The lobby directory on Redis (keys and entries in LobbyEntries.h): what matchmaking reads
 // and what each towndrive-server writes. Reads skip an entry that does not parse (a key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one binary codec for every message between client and service, used on every
 // transport (the in-process one included), so a message that passes in a test passes on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Transport within one process: frame-pumped queues between any number of client
 // transports and one service end. A frame sent becomes visible on the receiver's poll

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/network/LocalRoomServer.h"
 
 namespace td::net {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A room service running inside this process, with its in-process hub and its own log:
 // what the game's applications connect to in tests, in the single-process harness and in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared vocabulary of the networking client and its room service: causes, result codes,
 // room options and the player and room snapshots handed to game code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Typed values carried by the networking layer: player and room properties, the extra data
 // of a networked instantiation and the items of a state stream. Equality is type-strict

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/network/Network.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Static access to the networking of the current application, in the style game code
 // expects: Network::Connect("1.0"), Network::InRoom(), Network::Instantiate(...). Each call

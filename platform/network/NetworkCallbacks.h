@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The client's callbacks, all delivered on the main thread from NetworkClient::Pump. Every
 // method has an empty default so a listener overrides only what it handles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The room-based networking client. One per game application; it speaks to the room
 // service through a Transport using the codec, keeps the local view of the room, creates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the engine side implements so that the client can create networked objects and
 // feed their state streams, without the networking layer knowing objects or components.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/network/NetworkService.h"
 
 #include <algorithm>

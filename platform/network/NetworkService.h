@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The networking client of one Application, as an engine service: it owns the
 // NetworkClient, pumps it once per frame, creates networked objects from registered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The client's stored connection settings, read from a settings asset under content/
 // (Network/NetworkSettings.json). The application id is sent to the service and never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/network/NetworkView.h"
 
 #include "engine/core/Application.h"

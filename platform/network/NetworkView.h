@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine side of a networked object: the NetworkView component that names a view (its
 // id, owner and instantiation data) and the NetworkBehaviour base of components that take

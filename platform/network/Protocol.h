@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The messages between client and room service. Operations go from client to service on
 // the reliable ordered channel, except StreamOp (unreliable sequenced); events go back the

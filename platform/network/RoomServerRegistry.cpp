@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/network/RoomServerRegistry.h"
 
 #include "platform/network/TransportFactory.h"

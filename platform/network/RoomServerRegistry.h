@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The in-process room servers one application can reach, by name: the address
 // "inproc://NAME" reaches the server registered here under NAME. A per-application service,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The room service: the authoritative state of applications, rooms, players, networked
 // objects and streams, serving clients over a ServerTransport. In tests and in the

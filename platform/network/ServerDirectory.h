@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A directory of room servers shared by a fleet: each server lists itself (its address and
 // load) and the rooms it holds with what the lobby shows of them. A client with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One state record of a networked view, written by the owner's observers and read, in the
 // same order, by the observers of the copies on other clients.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Links between clients and the room service. A transport moves whole frames made by the
 // codec; it knows nothing of their content. Two channels: operations and events travel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/network/TransportFactory.h"
 
 #include "engine/text/Strings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a client's transport comes from: the scheme of the server address picks it.
 //

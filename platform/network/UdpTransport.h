@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Transport over UDP (ENet): clients and the room service on different machines.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/share/Browser.h"
 
 #include "engine/core/Application.h"

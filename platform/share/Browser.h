@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system browser of one application: checks an address and hands it to the opener.
 // The opener is the desktop's by default; the headless runner sets the logging one.

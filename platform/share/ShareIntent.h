@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The intent-like calls a share is built from: an action, a type, text and link extras,
 // permission flags, and the chooser that wraps the intent with a title. Only what a share

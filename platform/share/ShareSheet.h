@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system share sheet of one application. A started chooser is recorded (what was
 // shared: action, type, text, subject, chooser title and the image link with its read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/share/UrlOpener.h"
 
 #include <fcntl.h>

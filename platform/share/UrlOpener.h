@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Opening web addresses with the system. Only http and https addresses are handed on;
 // the address reaches the opener program as one argv argument, never through a shell,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The path mover: carries its object along a path of points at a speed (world units per
 // second of game time), facing the way it goes. Traffic cars and animated walkers use it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tweening package: animations of an object's transform over game time, kept per
 // application and stepped once a frame (at the start of the frame, by the frame's scaled

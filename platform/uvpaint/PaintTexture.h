@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The texture a UV painter paints into: a render texture that remembers the pixels it was
 // made from, so that a stamp can be taken back ("restore") texel by texel. The painter

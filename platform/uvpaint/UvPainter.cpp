@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/uvpaint/UvPainter.h"
 
 #include <algorithm>

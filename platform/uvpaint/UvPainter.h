@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stamps a decal texture onto an object's mesh texture through the mesh's texture
 // coordinates, and takes stamps back.

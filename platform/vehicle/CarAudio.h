@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sounds of a car of the vehicle package: the engine note and the indicator relay's
 // tick, for the car the local player drives (controllable and not driven from outside):

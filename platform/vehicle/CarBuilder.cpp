@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/vehicle/CarBuilder.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Building drivable cars, shared by the game's car prefabs and the package's tests.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The car camera: follows one car in one of its view modes. Put it on the camera object
 // (beside a td::Camera, which it switches on and off with itself). Each frame, after the

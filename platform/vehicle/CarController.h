@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The vehicle controller on a car's root: a drivable car on the engine's rigid body. The
 // root carries a dynamic Rigidbody and the body's colliders; the wheels are CarWheel

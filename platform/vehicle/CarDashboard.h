@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The package's driving dashboard: a HUD panel bound to one car. While shown and bound it
 // writes the car's speed, engine speed and gear into its texts each frame (after the cars

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Getting into and out of a car, one per car on a child object of the car's root.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/vehicle/CarNetworkSync.h"
 
 #include <algorithm>

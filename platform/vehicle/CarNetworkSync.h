@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The package's network synchronisation of a car, on the root of a networked car model
 // beside its CarController. Local models carry it disabled (a model built for one client

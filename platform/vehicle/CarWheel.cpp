@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/vehicle/CarWheel.h"
 
 #include "engine/physics/Collider.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One wheel of a car: where it sits and what it does (steers, is driven, takes the
 // handbrake), and what the last physics step found under it. A plain component on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The computer driver of a car: drives its CarController (same object) along a list of
 // waypoints while the car is controllable, every physics step. A car that is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the driver of the controlled car asks for this frame: the keyboard (arrow keys or
 // W/A/S/D for gas, brake and steering, space for the handbrake) combined with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/vehicle/VehicleSettings.h"
 
 #include "engine/core/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Global settings of the vehicle package, one set per application: the driving-behaviour
 // preset every car controller reads, where driver input comes from, and the package-wide

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/vehicle/VehicleTypes.h"
 
 #include "engine/audio/AudioTypes.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The garage may load scenes: a file in game/Garage that includes game/Flow/SceneLoader.h
 (as the garage's own controller will) keeps the module graph free of cycles. Shown on the
 real tree's include graph with that one edge added, so no stand-in source enters the tree.

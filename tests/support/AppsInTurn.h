@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Several applications of one process stepped in turn, one frame each per round, as the
 // multiplayer tests run two or more games against one room server. Each application's Step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tolerant comparisons of vectors and rotations for tests, as predicates for EXPECT_TRUE:
 //   EXPECT_TRUE(Near(camera.WorldToScreenPoint(p), {640, 360, 10}, 1e-3f)) << "centre";

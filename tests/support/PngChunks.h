@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hand-made PNG files for tests that attack the decoder: chunks added after the header of
 // an encoded image, and the zTXt "decompression bomb" (a few kilobytes that inflate to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A redis-server of the test's own on a free loopback port, without persistence, stopped
 // (SIGKILL) when the object goes or the test process dies. Started() is false, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which components of a hierarchy the scenario language, SendMessage and the scene
 // bindings could not reach by their type's name. Shared by the game's registration test

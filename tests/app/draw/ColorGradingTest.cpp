@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cameras' colour correction on the drawn world: grey at 0, untouched at 1, the lowest
 // screen camera's saturation wins, and a camera drawing into a texture does not count.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own screens as the software front end draws them at 1280 x 720, headless: the
 // menu's buttons where the interface places them, a level's road and sky, and a tap aimed
 // at what was drawn reaching the interface.

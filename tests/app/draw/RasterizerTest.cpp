@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Triangle filling: faces that share an edge cover each pixel once, with no gap between
 // them, whatever the edge's slope (the fast interior and the exact edge tests must agree).
 #include <gtest/gtest.h>

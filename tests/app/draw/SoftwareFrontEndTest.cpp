@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software front end draws what the render list and the canvases hold, headless.
 #include <gtest/gtest.h>
 

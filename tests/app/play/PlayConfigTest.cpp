@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's config file and command line: what each accepts, the line a fault names, and
 // that the command line wins over the file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's sound as the device gets it: SDL's disk driver writes what it plays to a
 // file, in which the horn sounds while its button is held and not after.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A session played through the recorder replays, as the scenario it wrote, to the same state.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Finds the horn in what a sound device played: raw 32-bit float stereo at RATE, as SDL's
 disk driver writes it. The horn is its two tones (400 and 500 Hz); the stretch where they
 are strong must last about as long as the horn was held, and they must be gone after it.

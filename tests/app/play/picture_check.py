@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Says whether a PNG shows a scene rather than a blank: not dark, not one colour, many
 colours. Prints what it found; exits 1 when the picture is blank.
     picture_check.py FILE.png"""

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # towndrive-play on a virtual display, driven as a player drives it: the Free ride button of
 # the menu is clicked (where the menu's own description puts it), the arrow keys accelerate
 # and steer, H sounds the horn, F12 takes a screenshot. Passes when the screenshot shows the town (not dark,

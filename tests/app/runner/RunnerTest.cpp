@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -341,7 +342,9 @@ TEST_F(Runner, ScenesAndWhatAScenarioCanReachInThem) {
   EXPECT_NE(o.out.find("\n  CarController\n    properties: "), std::string::npos) << o.out;
   o = Run("--describe-prefab Bus");
   EXPECT_EQ(o.exit, 2);
-  EXPECT_NE(o.err.find(R"(no prefab "Bus" is registered (the prefabs: Car01, Car01_Garage, )"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(R"(no prefab "Bus" is registered (the prefabs: BullBar, Car01, Car01_Convoy, Car01_Garage, )"),
+            std::string::npos)
+      << o.err;
   // Nothing close: the whole table, so the writer need not look it up.
   o = Run("--describe-scene LevelSelect");
   EXPECT_EQ(o.exit, 2);

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # scripts/plot_trace.py on a small trace: a PNG with a panel per numeric column, text
 # columns left out with a note, and a malformed trace refused (exit 2). Skipped (77)
 # without gnuplot.

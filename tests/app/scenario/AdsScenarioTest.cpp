@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ads and sharing as a player meets them, by scenario: the refuel button's video through
 // the ad networks, and the pause panel's share button.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car systems in a town, played by scenario: a gas station refuels the car and hides
 // its spot for a while; a siren sphere gives the car a siren for its time.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game as a player reaches a level: booted from the first scene, through the menu and
 // level selection with a chosen start point, driven by scenario.
 

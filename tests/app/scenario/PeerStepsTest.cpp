@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted players' steps and the opponent expectation: what the parser reads and
 // refuses, and a runner without the game's room support failing with the reason. The
 // steps against the game run in the suite scenario tests/app/runner/data/opponents.json.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays a scenario text (a JSON list of steps) in a booted game. A text that does not
 // parse fails the calling test and gives an empty result.

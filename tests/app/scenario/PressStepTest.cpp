@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The press step: a control reached by its object path, clicked as a tap on it would be,
 // and a clear refusal for anything the player could not press.
 

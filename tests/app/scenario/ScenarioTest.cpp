@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenario language: what the parser accepts and refuses, and what each step does to a
 // running game.
 

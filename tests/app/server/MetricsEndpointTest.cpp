@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures endpoint: answers a scrape in the Prometheus text format, refuses other paths,
 // and a scraper that connects and says nothing neither blocks the loop nor stays for ever.
 

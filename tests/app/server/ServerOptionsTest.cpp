@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room server's command line: what it accepts and the one-line reason for what it refuses.
 
 #include <gtest/gtest.h>

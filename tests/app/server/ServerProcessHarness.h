@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // towndrive-server and its clients as separate processes on 127.0.0.1: the server is the
 // built executable on a free port, each client a forked process of the test. Every wait

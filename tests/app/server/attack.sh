@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # One hostile player against towndrive-server while two honest runners share a free ride:
 # the attacker (towndrive-attacker) publishes a look whose decal is a decompression bomb,
 # instantiates 900 cars, sends instantiations under

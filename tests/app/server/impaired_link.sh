@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Two runners meet in a free ride through a server behind an impaired link: the server runs
 # in a network namespace of its own, reached through two vde switches joined by a
 # wirefilter that delays every frame DELAY_MS (60 unless set) each way, and nftables in

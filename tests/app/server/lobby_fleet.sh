@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A fleet of two servers sharing a lobby on a Redis the test starts on a free loopback port.
 # A sitter on server B makes it the busier one; the first runner, pointed at B, creates the
 # free ride and the lobby places it on A; the second and third, pointed at B too, find it

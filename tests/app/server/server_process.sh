@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the multi-process server tests (sourced): start towndrive-server on a free port
 # and wait, boundedly, for lines in the logs. Expects $work, $server_bin, $runner_bin and a
 # fail function. The server listens on $server_host (127.0.0.1 unless set), run through

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Two game runners meet in one free ride through towndrive-server: the server starts on a
 # free port, the first runner creates the room and stays until the second has joined it,
 # both logs must say "Room joined", and the server is stopped with SIGTERM.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an output hears: the playing sources mixed frame by frame at the game's pace, with
 // their volume, pitch, loop, pauses and one-shots.
 

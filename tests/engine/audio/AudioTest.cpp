@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Audio sources as observable state: playback, end of clip, pauses, one-shots, clips from data.
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game sees, frame by frame, of each driving operation.
 
 #include <gtest/gtest.h>

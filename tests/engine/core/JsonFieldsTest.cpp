@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field reader's texts in both wordings: a reader of outside input must name the
 // field, what it wanted and, for a value of the right kind out of range, the value; and
 // the path of the refused field for readers that place it in the file.

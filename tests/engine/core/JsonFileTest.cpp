@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placing a field in a document's text: the loader names the line and column of a field
 // the content refused, so the place must be the field's own, whatever the spacing, the
 // strings and the nesting before it, and nothing when the text does not hold it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A behaviour that appends "object.Hook" to a shared list, for whole-sequence tests.
 

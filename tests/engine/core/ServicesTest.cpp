@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Services are torn down with their application in the reverse order of their creation,
 // after every object, each still able to use the services older than itself.
 

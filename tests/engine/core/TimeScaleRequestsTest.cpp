@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time scale's one owner: the smallest standing request wins, withdrawing one leaves
 // the others standing, and a direct set holds only until the next request change.
 

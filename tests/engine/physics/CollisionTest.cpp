@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Solid contacts: resting, impacts between bodies, kinematic pushes, teleports, the time
 // scale, callbacks that destroy.
 

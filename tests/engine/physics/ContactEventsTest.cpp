@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TriggerEvents and CollisionEvents: contacts of colliders on the mask's layers raise the
 // scene-bound events, others raise nothing; bound calls and the registered names work.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared pieces of the physics tests: a behaviour that journals its contact callbacks
 // ("object.Hook other") and builders for boxes and bodies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene queries: raycasts with masks and triggers, mesh hits with texture coordinates,
 // sphere overlaps, and what the queries see between steps.
 

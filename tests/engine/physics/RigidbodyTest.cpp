@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rigidbody behaviour: force modes and drag, constraints, bodies added and removed at run
 // time, centre of mass, kinematic sweeps, sleeping.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trigger overlaps: enter/stay/exit, layers, activation and removal while inside, riders
 // on rigidbodies, callbacks that tear things down.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/prefs/PrefsStore.h"
 
 #include <gtest/gtest.h>

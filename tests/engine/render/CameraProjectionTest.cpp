@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Camera projection: screen, viewport and world conversions, rays, matrices.
 
 #include <gtest/gtest.h>

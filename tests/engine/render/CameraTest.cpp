@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Camera components: conversions with the transform's pose, the main camera, culling.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animation curves and colour gradients: evaluation tables and key editing.
 
 #include <gtest/gtest.h>

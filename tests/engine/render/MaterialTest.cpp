@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shaders by name, material properties, shader defaults, copies and keywords.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG encode/decode through Texture2D: round trips, files from another encoder, damaged
 // and oversized data.
 

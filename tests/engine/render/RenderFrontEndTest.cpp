@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A front end set on the application sees, once per frame at the presentation point, what
 // that frame has to draw.
 

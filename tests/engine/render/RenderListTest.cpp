@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The render list: cameras, lights and renderers join and leave it as they are enabled,
 // disabled, deactivated and destroyed, in creation order, and none outlives its component.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-application render state (shaders, render targets, render settings) and the
 // registration of the render components.
 

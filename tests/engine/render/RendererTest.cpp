@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renderers' shared and instance materials, meshes and their bounds.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The visibility pass: watched renderers hear when a camera starts or stops seeing them.
 
 #include <gtest/gtest.h>

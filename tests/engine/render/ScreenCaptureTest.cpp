@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen capture: PNG files written at the end of the frame, frame sources, path rules.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture2D pixel access, sampling and formats; render textures and targets; sprites.
 
 #include <gtest/gtest.h>

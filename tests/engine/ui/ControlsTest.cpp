@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sliders, toggles, input fields, images and the operations and fields registered by name.
 
 #include <cmath>

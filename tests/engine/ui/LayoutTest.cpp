@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RectTransform placement: anchors, pivot, size, the canvas scale factor, screen resizes,
 // and the Transform that carries the result.
 

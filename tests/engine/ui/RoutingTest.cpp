@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer routing: which control a tap, a mouse press or a touch reaches, drags, and
 // presses by name.
 

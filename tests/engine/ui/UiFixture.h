@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A screen-space canvas on a 1280 x 720 screen and helpers that place controls on it by
 // their rectangle in canvas units, bottom-left anchored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 (a port the system picks) for the web client tests.
 // One thread accepts; each connection is answered on its own thread and closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An application with ads settings of the test's own (logging on unless the test says
 // otherwise), the network identifiers, and an ads manager that has started.

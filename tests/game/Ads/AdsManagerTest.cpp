@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ads manager over the three network stand-ins: the interstitial gate, the order of
 // networks and its fallbacks, rewarded videos with each result, the kept callback, and
 // the manager's faults (empty order, missing settings).

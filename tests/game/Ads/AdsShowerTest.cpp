@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene triggers of interstitials (AdsShower) and the store filter (MarketObject).
 
 #include "game/Ads/AdsShower.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The share button and the link opener: the shared text per store, the screenshot shared
 // only once written, and the addresses a link button opens.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every component the game builds is reachable by its type's name once the game has booted:
 // the scenario language, SendMessage and the scene bindings find components that way, and a
 // type a module forgot to register would silently drop out of them.

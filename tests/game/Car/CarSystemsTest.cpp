@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuel, horn and siren on a bare car object: what the level relies on them to do.
 
 #include <gtest/gtest.h>

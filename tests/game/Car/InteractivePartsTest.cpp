@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car's movable parts and the events they send: the behaviour event hub and each car's
 // holder of it, lids moving over physics steps, taps in the world, the HUD buttons over parts
 // and the open and close animation of doors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lamps of a car: the blink cycle, every light operation with its button look, the
 // blinking parts beside them (indicator target, emissive pulse, indicator zones).
 

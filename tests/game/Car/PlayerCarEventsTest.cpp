@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's car events on a bare car: what a follower hears, what one that comes late is
 // brought up to date with, and that a released or destroyed car leaves nothing behind.
 

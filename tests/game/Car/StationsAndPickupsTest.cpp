@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the town offers a car: gas stations that refuel it and hide their spot for a while,
 // siren spheres that give it a siren, spawners that place an object.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The orbit camera's idle turn, its drags and pinches and its return to idle, and the wall
 // clip against a wall and the player's own car.
 

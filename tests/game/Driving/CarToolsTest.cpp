@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The damage-mesh registry's messages to the car, the sweep test's log line, the mirrored
 // camera.
 

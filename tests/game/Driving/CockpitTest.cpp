@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steering wheel's angle rules and rounding, its read-outs, and the needle gauges.
 
 #include <gtest/gtest.h>

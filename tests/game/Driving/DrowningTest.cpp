@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drowning sequence: grey picture and time to a stop while the car stays in the water,
 // everything back when it leaves before that.
 

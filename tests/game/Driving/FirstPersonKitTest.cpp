@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-foot kit: the controller walks along its heading, stops at walls, jumps and lands,
 // and the input controller hands it the pad, the keys and the look drag.
 

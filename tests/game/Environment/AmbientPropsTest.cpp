@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The town's self-running props on bare objects: their timing and what they leave behind
 // when switched, and the music player across scene loads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Camera-facing objects: the facing rule, the custom pivot, no target and no direction.
 
 #include <gtest/gtest.h>

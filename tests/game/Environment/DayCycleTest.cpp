@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day cycles on a bare sun: how the sun turns, what it sets at each height, when the
 // street lights and the shadows switch, and how a cycle without a sun behaves.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh application per test with the flow types registered and a scene table of the
 // seven build indices: each scene is an empty root named after it, except the preloader,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/DateTime.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Selectable.h"

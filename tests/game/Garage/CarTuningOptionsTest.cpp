@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car tuning options asset: how its levels lay over each other, the position named for
 // each kind of fault, and the plain look that serves when the file cannot be used.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The brush catalogue, the studio's brush choice, the level's brush pick-up and the four
 // paint views, on a content folder of the test's own.
 

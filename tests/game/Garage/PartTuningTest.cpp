@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part tuning on a hand-built car: categories, unlocks and the stored texts.
 
 #include <gtest/gtest.h>

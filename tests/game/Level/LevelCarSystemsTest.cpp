@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the level controller does with the car's siren, horn, fuel and the ads manager.
 
 #include <arpa/inet.h>

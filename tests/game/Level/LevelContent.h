@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test helpers for a level's outside world: a one-shot local web server and a copy of the
 // game's content with the connection check pointed at it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's car models drive: full gas to top speed and brake to a stop, steering,
 // and no driver input while nobody sits in the car. Flat open ground, keyboard driving.
 

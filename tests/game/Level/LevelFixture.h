@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh application per test, booted as the game boots, with the two towns in the scene
 // table and a networking service of its own. Tests open a level directly (with the

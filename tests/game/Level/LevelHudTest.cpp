@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driving HUD and the level controller's buttons in a single-player level.
 
 #include "engine/audio/AudioListener.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A multiplayer free ride: connection screens, nickname, joining, spawning, room switches
 // and leaving, with two games on one in-process room service.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Getting out of the car and back in, with the HUD, the map and the route arrow following.
 
 #include "engine/ui/Selectable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level's driving options: each one set in the options panel is stored and applied to
 // the car, and the control-type choice of the first start.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parts the level drives that have their own rules: the player properties published from
 // the nickname entry. (The ads manager's own tests are in tests/game/Ads.)
 

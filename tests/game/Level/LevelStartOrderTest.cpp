@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level's start does not depend on the order its objects were created in. None of the
 // level's behaviours needs another to have started first: the level controller's Start
 // binds the car once the scene's objects are awake (which a scene build guarantees before

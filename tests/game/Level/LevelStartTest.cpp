@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Level start: game type, spawn point, car choice, and what the level shows in each mode.
 
 #include "engine/core/Transform.h"

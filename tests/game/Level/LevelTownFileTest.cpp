@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A level's town comes from its layout file: what the file says is what the level holds,
 // and a file that cannot be used is one Error naming the file (with the line and column of
 // a refused field) while the level still opens, as the ground-only town.

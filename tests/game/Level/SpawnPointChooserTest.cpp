@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multiplayer spawn-point choice on its own: free points drawn at random, the point
 // used longest ago when all are taken, and nothing to choose among no points.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cargo kinds as the first town places them, driven through their public operations:
 // the trunk rules, the destination, the reward and the lock, and the faults they must not
 // have (a foreign car's trunk, a car without a trunk, a mission that went away still

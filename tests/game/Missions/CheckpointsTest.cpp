@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gate chain, the race zone and the track switch: what they report to the main object,
 // whom they count, and that a chain or a track that cannot be raced is an error, not a crash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The convoy escort of the first town, driven through its operations with its zones held
 // still (the tests say where the player is): waiting and starting the column, the
 // out-of-position countdown, a crash, the arrival, the delayed reset on its host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mission framework: the state machine with its side effects in order, the lock
 // across launches, the first-time tutorial, the countdown, the manager that lets one
 // mission run, the owned mission objects, and how scenarios reach a mission's state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A mission kind for the framework's tests: every hook appends "Hook" (with what it saw
 // when that matters) to a shared record, and the countdown's values are kept with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The passenger run of the first town through its operations: the first route and the
 // random ones after, the horn that seats her once, the stop in her destination zone that
 // pays, and what it must not do (pay without a ride, take a reversing car as stopped).

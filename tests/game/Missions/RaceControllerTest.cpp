@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The race controller on the main object: the countdown, laps and times, the best time in
 // the profile, the gate timer, restart and leave, the zone's offer and the game type RACE.
 

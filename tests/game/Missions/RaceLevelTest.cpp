@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The races of the shipped towns: their gates stand on the roads, a level opened for a race
 // runs it with the player's own car, and the car's colliders pass the gates.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A race as the towns lay one out, built in a bare application: the race object "Race"
 // with its zone ("Zone", a RaceInfo on a trigger box), its start ("Start"), its track

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The towns' missions: a mission of every family from the town file, under the
 // single-player content (so none in a multiplayer room), offered on the maps, placed on a
 // road clear of the gas stations and siren places, and a run that ends by its countdown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The matchmaker over the in-process room service: its event and log sequences, room
 // selection, room switching, failures, the room holder and the settings asset.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's networked components: ownership and the behaviours switched off on copies,
 // the car streams and their smoothing, the transform and sun streams, the guards against a
 // peer's records, and a scripted peer that tries what only an owner may.

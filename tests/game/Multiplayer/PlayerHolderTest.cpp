@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player properties: cutting the tuning state into chunks and joining them back, the
 // holder's snapshot and live reads with their defaults, publishing for the local player,
 // and the name card and player panel components.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-screen map: calibration and projection, the marker, drag, zoom and icons.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The corner minimap, its route trace and the world arrow.
 
 #include <gtest/gtest.h>

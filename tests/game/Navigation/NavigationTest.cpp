@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The route arrow and the map target the level sets.
 
 #include <gtest/gtest.h>

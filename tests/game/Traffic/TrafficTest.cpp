@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Traffic cars' stop and go with the delayed resume, their wheels, the knock-over props and
 // the small contact helpers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gestures from the pointer and two-finger touches, limited to the overlay's area.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The self-running popup and messages: timings in game time, held by a 1e-9 pause.
 
 #include <gtest/gtest.h>

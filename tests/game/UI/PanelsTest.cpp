@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panels that show, hide, fade, slide and pulse, and the pictures and control relays, on
 // the engine's fixed frame and physics step; a 1e-9 time scale holds them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own scene table driven as a player would: through its buttons, by scenario.
 
 #include <gtest/gtest.h>

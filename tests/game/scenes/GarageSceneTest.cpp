@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The garage scene as the game builds it, driven through its controls: browsing, buying
 // and opening cars, colours with their locks and countdowns, the dialogs.
 

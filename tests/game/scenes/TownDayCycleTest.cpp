@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The towns' day cycle and music as a player meets them, by scenario: from the menu's free
 // ride into the first town, the sun turns from noon at 3 degrees a second and the street
 // lights come on at dusk and go off again after the night; the menu's music plays on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animator's parameters as the game writes them and a test reads them.
 
 #include <gtest/gtest.h>

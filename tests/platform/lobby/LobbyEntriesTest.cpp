@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the lobby holds was written by other processes or by hand: entries read back exactly
 // as written, and anything else is refused with its reason, never half-trusted.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clients matching through the lobby across two room servers (each the room service behind
 // UDP on loopback, listed by a publisher as towndrive-server lists itself) on a redis-server
 // the test starts: a join moves to the server holding a matching room without a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lobby on a real redis-server the test starts: what a server publishes is what
 // matchmaking reads, rooms leave as they close or fill, a server that stops refreshing
 // drops out with its rooms, and entries edited by hand are skipped and logged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Client and service together: several applications in one process, stepped in turn.
 
 #include <gtest/gtest.h>

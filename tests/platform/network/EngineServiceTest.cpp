@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client as an engine service: several Applications stepped in turn, networked objects
 // built from prefabs, their views and streams, callbacks to components, bad names and
 // settings.

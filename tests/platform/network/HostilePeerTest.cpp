@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One hostile peer against the room service: what it sends must cost the room's honest
 // players and the server's log a bounded amount, however much of it there is.
 

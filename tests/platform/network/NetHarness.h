@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Several game applications and one in-process room service, stepped in turn.
 

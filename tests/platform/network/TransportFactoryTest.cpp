@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The server address picks the transport: in-process names reach the application's own
 // registry of servers; anything else is refused with a reason, never a crash.
 

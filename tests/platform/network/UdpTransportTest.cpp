@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UDP transport on 127.0.0.1: both channels, the causes a client sees when a link
 // ends, and the limits that keep a peer from costing the service unbounded memory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The path mover: speed along the path, its loop types, pause and the two hooks.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scale tweens over game time: their course, their loops, pause and play per target.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car camera's views, change of view and pivot; the dashboard's read-outs.
 
 #include "VehicleFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car's own sounds: the engine note follows the engine speed on the car the player
 // drives only, and the indicator relay ticks with each change of the lamps.
 

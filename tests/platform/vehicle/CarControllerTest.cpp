@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vehicle controller: acceleration to the top speed and braking, steering, who may
 // drive the car, the gearbox and automatic reverse, the engine, handling presets, lamps,
 // and the damage receivers.

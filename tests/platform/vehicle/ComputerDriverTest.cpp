@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer driver: following waypoints, stopping at the end of an open route and
 // before obstacles, leaving an uncontrollable car alone, resetting the route.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driver input: the keyboard mapping, the on-screen controls under the mobile controller
 // type and the choice of steering source.
 

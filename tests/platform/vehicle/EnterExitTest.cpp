@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Getting in and out of a car: where the player object goes, the camera, control, the
 // engine and the dashboard; the car is kept uncontrollable while empty.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car's network synchronisation: the record an owner writes drives a remote copy
 // (inputs, engine, gear, lamps), the copy's body is pulled towards the owner's state, and
 // broken records change nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The package's types by name (what scenarios and scene bindings call), and the builder
 // on a root that lacks parts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared pieces of the vehicle tests: an application with a large flat ground, cars built
 // by the package's builder as prefabs, and stepping in physics-step frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // towndrive-attacker: one hostile player against towndrive-server over real UDP, for the
 // attack test (attack.sh). On plain ENet, with the game's codec to word its messages:
 //  1. a flood link connects, joins the room ROOM, waits for an honest player's car and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled by the test suite, not linked: registering a component type that forgot its
 // TD_TYPE must fail to compile (with DECLARE_TYPE defined, the same type compiles).
 

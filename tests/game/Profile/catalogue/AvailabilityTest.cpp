@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lock states: the stored availability, the lock types and the time unlock.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small helpers for the catalogue tests: entries made in code, content folders written
 // to a temporary directory, a test prefab that records what its Awake saw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The catalogue asset: the shipped one, the loader's rules and its failures, FindCarById.
 
 #include <gtest/gtest.h>

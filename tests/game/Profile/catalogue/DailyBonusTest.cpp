@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DailyBonus: the due moment stored on the first check and kept, its text forms, and
 // when the timer runs at all.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating car models from catalogue entries: placement, the holder, local-only copies,
 // and the networked model.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PlayerMoney: the stored form, changes with their events and sound, debug mode, and a
 // stored balance that cannot be read.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ProfileAnnotations: the hashed keys of a profile named, with decoded values.
 
 #include <gtest/gtest.h>

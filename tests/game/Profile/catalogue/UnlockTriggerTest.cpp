@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CarUnlockTrigger: when its unlock point shows, and what MakeCarAvailable stores.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The car prefabs: what every model is made of, what each kind's recipe adds, that the
 // catalogue finds its models, and that the bodies are real physics bodies.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the car recipes make of the tuning options: the shipped asset gives every model
 // exactly its colours, locks, prices and parts, and a car built on an unusable asset gets
 // the plain look and still takes a stored state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A networked car as it appears on a client: another player's copy gets that player's look
 // and name card and loses what only a local driver uses; the player's own copy keeps
 // everything and shows no card. The other player is scripted in the room service.
