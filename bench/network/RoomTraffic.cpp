@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "bench/SummaryReporter.h"
+#include "bench/network/ByteRelay.h"
 #include "bench/network/CarPlayer.h"
 #include "engine/log/Log.h"
 #include "platform/network/Codec.h"
@@ -156,50 +156,7 @@ void Process_SecondOfTraffic(benchmark::State& state) {
 // one shared frame is queued for every other player.
 namespace plain {
 
-constexpr uint8_t STREAM_KIND = 9;   // StreamOp's place among the client messages, plus one
-constexpr uint8_t RELAY_KIND = 16;   // StreamRelayEvent's among the server messages, plus one
-constexpr size_t RECORD_HEADER = 13;  // length, kind, view id, sequence
-constexpr size_t RELAY_HEADER = 17;   // length, kind, view id, sequence, sender
-
-uint32_t Load32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void Store32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
-
-// True when [p, end) is exactly a count and that many well-formed values.
-bool ValidItems(const uint8_t* p, const uint8_t* end) {
-  if (end - p < 4) return false;
-  uint32_t n = Load32(p);
-  p += 4;
-  for (; n > 0; --n) {
-    if (p == end) return false;
-    size_t size = 0;
-    switch (*p++) {
-      case 0: break;
-      case 1:
-        if (p == end || *p > 1) return false;
-        size = 1;
-        break;
-      case 2: case 4: size = 4; break;
-      case 3: case 5: size = 8; break;
-      case 6: case 7:
-        if (end - p < 4) return false;
-        size = 4 + size_t(Load32(p));
-        break;
-      case 8: size = 12; break;
-      case 9: size = 16; break;
-      default: return false;
-    }
-    if (size_t(end - p) < size) return false;
-    p += size;
-  }
-  return p == end;
-}
+using td::bench::ByteRelay;
 
 struct View {
   int32_t owner = 0;
@@ -223,25 +180,18 @@ class Relay {
   // The relay frame of one arriving record, or null when a check refused it.
   std::shared_ptr<const Bytes> Frame(const Arrival& a, int32_t& sender) {
     const Bytes& b = a.bytes;
-    if (b.size() < RECORD_HEADER + 4 || Load32(b.data()) != b.size() - 4 || b[4] != STREAM_KIND) return nullptr;
-    if (!ValidItems(b.data() + RECORD_HEADER, b.data() + b.size())) return nullptr;
+    int32_t viewId = 0;
+    uint32_t sequence = 0;
+    if (!ByteRelay::ReadRecord(b.data(), b.size(), viewId, sequence)) return nullptr;
     sender = a.link < actorByLink_.size() ? actorByLink_[a.link] : 0;
-    const int32_t viewId = static_cast<int32_t>(Load32(b.data() + 5));
-    const uint32_t sequence = Load32(b.data() + 9);
     auto view = views_.find(viewId);
     if (view == views_.end() || view->second.owner != sender ||
         (view->second.streamed && !SequenceNewer(sequence, view->second.last)))
       return nullptr;
     view->second.last = sequence;
     view->second.streamed = true;
-    const size_t items = b.size() - RECORD_HEADER;
-    auto frame = std::make_shared<Bytes>(RELAY_HEADER + items);
-    uint8_t* out = frame->data();
-    Store32(out, static_cast<uint32_t>(RELAY_HEADER + items - 4));
-    out[4] = RELAY_KIND;
-    std::memcpy(out + 5, b.data() + 5, 8);  // view id and sequence
-    Store32(out + 13, static_cast<uint32_t>(sender));
-    std::memcpy(out + RELAY_HEADER, b.data() + RECORD_HEADER, items);
+    auto frame = std::make_shared<Bytes>(ByteRelay::RelaySize(b.size()));
+    ByteRelay::WriteRelay(b.data(), b.size(), sender, frame->data());
     return frame;
   }
   // Relays one record to every other player; false when it was refused.

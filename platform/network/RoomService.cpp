@@ -348,11 +348,7 @@ void RoomService::RemovePeer(uint64_t peerId) {
 
 // ---- rooms --------------------------------------------------------------------------
 
-RoomService::RoomRecord* RoomService::RoomOf(const Peer& peer) {
-  if (peer.room == 0) return nullptr;
-  auto it = rooms_.find(peer.room);
-  return it == rooms_.end() ? nullptr : it->second.get();
-}
+RoomService::RoomRecord* RoomService::RoomOf(const Peer& peer) { return peer.roomRecord; }
 
 std::string RoomService::RoomKey(const std::string& partition, std::string_view name) const {
   std::string key = partition;
@@ -464,6 +460,7 @@ void RoomService::Join(Peer& peer, RoomRecord& room) {
   }
   peer.actor = ++room.nextActor;
   peer.room = room.id;
+  peer.roomRecord = &room;
   room.actors[peer.actor] = peer.id;
   room.members.push_back(&peer);  // actor numbers only grow: join order is actor order
   if (peer.scripted) {
@@ -524,6 +521,7 @@ void RoomService::RemoveFromRoom(Peer& peer) {
     std::erase(room->memberLinks, peer.link);
   }
   peer.room = 0;
+  peer.roomRecord = nullptr;
   peer.actor = 0;
   peer.ownedObjects = 0;
   if (room->actors.empty()) {

@@ -207,6 +207,7 @@ class RoomService {
     std::string name;
     PropertyTable properties;
     uint64_t room = 0;                // 0: on the master server
+    RoomRecord* roomRecord = nullptr; // the same room, held while the peer is in it
     int32_t actor = 0;
     size_t ownedObjects = 0;          // in its room; they go when it leaves
     double warningTokens = WARNING_BURST;
