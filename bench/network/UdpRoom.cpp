@@ -288,9 +288,12 @@ UdpRun RunBareRelay(int clients, double trafficSeconds) {
   std::thread server([&] {
     std::vector<Member> members;
     std::vector<std::vector<ENetPeer*>> rooms;
+    std::vector<std::pair<ENetPeer*, ENetPacket*>> drained;
     uint64_t relayed = 0;
     bool was = false;
     while (!stop) {
+      // Flush, wait, drain everything that came, then relay it: relaying while draining
+      // would have ENet send a datagram per peer at every drain step.
       enet_host_flush(host);
       ENetEvent e;
       int got = enet_host_service(host, &e, 1);
@@ -303,29 +306,32 @@ UdpRun RunBareRelay(int clients, double trafficSeconds) {
           rooms.back().push_back(e.peer);
           e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
         } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-          const auto index = reinterpret_cast<uintptr_t>(e.peer->data);
-          int32_t viewId = 0;
-          uint32_t sequence = 0;
-          if (index > 0 && e.channelID == STREAM_CHANNEL &&
-              ByteRelay::ReadRecord(e.packet->data, e.packet->dataLength, viewId, sequence)) {
-            Member& m = members[index - 1];
-            if (viewId == m.viewId && (!m.streamed || SequenceNewer(sequence, m.last))) {
-              m.last = sequence;
-              m.streamed = true;
-              ++relayed;
-              const size_t size = ByteRelay::RelaySize(e.packet->dataLength);
-              ENetPacket* relay = enet_packet_create(nullptr, size, 0);
-              ByteRelay::WriteRelay(e.packet->data, e.packet->dataLength, m.actor, relay->data);
-              for (ENetPeer* to : rooms[static_cast<size_t>(m.room)])
-                if (to != e.peer) enet_peer_send(to, STREAM_CHANNEL, relay);
-              if (relay->referenceCount == 0) enet_packet_destroy(relay);
-            }
-          }
-          enet_packet_destroy(e.packet);
+          if (e.channelID == STREAM_CHANNEL) drained.emplace_back(e.peer, e.packet);
+          else enet_packet_destroy(e.packet);
         }
         got = enet_host_check_events(host, &e);
         if (got <= 0) got = enet_host_service(host, &e, 0);
       }
+      for (auto [from, packet] : drained) {
+        const auto index = reinterpret_cast<uintptr_t>(from->data);
+        int32_t viewId = 0;
+        uint32_t sequence = 0;
+        if (index > 0 && ByteRelay::ReadRecord(packet->data, packet->dataLength, viewId, sequence)) {
+          Member& m = members[index - 1];
+          if (viewId == m.viewId && (!m.streamed || SequenceNewer(sequence, m.last))) {
+            m.last = sequence;
+            m.streamed = true;
+            ++relayed;
+            ENetPacket* relay = enet_packet_create(nullptr, ByteRelay::RelaySize(packet->dataLength), 0);
+            ByteRelay::WriteRelay(packet->data, packet->dataLength, m.actor, relay->data);
+            for (ENetPeer* to : rooms[static_cast<size_t>(m.room)])
+              if (to != from) enet_peer_send(to, STREAM_CHANNEL, relay);
+            if (relay->referenceCount == 0) enet_packet_destroy(relay);
+          }
+        }
+        enet_packet_destroy(packet);
+      }
+      drained.clear();
       if (measuring != was) {
         was = measuring;
         (was ? relayedStart : relayedEnd) = relayed;
