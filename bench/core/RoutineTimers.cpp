@@ -4,9 +4,11 @@
 //
 // 1. 10,000 routines waiting game seconds, 1,000 of them due each frame (each waits ten
 //    frames again when resumed), against the same number of bare coroutine frames, made
-//    alongside them in the same heap, of which the same 1,000 a frame are resumed straight
-//    from a list. Goals: the scheduler's cost per due resume at most 1.3x the direct resume,
-//    and at most 30 ns more.
+//    alongside them in the same heap, of which the same 1,000 a frame are resumed. The floor
+//    does the least a timed wait needs: it takes the frame's due list and pushes each
+//    resumed frame onto the list ten frames ahead. The bare resume walks a fixed list and
+//    re-arms nothing. Goals: the scheduler's cost per due resume at most 2x the floor's,
+//    and at most 6 ns more than the bare resume.
 // 2. A frame of the scheduler with 1,000 routines waiting that are not due. Goal: under 1 us.
 //
 // Cases run interleaved, nine repetitions each; the figures are the medians.
@@ -107,6 +109,28 @@ void BM_DirectResume(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * DUE_PER_FRAME);
 }
 
+// The floor: a ring of due lists, one per frame of the cycle and one more, so the list a
+// frame drains is never the one it fills.
+void BM_DueListResume(benchmark::State& state) {
+  Population p;
+  using Handle = std::coroutine_handle<Bare::promise_type>;
+  std::vector<std::vector<Handle>> due(FRAMES_PER_CYCLE + 1);
+  for (size_t i = 0; i < p.bare.size(); ++i) due[i % FRAMES_PER_CYCLE].push_back(p.bare[i]);
+  size_t now = 0;
+  for (auto _ : state) {
+    p.Advance();
+    std::vector<Handle>& list = due[now];
+    std::vector<Handle>& ahead = due[(now + FRAMES_PER_CYCLE) % due.size()];
+    for (Handle h : list) {
+      h.resume();
+      ahead.push_back(h);
+    }
+    list.clear();
+    now = (now + 1) % due.size();
+  }
+  state.SetItemsProcessed(state.iterations() * DUE_PER_FRAME);
+}
+
 void BM_NotDueFrame(benchmark::State& state) {
   td::Log log;
   td::RoutineScheduler scheduler{log};
@@ -128,6 +152,8 @@ BENCHMARK(BM_SchedulerResume)->MinTime(0.2)->Repetitions(REPETITIONS)->DisplayAg
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectResume)->MinTime(0.2)->Repetitions(REPETITIONS)->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DueListResume)->MinTime(0.2)->Repetitions(REPETITIONS)->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NotDueFrame)->MinTime(0.1)->Repetitions(REPETITIONS)->DisplayAggregatesOnly(true);
 
 }  // namespace
@@ -135,16 +161,18 @@ BENCHMARK(BM_NotDueFrame)->MinTime(0.1)->Repetitions(REPETITIONS)->DisplayAggreg
 int main(int argc, char** argv) {
   td::bench::SummaryReporter reporter;
   if (!td::bench::RunInterleaved(argc, argv, reporter)) return 1;
+  constexpr double RATIO_GOAL = 2.0, OVERHEAD_GOAL_NS = 6.0, NOT_DUE_GOAL_NS = 1000;
   const double scheduled = reporter.Median("BM_SchedulerResume") * 1000 / DUE_PER_FRAME;
-  const double direct = reporter.Median("BM_DirectResume") * 1000 / DUE_PER_FRAME;
+  const double floor = reporter.Median("BM_DueListResume") * 1000 / DUE_PER_FRAME;
+  const double bare = reporter.Median("BM_DirectResume") * 1000 / DUE_PER_FRAME;
   const double notDue = reporter.Median("BM_NotDueFrame") * 1000;
-  if (scheduled > 0 && direct > 0) {
-    const double ratio = scheduled / direct;
-    const double overhead = scheduled - direct;
-    std::printf("routine_resume_vs_direct=%.2f (goal <= 1.3) ns_per_resume=%.1f direct_ns=%.1f overhead_ns=%.1f "
-                "(goal <= 30) not_due_1000_frame_ns=%.0f (goal < 1000) [%s]\n",
-                ratio, scheduled, direct, overhead, notDue,
-                ratio <= 1.3 && overhead <= 30 && notDue < 1000 ? "met" : "MISSED");
+  if (scheduled > 0 && floor > 0 && bare > 0) {
+    const double ratio = scheduled / floor;
+    const double overhead = scheduled - bare;
+    std::printf("routine_resume_vs_due_list=%.2f (goal <= %.0f) ns_per_resume=%.1f due_list_ns=%.1f bare_ns=%.1f "
+                "overhead_over_bare_ns=%.1f (goal <= %.0f) not_due_1000_frame_ns=%.0f (goal < %.0f) [%s]\n",
+                ratio, RATIO_GOAL, scheduled, floor, bare, overhead, OVERHEAD_GOAL_NS, notDue, NOT_DUE_GOAL_NS,
+                ratio <= RATIO_GOAL && overhead <= OVERHEAD_GOAL_NS && notDue < NOT_DUE_GOAL_NS ? "met" : "MISSED");
   }
   benchmark::Shutdown();
   return 0;

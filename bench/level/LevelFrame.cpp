@@ -3,15 +3,19 @@
 // player) with N computer-driven cars lapping a loop outside the houses, against its floor
 // measured in the same run: the same world's bodies and static shapes stepped by a bare
 // Bullet world (the same broadphase groups), the same number of bare rays per physics step
-// (four wheel rays per car, one look-ahead ray per computer-driven car: Bullet's broadphase
+// (four wheel rays per car, a look-ahead ray per computer-driven car: Bullet's broadphase
 // walk with boxes tested exactly on the spot) holding the bodies up on springs, and the
 // same transform writes (each body's pose per step, four wheel pictures per car per frame).
 //
+// The floor's look-ahead is cast every third step, as the computer driver casts it. Its cars
+// have springs but no grip or drive, so every few hundred frames (untimed) they are put
+// back where the level had them, which keeps them on the road.
+//
 // Cases and floors run interleaved, nine repetitions each; the ratios are of the medians.
-// Goals at 50 cars: mean frame <= 1.3x the floor's, and the 95th percentile of the frames
-// that run a physics step <= 1.5x the floor's. The per-car cost is (frame at 100 cars -
-// frame at 50) / 50; scaling is linear when the 100-car frame costs about twice the
-// 50-car frame less the fixed part.
+// Goals at 50 cars: mean frame <= 1.1x the floor's, and the 95th percentile of the frames
+// that run a physics step <= 1.3x the floor's. The per-car cost at N cars is (frame at N -
+// frame of the town alone) / N, printed at 50, 100, 200 and 400 cars; goal: the cost at 400
+// within 1.1x of the cost at 50.
 
 #include <benchmark/benchmark.h>
 
@@ -43,32 +47,50 @@ using Clock = std::chrono::steady_clock;
 constexpr double FRAME = 1.0 / 60.0;
 // Corners of the traffic loop, metres, clockwise seen from above.
 const td::Vector3 LOOP[] = {{120, 0, -140}, {120, 0, 140}, {-120, 0, 140}, {-120, 0, -140}};
+constexpr int CARS_PER_LANE = 100;
+constexpr float LANE_SPACING = 10;
+// Corner i of the loop `lane` loops outside the first.
+td::Vector3 Corner(int lane, int i) {
+  const float out = LANE_SPACING * static_cast<float>(lane);
+  const td::Vector3 c = LOOP[i];
+  return {c.x + (c.x > 0 ? out : -out), 0, c.z + (c.z > 0 ? out : -out)};
+}
 
 std::unique_ptr<td::Application> OpenLevel(int cars) {
   auto app = td::bench::OpenFirstTown();
   td::Application::Scope scope(*app);
 
-  td::GameObject* route = app->CreateGameObject("TrafficLoop");
-  for (int i = 0; i < 4; ++i)
-    app->CreateGameObject("W" + std::to_string(i), route->transform())->transform()->SetPosition(LOOP[i]);
+  // At most CARS_PER_LANE cars to a loop (about 10 m apart); more go on loops further out,
+  // LANE_SPACING apart, so that 400 cars start clear of each other.
+  const int lanes = std::max(1, (cars + CARS_PER_LANE - 1) / CARS_PER_LANE);
+  std::vector<td::Transform*> routes;
+  for (int lane = 0; lane < lanes; ++lane) {
+    td::GameObject* route = app->CreateGameObject("TrafficLoop" + std::to_string(lane));
+    for (int i = 0; i < 4; ++i)
+      app->CreateGameObject("W" + std::to_string(i), route->transform())->transform()->SetPosition(Corner(lane, i));
+    routes.push_back(route->transform());
+  }
   app->GetPrefabs().Register("TrafficCar", [](td::GameObject& root) {
     td::vehicle::CarSpec design;
     design.parts.enterExit = false;
     design.parts.computerDriver = true;
     td::vehicle::CarBuilder::BuildCar(root, design);
   });
-  // Evenly round the loop, each facing the next corner.
-  const float side[] = {280, 240, 280, 240};
-  const float perimeter = 1040;
+  // Evenly round each loop, each facing the next corner.
   for (int i = 0; i < cars; ++i) {
-    float along = perimeter * static_cast<float>(i) / static_cast<float>(cars);
+    const int lane = i % lanes;
+    const int inLane = (cars - lane + lanes - 1) / lanes;
+    const float grow = 2 * LANE_SPACING * static_cast<float>(lane);
+    const float side[] = {280 + grow, 240 + grow, 280 + grow, 240 + grow};
+    const float perimeter = side[0] + side[1] + side[2] + side[3];
+    float along = perimeter * static_cast<float>(i / lanes) / static_cast<float>(inLane);
     int leg = 0;
     while (along > side[leg]) along -= side[leg++];
-    td::Vector3 from = LOOP[leg], to = LOOP[(leg + 1) % 4];
+    td::Vector3 from = Corner(lane, leg), to = Corner(lane, (leg + 1) % 4);
     td::Vector3 dir = (to - from).Normalized();
     td::GameObject* car = app->Instantiate("TrafficCar", from + dir * along, td::Quaternion::LookRotation(dir));
     auto* driver = car->GetComponent<td::vehicle::ComputerDriver>();
-    driver->SetWaypointsContainer(route->transform());
+    driver->SetWaypointsContainer(routes[static_cast<size_t>(lane)]);
     driver->currentWaypoint = (leg + 1) % 4;
     driver->maximumSpeed = 50;
   }
@@ -114,6 +136,7 @@ class Floor {
         copy->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
         copy->setActivationState(DISABLE_DEACTIVATION);
         world_.addRigidBody(copy.get(), group, mask);
+        start_.push_back({copy.get(), rb->getWorldTransform(), rb->getLinearVelocity(), rb->getAngularVelocity()});
         copies[o] = copy.get();
         objects_.push_back(std::move(copy));
       } else {
@@ -147,6 +170,7 @@ class Floor {
         }
       car.travel = travel;
       car.looks = controller->GetComponent<td::vehicle::ComputerDriver>() != nullptr;
+      car.lookPhase = static_cast<int>(cars_.size() % LOOK_EVERY);
       td::GameObject* picture = pictures_.CreateGameObject("car");
       car.root = picture->transform();
       for (size_t k = 0; k < car.anchors.size(); ++k)
@@ -168,6 +192,7 @@ class Floor {
     while (accumulator_ >= STEP) {
       accumulator_ -= STEP;
       stepped = true;
+      ++steps_;
       for (Car& car : cars_) Suspend(car);
       world_.stepSimulation(STEP, 0, STEP);
       for (Car& car : cars_) {
@@ -185,18 +210,52 @@ class Floor {
     }
     return stepped;
   }
-  int Rays() const {
-    int n = 0;
-    for (const Car& car : cars_) n += static_cast<int>(car.anchors.size()) + (car.looks ? 1 : 0);
+  // Rays per physics step: four wheel rays per car, a look-ahead every third step per
+  // computer-driven car.
+  double Rays() const {
+    double n = 0;
+    for (const Car& car : cars_) n += static_cast<double>(car.anchors.size()) + (car.looks ? 1.0 / LOOK_EVERY : 0);
     return n;
+  }
+  // The cars have springs but neither grip nor drive, so left alone they slide off the
+  // town's ground in a few thousand frames; put back where the level had them every
+  // REBUILD_FRAMES (untimed), they stay on the road.
+  static constexpr int REBUILD_FRAMES = 240;
+  void Rebuild() {
+    for (const Start& s : start_) {
+      s.body->setWorldTransform(s.pose);
+      s.body->setLinearVelocity(s.linear);
+      s.body->setAngularVelocity(s.angular);
+      s.body->clearForces();
+    }
+  }
+  // What shows the floor's cars were on the road: the share of wheel rays that found no
+  // ground, the mean speed and the lowest car's height.
+  double MissedWheelRays() const { return wheelRays_ ? static_cast<double>(missed_) / static_cast<double>(wheelRays_) : 0; }
+  double SpeedKmh() const {
+    double sum = 0;
+    for (const Car& car : cars_) sum += car.body->getLinearVelocity().length() * 3.6;
+    return cars_.empty() ? 0 : sum / static_cast<double>(cars_.size());
+  }
+  double LowestY() const {
+    double y = 1e9;
+    for (const Car& car : cars_) y = std::min<double>(y, car.body->getWorldTransform().getOrigin().y());
+    return y;
   }
 
  private:
   static constexpr float STEP = 0.02f;
+  static constexpr int LOOK_EVERY = 3;  // as the computer driver casts its look-ahead
+  struct Start {
+    btRigidBody* body;
+    btTransform pose;
+    btVector3 linear, angular;
+  };
   struct Car {
     btRigidBody* body = nullptr;
     float mass = 1, length = 0.5f, travel = 0.2f, spin = 0;
     bool looks = false;
+    int lookPhase = 0;
     std::vector<btVector3> anchors;
     std::vector<td::Vector3> wheelRest;
     td::Transform* root = nullptr;
@@ -268,14 +327,18 @@ class Floor {
       const btVector3 to = from - up * car.length;
       NotSelf ray(from, to, car.body);
       world_.rayTest(from, to, ray);
-      if (!ray.hasHit()) continue;
+      ++wheelRays_;
+      if (!ray.hasHit()) {
+        ++missed_;
+        continue;
+      }
       const float pushed = car.length * (1 - ray.m_closestHitFraction);
       const btVector3 offset = from.lerp(to, ray.m_closestHitFraction) - car.body->getCenterOfMassPosition();
       const float closing = -car.body->getVelocityInLocalPoint(offset).dot(up);
       const float load = std::max(0.0f, spring * std::min(pushed, car.travel) + 0.5f * closing * share);
       car.body->applyForce(up * load, offset);
     }
-    if (car.looks) {
+    if (car.looks && (steps_ + car.lookPhase) % LOOK_EVERY == 0) {
       const btVector3 from = pose.getOrigin() + up * 0.6f;
       const btVector3 to = from + pose.getBasis().getColumn(2) * 20.0f;
       NotSelf ray(from, to, car.body);
@@ -292,7 +355,10 @@ class Floor {
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
   td::Application pictures_;
   std::vector<Car> cars_;
+  std::vector<Start> start_;
   double accumulator_ = 0;
+  int64_t steps_ = 0;
+  uint64_t wheelRays_ = 0, missed_ = 0;
 };
 
 std::map<int, std::unique_ptr<td::Application>>& Levels() {
@@ -314,11 +380,17 @@ double Percentile95(std::vector<double>& v) {
 
 // Times each frame on its own; the run's counters carry the 95th percentile of the frames
 // that ran a physics step.
-template <class StepFn>
-void TimeFrames(benchmark::State& state, StepFn step) {
+template <class StepFn, class BetweenFn>
+void TimeFrames(benchmark::State& state, StepFn step, int everyFrames, BetweenFn between) {
   std::vector<double> physics;
   physics.reserve(4096);
+  int frames = 0;
   for (auto _ : state) {
+    if (everyFrames > 0 && ++frames % everyFrames == 0) {
+      state.PauseTiming();
+      between();
+      state.ResumeTiming();
+    }
     const auto start = Clock::now();
     const bool stepped = step();
     if (stepped) physics.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
@@ -336,20 +408,28 @@ void BM_LevelFrame(benchmark::State& state) {
     const uint64_t before = physics.StepCount();
     app.Step(FRAME);
     return physics.StepCount() != before;
-  });
+  }, 0, [] {});
   state.counters["trafficKmh"] = TrafficSpeed(app);
 }
 
 void BM_Floor(benchmark::State& state) {
   Floor floor(LevelOf(static_cast<int>(state.range(0))));
-  TimeFrames(state, [&] { return floor.Frame(); });
-  state.counters["rays"] = floor.Rays();
+  TimeFrames(state, [&] { return floor.Frame(); }, Floor::REBUILD_FRAMES, [&] { floor.Rebuild(); });
+  state.counters["rays_per_step"] = floor.Rays();
+  state.counters["missed_wheel_rays"] = floor.MissedWheelRays();
+  state.counters["floorKmh"] = floor.SpeedKmh();
+  state.counters["lowest_y"] = floor.LowestY();
 }
 
 constexpr int REPETITIONS = 9;
-BENCHMARK(BM_LevelFrame)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(REPETITIONS)
+constexpr int CAR_COUNTS[] = {50, 100, 200, 400};
+void CarCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(0);  // the town alone: what the per-car costs are measured from
+  for (int cars : CAR_COUNTS) b->Arg(cars);
+}
+BENCHMARK(BM_LevelFrame)->Apply(CarCounts)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(REPETITIONS)
     ->DisplayAggregatesOnly(true);
-BENCHMARK(BM_Floor)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(REPETITIONS)
+BENCHMARK(BM_Floor)->Apply(CarCounts)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(REPETITIONS)
     ->DisplayAggregatesOnly(true);
 
 }  // namespace
@@ -357,24 +437,32 @@ BENCHMARK(BM_Floor)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond)->MinTime(0
 int main(int argc, char** argv) {
   td::bench::SummaryReporter reporter;
   if (!td::bench::RunInterleaved(argc, argv, reporter)) return 1;
-  const double level50 = reporter.Median("BM_LevelFrame/50");
-  const double floor50 = reporter.Median("BM_Floor/50");
-  const double level100 = reporter.Median("BM_LevelFrame/100");
-  const double floor100 = reporter.Median("BM_Floor/100");
+  constexpr double MEAN_GOAL = 1.1, P95_GOAL = 1.3, LINEAR_GOAL = 1.1;
+  auto level = [&](int cars) { return reporter.Median("BM_LevelFrame/" + std::to_string(cars)); };
+  auto floor = [&](int cars) { return reporter.Median("BM_Floor/" + std::to_string(cars)); };
   const double p95Level = reporter.MedianCounter("BM_LevelFrame/50", "p95_physics_us");
   const double p95Floor = reporter.MedianCounter("BM_Floor/50", "p95_physics_us");
-  if (level50 > 0 && floor50 > 0) {
-    const double mean = level50 / floor50;
+  if (level(50) > 0 && floor(50) > 0) {
+    const double mean = level(50) / floor(50);
     const double p95 = p95Floor > 0 ? p95Level / p95Floor : 0;
-    std::printf("level_frame_vs_floor_50_mean=%.2f (goal <= 1.3) p95_physics=%.2f (goal <= 1.5) "
+    bool met = mean <= MEAN_GOAL && p95 <= P95_GOAL;
+    std::printf("level_frame_vs_floor_50_mean=%.2f (goal <= %.1f) p95_physics=%.2f (goal <= %.1f) "
                 "frame_us_50=%.1f floor_us_50=%.1f p95_us_50=%.1f floor_p95_us_50=%.1f",
-                mean, p95, level50, floor50, p95Level, p95Floor);
-    if (level100 > 0 && floor100 > 0)
-      std::printf(" frame_us_100=%.1f floor_us_100=%.1f ratio_100=%.2f per_car_us=%.2f floor_per_car_us=%.2f"
-                  " scaling_100_vs_50=%.2f (linear: about 2 less the fixed part)",
-                  level100, floor100, level100 / floor100, (level100 - level50) / 50, (floor100 - floor50) / 50,
-                  level100 / level50);
-    std::printf(" [%s]\n", mean <= 1.3 && p95 <= 1.5 ? "met" : "MISSED");
+                mean, MEAN_GOAL, p95, P95_GOAL, level(50), floor(50), p95Level, p95Floor);
+    // Per car: (frame with N cars - frame of the town alone) / N.
+    if (level(0) > 0 && floor(0) > 0) {
+      std::printf(" per_car_us");
+      for (int cars : CAR_COUNTS)
+        if (level(cars) > 0 && floor(cars) > 0)
+          std::printf(" %d=%.2f (floor %.2f)", cars, (level(cars) - level(0)) / cars, (floor(cars) - floor(0)) / cars);
+      if (level(400) > 0) {
+        const double linear = ((level(400) - level(0)) / 400) / ((level(50) - level(0)) / 50);
+        met &= linear <= LINEAR_GOAL;
+        std::printf(" per_car_400_vs_50=%.2f (goal <= %.1f)", linear, LINEAR_GOAL);
+      }
+    }
+    std::printf(" floor_missed_wheel_rays_50=%.3f [%s]\n", reporter.MedianCounter("BM_Floor/50", "missed_wheel_rays"),
+                met ? "met" : "MISSED");
   }
   benchmark::Shutdown();
   return 0;

@@ -416,6 +416,96 @@ DecodeResult<ServerMessage> DecodeServerMessage(std::span<const uint8_t> bytes,
   return Decode<ServerMessage>(bytes, limits);
 }
 
+namespace {
+
+// The kind byte of message M among the alternatives of Variant.
+template <class M, class Variant>
+struct KindOf;
+template <class M, class... Ms>
+struct KindOf<M, std::variant<Ms...>> {
+  static constexpr uint8_t value = [] {
+    size_t index = 0;
+    (void)((std::is_same_v<M, Ms> ? true : (++index, false)) || ...);
+    return static_cast<uint8_t>(index + 1);
+  }();
+};
+template <class M, class Variant>
+constexpr uint8_t Kind() {
+  return KindOf<M, Variant>::value;
+}
+static_assert(Kind<ConnectOp, ClientMessage>() == 1 && Kind<StreamOp, ClientMessage>() == 9);
+
+uint32_t Load32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+void Store32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The payload size of a value with this tag that follows at p (before end), or -1 when the
+// tag is unknown or the payload is not whole and well-formed; the same rules as Reader's.
+std::ptrdiff_t ValueBytes(uint8_t tag, const uint8_t* p, const uint8_t* end) {
+  const std::ptrdiff_t left = end - p;
+  std::ptrdiff_t size = 0;
+  switch (static_cast<ValueType>(tag)) {
+    case ValueType::NULL_VALUE: return 0;
+    case ValueType::BOOL: return left >= 1 && *p <= 1 ? 1 : -1;
+    case ValueType::INT32:
+    case ValueType::FLOAT: size = 4; break;
+    case ValueType::INT64:
+    case ValueType::DOUBLE: size = 8; break;
+    case ValueType::STRING:
+    case ValueType::BYTES:
+      if (left < 4) return -1;
+      size = 4 + static_cast<std::ptrdiff_t>(Load32(p));
+      break;
+    case ValueType::VECTOR3: size = 12; break;
+    case ValueType::QUATERNION: size = 16; break;
+    default: return -1;
+  }
+  return size <= left ? size : -1;
+}
+
+constexpr size_t STREAM_HEADER_BYTES = 13;  // length, kind, view id, sequence
+constexpr size_t RELAY_HEADER_BYTES = 17;   // length, kind, view id, sequence, sender
+
+}  // namespace
+
+std::optional<StreamRecordBytes> ReadStreamRecord(std::span<const uint8_t> frame, const CodecLimits& limits) {
+  if (frame.size() > limits.maxMessageBytes || frame.size() < STREAM_HEADER_BYTES + 4) return std::nullopt;
+  const uint8_t* p = frame.data();
+  const uint8_t* end = p + frame.size();
+  if (Load32(p) != frame.size() - 4 || p[4] != Kind<StreamOp, ClientMessage>()) return std::nullopt;
+  const uint8_t* items = p + STREAM_HEADER_BYTES;
+  uint32_t count = Load32(items);
+  const uint8_t* at = items + 4;
+  if (count > static_cast<size_t>(end - at)) return std::nullopt;  // each value takes a byte at least
+  for (; count > 0; --count) {
+    if (at == end) return std::nullopt;
+    const uint8_t tag = *at++;
+    const std::ptrdiff_t size = ValueBytes(tag, at, end);
+    if (size < 0) return std::nullopt;
+    at += size;
+  }
+  if (at != end) return std::nullopt;  // trailing bytes
+  return StreamRecordBytes{static_cast<int32_t>(Load32(p + 5)), Load32(p + 9),
+                           std::span<const uint8_t>(items, static_cast<size_t>(end - items))};
+}
+
+Bytes EncodeStreamRelay(const StreamRecordBytes& record, int32_t senderActor, const CodecLimits& limits) {
+  const size_t size = RELAY_HEADER_BYTES + record.items.size();
+  if (size > limits.maxMessageBytes) return {};
+  Bytes out(size);
+  uint8_t* o = out.data();
+  Store32(o, static_cast<uint32_t>(size - 4));
+  o[4] = Kind<StreamRelayEvent, ServerMessage>();
+  Store32(o + 5, static_cast<uint32_t>(record.viewId));
+  Store32(o + 9, record.sequence);
+  Store32(o + 13, static_cast<uint32_t>(senderActor));
+  std::memcpy(o + RELAY_HEADER_BYTES, record.items.data(), record.items.size());
+  return out;
+}
+
 size_t EncodedSize(const PropertyTable& table) {
   Bytes scratch;
   Writer w(scratch);

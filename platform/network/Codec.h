@@ -61,6 +61,20 @@ DecodeResult<ClientMessage> DecodeClientMessage(std::span<const uint8_t> bytes,
 DecodeResult<ServerMessage> DecodeServerMessage(std::span<const uint8_t> bytes,
                                                 const CodecLimits& limits);
 
+// A stream record read where it lies, for a relay that copies its items instead of
+// building values: the frame passed every check DecodeClientMessage makes of a StreamOp.
+struct StreamRecordBytes {
+  int32_t viewId = 0;
+  uint32_t sequence = 0;
+  std::span<const uint8_t> items;  // the items as on the wire, their count first
+};
+// Empty when the frame is not a well-formed stream record (another kind of message
+// included); DecodeClientMessage then tells which and why.
+std::optional<StreamRecordBytes> ReadStreamRecord(std::span<const uint8_t> frame, const CodecLimits& limits);
+// The relay of such a record, byte for byte what EncodeServerMessage makes of the
+// StreamRelayEvent; empty when it would exceed the frame limit.
+Bytes EncodeStreamRelay(const StreamRecordBytes& record, int32_t senderActor, const CodecLimits& limits);
+
 // Bytes the table takes on the wire (count included); the measure of property budgets.
 size_t EncodedSize(const PropertyTable& table);
 

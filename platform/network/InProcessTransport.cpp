@@ -212,9 +212,10 @@ void InProcessHub::SendShared(std::span<const LinkId> links, Channel channel,
   HubState& s = *state_;
   std::optional<uint32_t> slot;
   uint32_t deliveries = 0;
+  const bool mayLose = channel == Channel::UNRELIABLE_SEQUENCED && s.streamLoss > 0;
   for (LinkId link : links) {
     LinkState* to = s.Find(link);
-    if (!to || !to->Sendable() || s.Lose(channel)) continue;
+    if (!to || !to->Sendable() || (mayLose && s.Lose(channel))) continue;
     if (!slot) slot = s.AddShared(frame);
     s.PushToClient(*to, {0, *slot, ClientFrame::Kind::SHARED, channel, DisconnectCause::NONE});
     ++deliveries;

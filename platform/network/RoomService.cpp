@@ -239,6 +239,10 @@ void RoomService::Pump(double nowSeconds) {
         if (it == peerByLink_.end()) break;
         ++stats_.framesIn;
         stats_.bytesIn += event.bytes.size();
+        // Stream records, nearly all of the traffic, are checked and relayed as bytes.
+        if (auto record = ReadStreamRecord(event.bytes, settings_.limits);
+            record && RelayStreamBytes(*it->second, *record))
+          break;
         DecodeResult<ClientMessage> decoded = DecodeClientMessage(event.bytes, settings_.limits);
         if (!decoded.Ok()) {
           ++stats_.malformedFrames;
@@ -378,11 +382,7 @@ void RoomService::RemovePeer(uint64_t peerId) {
 
 // ---- rooms --------------------------------------------------------------------------
 
-RoomService::RoomRecord* RoomService::RoomOf(const Peer& peer) {
-  if (peer.room == 0) return nullptr;
-  auto it = rooms_.find(peer.room);
-  return it == rooms_.end() ? nullptr : it->second.get();
-}
+RoomService::RoomRecord* RoomService::RoomOf(const Peer& peer) { return peer.roomRecord; }
 
 std::string RoomService::RoomKey(const std::string& partition, std::string_view name) const {
   std::string key = partition;
@@ -494,6 +494,7 @@ void RoomService::Join(Peer& peer, RoomRecord& room) {
   }
   peer.actor = ++room.nextActor;
   peer.room = room.id;
+  peer.roomRecord = &room;
   room.actors[peer.actor] = peer.id;
   room.members.push_back(&peer);  // actor numbers only grow: join order is actor order
   if (peer.scripted) {
@@ -554,6 +555,7 @@ void RoomService::RemoveFromRoom(Peer& peer) {
     std::erase(room->memberLinks, peer.link);
   }
   peer.room = 0;
+  peer.roomRecord = nullptr;
   peer.actor = 0;
   peer.ownedObjects = 0;
   if (room->actors.empty()) {
@@ -678,41 +680,74 @@ void RoomService::HandleInstantiate(Peer& peer, InstantiateOp& op) {
 }
 
 void RoomService::HandleStream(Peer& peer, StreamOp& op) {
-  RoomRecord* room = RoomOf(peer);
-  if (room && IsSceneViewId(op.viewId)) return HandleSceneStream(peer, *room, op);
-  if (!room) {
-    ++stats_.streamRecordsDropped;
-    return;
-  }
-  auto found = room->views.find(op.viewId);
-  // Only the owner's stream is relayed, and only records newer than the last one.
-  if (found == room->views.end() || found->second.owner != peer.actor ||
-      (found->second.streamed && !SequenceNewer(op.sequence, found->second.lastSequence))) {
-    ++stats_.streamRecordsDropped;
-    return;
-  }
-  found->second.lastSequence = op.sequence;
-  found->second.streamed = true;
-  ++stats_.streamRecordsRelayed;
-  Broadcast(*room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, &peer,
+  if (!AcceptStream(peer, RoomOf(peer), op.viewId, op.sequence)) return;
+  Broadcast(*RoomOf(peer), StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, &peer,
             Channel::UNRELIABLE_SEQUENCED);
 }
 
-// A scene view is in every member's scene; only the room's current master writes it.
-void RoomService::HandleSceneStream(Peer& peer, RoomRecord& room, StreamOp& op) {
-  auto last = room.sceneSequence.find(op.viewId);
-  if (peer.actor != room.masterActor ||
-      (last != room.sceneSequence.end() && !SequenceNewer(op.sequence, last->second))) {
+bool RoomService::AcceptStream(Peer& peer, RoomRecord* room, int32_t viewId, uint32_t sequence) {
+  if (!room) {
     ++stats_.streamRecordsDropped;
-    return;
+    return false;
   }
-  room.sceneSequence[op.viewId] = op.sequence;
+  if (IsSceneViewId(viewId)) {
+    // A scene view is in every member's scene; only the room's current master writes it.
+    auto last = room->sceneSequence.find(viewId);
+    if (peer.actor != room->masterActor ||
+        (last != room->sceneSequence.end() && !SequenceNewer(sequence, last->second))) {
+      ++stats_.streamRecordsDropped;
+      return false;
+    }
+    room->sceneSequence[viewId] = sequence;
+    ++stats_.streamRecordsRelayed;
+    return true;
+  }
+  auto found = room->views.find(viewId);
+  // Only the owner's stream is relayed, and only records newer than the last one.
+  if (found == room->views.end() || found->second.owner != peer.actor ||
+      (found->second.streamed && !SequenceNewer(sequence, found->second.lastSequence))) {
+    ++stats_.streamRecordsDropped;
+    return false;
+  }
+  found->second.lastSequence = sequence;
+  found->second.streamed = true;
   ++stats_.streamRecordsRelayed;
-  Broadcast(room, StreamRelayEvent{op.viewId, op.sequence, peer.actor, std::move(op.items)}, &peer,
-            Channel::UNRELIABLE_SEQUENCED);
+  return true;
+}
+
+bool RoomService::RelayStreamBytes(Peer& peer, const StreamRecordBytes& record) {
+  if (!peer.connected) return false;
+  RoomRecord* room = RoomOf(peer);
+  if (room && room->scriptedMembers > 0) return false;
+  Bytes relay;
+  if (room) {
+    // An oversized relay goes the long way, which logs it.
+    relay = EncodeStreamRelay(record, peer.actor, settings_.limits);
+    if (relay.empty()) return false;
+  }
+  if (!AcceptStream(peer, room, record.viewId, record.sequence)) return true;
+  SendToLinks(*room, std::make_shared<const Bytes>(std::move(relay)), &peer, Channel::UNRELIABLE_SEQUENCED);
+  return true;
 }
 
 // ---- sending ------------------------------------------------------------------------
+
+// The room's link list is handed over as it is, in the one or two runs around the
+// excepted member, so a relay copies no list of recipients.
+void RoomService::SendToLinks(RoomRecord& room, const std::shared_ptr<const Bytes>& frame, const Peer* except,
+                              Channel channel) {
+  std::span<const LinkId> links(room.memberLinks);
+  size_t cut = links.size();
+  if (except && !except->scripted) cut = static_cast<size_t>(std::find(links.begin(), links.end(), except->link) - links.begin());
+  const std::span<const LinkId> before = links.first(cut);
+  const std::span<const LinkId> after = cut < links.size() ? links.subspan(cut + 1) : std::span<const LinkId>();
+  const size_t count = before.size() + after.size();
+  if (count == 0) return;
+  stats_.framesOut += count;
+  stats_.bytesOut += count * frame->size();
+  if (!before.empty()) transport_.SendShared(before, channel, frame);
+  if (!after.empty()) transport_.SendShared(after, channel, frame);
+}
 
 void RoomService::SendTo(Peer& peer, const ServerMessage& message, Channel channel) {
   if (peer.scripted) {
@@ -743,26 +778,19 @@ void RoomService::SendEncoded(Peer& peer, const ServerMessage& message, const By
   transport_.Send(peer.link, channel, bytes);
 }
 
-// Encoded once; the transport hands every linked member the same immutable frame in one
-// call, and scripted members get the message itself.
+// Encoded once; the transport hands every linked member the same immutable frame, and
+// scripted members get the message itself.
 void RoomService::Broadcast(RoomRecord& room, const ServerMessage& message, const Peer* except,
                             Channel channel) {
-  const LinkId exceptLink = except && !except->scripted ? except->link : 0;
-  relayLinks_.clear();
-  for (LinkId link : room.memberLinks) {
-    if (link != exceptLink) relayLinks_.push_back(link);
-  }
-  if (!relayLinks_.empty()) {
+  const bool exceptLinked = except && !except->scripted;
+  if (room.memberLinks.size() > (exceptLinked ? 1u : 0u)) {
     EncodeResult encoded = EncodeServerMessage(message, settings_.limits);
     if (!encoded.Ok()) {
       log_.Error(std::string(PREFIX) + MessageName(message) + " to room " + QuotedForLog(room.name) +
                  " could not be encoded: " + encoded.error);
       return;
     }
-    auto frame = std::make_shared<const Bytes>(std::move(encoded.bytes));
-    stats_.framesOut += relayLinks_.size();
-    stats_.bytesOut += relayLinks_.size() * frame->size();
-    transport_.SendShared(relayLinks_, channel, frame);
+    SendToLinks(room, std::make_shared<const Bytes>(std::move(encoded.bytes)), except, channel);
   }
   if (room.scriptedMembers == 0) return;
   for (Peer* member : room.members) {

@@ -227,6 +227,7 @@ class RoomService {
     std::string name;
     PropertyTable properties;
     uint64_t room = 0;                // 0: on the master server
+    RoomRecord* roomRecord = nullptr; // the same room, held while the peer is in it
     int32_t actor = 0;
     size_t ownedObjects = 0;          // in its room; they go when it leaves
     double warningTokens = WARNING_BURST;
@@ -249,7 +250,14 @@ class RoomService {
   void HandleRoomProperties(Peer& peer, const SetRoomPropertiesOp& op);
   void HandleInstantiate(Peer& peer, InstantiateOp& op);
   void HandleStream(Peer& peer, StreamOp& op);
-  void HandleSceneStream(Peer& peer, RoomRecord& room, StreamOp& op);
+  // The checks of a stream record (a room, a view the peer owns or a scene view while it is
+  // the master, a newer sequence number); counts it relayed or dropped and keeps its
+  // sequence number when it passes.
+  bool AcceptStream(Peer& peer, RoomRecord* room, int32_t viewId, uint32_t sequence);
+  // Relays a well-formed stream record as it came, without decoding its items; false when
+  // it needs the decoded message (the peer is not connected yet, or scripted members want
+  // the event itself).
+  bool RelayStreamBytes(Peer& peer, const StreamRecordBytes& record);
   void HandlePlayerName(Peer& peer, SetPlayerNameOp& op);
 
   void Join(Peer& peer, RoomRecord& room);
@@ -265,6 +273,8 @@ class RoomService {
   // To everyone in the room but `except` (nullptr: nobody excepted); encoded once.
   void Broadcast(RoomRecord& room, const ServerMessage& message, const Peer* except,
                  Channel channel = Channel::RELIABLE);
+  // One encoded frame to the room's linked members but `except`.
+  void SendToLinks(RoomRecord& room, const std::shared_ptr<const Bytes>& frame, const Peer* except, Channel channel);
 
   Log& log_;
   ServerTransport& transport_;
@@ -284,7 +294,6 @@ class RoomService {
   std::optional<DisconnectCause> failNextConnect_;
   ServiceStats stats_;
   std::vector<ServerTransportEvent> polled_;
-  std::vector<LinkId> relayLinks_;  // a broadcast's recipients, kept to reuse its storage
   std::vector<uint64_t> closing_;  // links closed by us, their peers removed after the pump
   double now_ = 0;                 // service time of the last pump
   // Links not yet connected, by the time they opened (so oldest first).

@@ -178,6 +178,62 @@ TEST(Codec, OversizeIsRefusedBothWays) {
   EXPECT_NE(decoded.error.find("exceeds the limit"), std::string::npos);
 }
 
+// The relay's in-place reader accepts exactly the stream records the decoder accepts, and
+// its relay frame is the codec's, byte for byte: over every truncation of a record with a
+// value of each type, random corruptions of it, and the malformed frames above.
+TEST(Codec, StreamRecordsReadInPlaceAgreeWithTheDecoder) {
+  const CodecLimits limits = Limits();
+  const Bytes valid = EncodeClientMessage(StreamOp{1001, 42, EveryValueType()}, limits).bytes;
+  std::vector<Bytes> frames{valid, EncodeClientMessage(StreamOp{5, 1, {}}, limits).bytes,
+                            EncodeClientMessage(LeaveRoomOp{}, limits).bytes};
+  auto withLength = [](Bytes b) {
+    const uint32_t n = static_cast<uint32_t>(b.size() - 4);
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(n >> (8 * i));
+    return b;
+  };
+  for (size_t n = 0; n < valid.size(); ++n) {
+    frames.emplace_back(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(n));
+    if (n >= 4) frames.push_back(withLength(frames.back()));
+  }
+  frames.push_back(withLength([&] {
+    Bytes longer = valid;
+    longer.push_back(0);
+    return longer;
+  }()));
+  std::mt19937 random(7);
+  for (int round = 0; round < 5000; ++round) {
+    Bytes b = valid;
+    b[std::uniform_int_distribution<size_t>(4, b.size() - 1)(random)] = static_cast<uint8_t>(random());
+    frames.push_back(std::move(b));
+  }
+  int accepted = 0;
+  for (const Bytes& frame : frames) {
+    auto decoded = DecodeClientMessage(frame, limits);
+    const auto* op = decoded.Ok() ? std::get_if<StreamOp>(&*decoded.message) : nullptr;
+    auto record = ReadStreamRecord(frame, limits);
+    ASSERT_EQ(record.has_value(), op != nullptr) << "frame of " << frame.size() << " bytes";
+    if (!op) continue;
+    ++accepted;
+    EXPECT_EQ(record->viewId, op->viewId);
+    EXPECT_EQ(record->sequence, op->sequence);
+    EXPECT_EQ(EncodeStreamRelay(*record, 3, limits),
+              EncodeServerMessage(StreamRelayEvent{op->viewId, op->sequence, 3, op->items}, limits).bytes);
+  }
+  EXPECT_GT(accepted, 2);
+}
+
+TEST(Codec, AStreamRelayPastTheFrameLimitIsNotWritten) {
+  CodecLimits limits;
+  limits.maxMessageBytes = MIN_MESSAGE_BYTES;
+  // A record exactly at the limit: its relay, four bytes longer, is not.
+  const size_t text = MIN_MESSAGE_BYTES - 13 - 4 - 5;
+  const Bytes record = EncodeClientMessage(StreamOp{1001, 1, {NetValue(std::string(text, 'x'))}}, limits).bytes;
+  ASSERT_EQ(record.size(), MIN_MESSAGE_BYTES);
+  auto read = ReadStreamRecord(record, limits);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_TRUE(EncodeStreamRelay(*read, 1, limits).empty());
+}
+
 // Random bytes and random corruptions of a valid frame: never a crash; whatever is
 // accepted re-encodes to a frame of the same size.
 TEST(Codec, RandomBytesNeverCrashTheDecoders) {
