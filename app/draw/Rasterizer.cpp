@@ -87,6 +87,8 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     const float f0 = FOG ? fog[0] : 0, f1 = FOG ? fog[1] : 0, f2 = FOG ? fog[2] : 0;
     const float fogR = state.fogColor.r, fogG = state.fogColor.g, fogB = state.fogColor.b;
     const TextureView tex = state.texture;
+    const bool decal = state.decal;
+    const Color decalLight = state.decalLight;
     // A flat, opaque, fogged face takes its colour from a table over 256 fog steps when it
     // is large enough to pay for the table.
     const Color32 flat(ToByte(ca0.r), ToByte(ca0.g), ToByte(ca0.b), 255);
@@ -191,7 +193,13 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
           const float pu = (w0 * a.uv.x * a.invW + w1 * b.uv.x * b.invW + w2 * c.uv.x * c.invW) / iw;
           const float pv = (w0 * a.uv.y * a.invW + w1 * b.uv.y * b.invW + w2 * c.uv.y * c.invW) / iw;
           const Color t = tex.Sample({pu, pv});
-          cr *= t.r, cg *= t.g, cb *= t.b, ca *= t.a;
+          if (decal) {
+            const float keep = 1 - t.a;
+            cr = cr * keep + t.r * decalLight.r * t.a, cg = cg * keep + t.g * decalLight.g * t.a;
+            cb = cb * keep + t.b * decalLight.b * t.a;
+          } else {
+            cr *= t.r, cg *= t.g, cb *= t.b, ca *= t.a;
+          }
         }
         if constexpr (FOG) {
           const float f = std::clamp(fogAmount, 0.0f, 1.0f);

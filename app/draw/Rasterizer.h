@@ -37,6 +37,10 @@ struct RasterState {
   bool depthTest = true;   // keep the nearer fragment (and write depth)
   bool blend = false;      // alpha blending over the picture
   TextureView texture;     // optional
+  // The texture is a decal laid over the colour by its alpha (lit by decalLight) instead of
+  // multiplied with it.
+  bool decal = false;
+  Color decalLight = Color::White();
   // Linear fog: the fragment's colour is mixed towards fogColor by fog(z), given per vertex
   // in `fogAmount` (interpolated). Only used when fog is set.
   bool fog = false;

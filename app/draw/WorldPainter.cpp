@@ -5,12 +5,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector4.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
@@ -100,7 +102,30 @@ Color MaterialColour(const Material* material) {
   if (material == nullptr) return Color::White();
   if (material->HasProperty(Material::MAIN_COLOR)) return material->GetMainColor();
   if (material->HasProperty("_MaskColor")) return material->GetColor("_MaskColor");
+  if (material->HasProperty("_RedColor")) return material->GetColor("_RedColor");
   return Color::White();
+}
+
+// The light a material gives off by itself (lit windows, a lamp that is on), added after the
+// lighting so it shows in the dark.
+Color MaterialEmission(const Material* material) {
+  if (material == nullptr || !material->HasProperty(EMISSION_PROPERTY)) return Color::Black();
+  Color e = material->GetColor(EMISSION_PROPERTY);
+  e.a = 0;
+  return e;
+}
+
+// A moving body (one with a rigidbody) whose children draw meshes is seen through those
+// meshes: its collider, the same box as the body's mesh, would fight it for every pixel.
+bool DrawnByItsMeshes(GameObject& go) {
+  if (go.GetComponent<Rigidbody>() == nullptr) return false;
+  for (MeshFilter* filter : go.GetComponentsInChildren<MeshFilter>())
+    if (filter->GetSharedMesh() && filter->GetComponent<Renderer>() != nullptr) return true;
+  return false;
+}
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
 struct ClipVertex {
@@ -124,12 +149,20 @@ float PrimitiveDepthBias(const std::string& objectName) {
 }
 
 struct WorldPainter::View {
+  struct Lamp {
+    Vector3 position;
+    Vector3 forward;   // spot lights: the cone's axis
+    float cosHalfAngle = -2;  // spot lights: cosine of half the cone; below -1 for a point light
+    Color light;
+    float range = 0;
+  };
   Camera* camera = nullptr;
   Matrix4x4 viewProjection;
   Vector3 eye;
   Vector3 toSun;  // towards the light; zero without a sun
   Color sunLight = Color::Black();
   Color ambient;
+  std::vector<Lamp> lamps;
   const RenderSettings* settings = nullptr;
   int width = 0, height = 0;
 
@@ -149,6 +182,24 @@ struct WorldPainter::View {
     }
     return 0;
   }
+
+  // The light falling on a face at `centre` facing `normal`: ambient, sun and the lamps in reach.
+  Color LightAt(Vector3 centre, Vector3 normal) const {
+    Color light = ambient * AMBIENT_SHARE + sunLight * (SUN_SHARE * std::max(0.0f, Vector3::Dot(normal, toSun)));
+    for (const Lamp& lamp : lamps) {
+      const Vector3 to = lamp.position - centre;
+      const float d2 = to.SqrMagnitude();
+      if (d2 >= lamp.range * lamp.range || d2 <= 1e-8f) continue;
+      const float d = std::sqrt(d2);
+      const Vector3 dir = to * (1.0f / d);
+      if (lamp.cosHalfAngle >= -1 && Vector3::Dot(dir * -1.0f, lamp.forward) < lamp.cosHalfAngle) continue;
+      const float fall = 1 - d / lamp.range;
+      // Half the light however the face is turned, so the ground under a lamp shows its pool.
+      const float facing = 0.5f + 0.5f * std::max(0.0f, Vector3::Dot(normal, dir));
+      light = light + lamp.light * (fall * fall * facing);
+    }
+    return light;
+  }
 };
 
 void WorldPainter::Draw(Application& app, const RenderList& list, const PresentedFrame& frame, Framebuffer& target) {
@@ -164,10 +215,48 @@ void WorldPainter::Draw(Application& app, const RenderList& list, const Presente
   for (Camera* camera : cameras) DrawCamera(app, *camera, list, frame, target);
 }
 
+void WorldPainter::DrawSky(const View& view, const Camera& camera, Framebuffer& target) {
+  const RenderSettings& settings = *view.settings;
+  Color top = camera.backgroundColor;
+  if (!settings.skybox || !settings.skybox->HasProperty(SKY_TINT_PROPERTY)) {
+    top.a = 1;
+    target.Clear(ToColor32(top));
+    return;
+  }
+  top = settings.skybox->GetColor(SKY_TINT_PROPERTY);
+  // Towards the horizon the sky takes the colour of the air (the fog), a little lighter.
+  const Color horizon = settings.fog ? Mix(settings.fogColor, top, 0.25f) : Mix(top, Color::White(), 0.35f);
+  // The horizon's row: a point far ahead of the eye at its own height.
+  Vector3 ahead = camera.transform()->GetForward();
+  ahead.y = 0;
+  float horizonY = static_cast<float>(target.height) * 0.5f;
+  if (ahead.SqrMagnitude() > 1e-6f) {
+    const Vector4 clip = view.viewProjection * Vector4(view.eye + ahead.Normalized() * 10000.0f, 1);
+    if (clip.w > 1e-6f) horizonY = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(target.height);
+  }
+  const float span = std::max(1.0f, static_cast<float>(target.height) * 0.6f);
+  target.ClearDepth();
+  for (int y = 0; y < target.height; ++y) {
+    const float t = std::clamp((static_cast<float>(y) - horizonY) / span, 0.0f, 1.0f);
+    const Color32 c = ToColor32(Mix(horizon, top, std::sqrt(t)));
+    std::fill_n(target.color.begin() + static_cast<ptrdiff_t>(y) * target.width, target.width, c);
+  }
+}
+
 void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList& list, const PresentedFrame& frame,
                               Framebuffer& target) {
+  View view;
+  view.camera = &camera;
+  view.viewProjection = camera.GetProjectionMatrix() * camera.GetWorldToCameraMatrix();
+  view.eye = camera.transform()->GetPosition();
+  view.settings = frame.settings;
+  view.width = target.width;
+  view.height = target.height;
+
   switch (camera.clearFlags) {
     case CameraClearFlags::SKYBOX:
+      DrawSky(view, camera, target);
+      break;
     case CameraClearFlags::SOLID_COLOR: {
       Color bg = camera.backgroundColor;
       bg.a = 1;
@@ -181,13 +270,6 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
       break;
   }
 
-  View view;
-  view.camera = &camera;
-  view.viewProjection = camera.GetProjectionMatrix() * camera.GetWorldToCameraMatrix();
-  view.eye = camera.transform()->GetPosition();
-  view.settings = frame.settings;
-  view.width = target.width;
-  view.height = target.height;
   view.ambient = frame.settings->ambientLight * frame.settings->ambientIntensity;
   Light* sun = frame.settings->sun.Get();
   if (sun == nullptr || !Alive(frame.settings->sun))
@@ -199,6 +281,24 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
   if (sun != nullptr && sun->IsActiveAndEnabled()) {
     view.toSun = (sun->transform()->GetForward() * -1.0f).Normalized();
     view.sunLight = sun->color * sun->intensity;
+  }
+  std::vector<Vector3> glows;
+  std::vector<Color> glowColours;
+  for (Light* light : list.Lights()) {
+    if (light == sun || !light->IsActiveAndEnabled() || light->intensity <= 0 || light->range <= 0) continue;
+    if (light->type != LightType::POINT && light->type != LightType::SPOT) continue;
+    View::Lamp lamp;
+    lamp.position = light->transform()->GetPosition();
+    lamp.light = light->color * light->intensity;
+    lamp.range = light->range;
+    if (light->type == LightType::SPOT) {
+      lamp.forward = light->transform()->GetForward();
+      lamp.cosHalfAngle = std::cos(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
+    } else {
+      glows.push_back(lamp.position);
+      glowColours.push_back(light->color);
+    }
+    view.lamps.push_back(lamp);
   }
 
   Rasterizer raster(target);
@@ -213,26 +313,37 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
     auto* filter = go->GetComponent<MeshFilter>();
     if (filter == nullptr || !filter->GetSharedMesh()) continue;
     std::shared_ptr<Material> material = renderer->GetSharedMaterial();
-    TextureView texture = material ? ViewOf(material->GetMainTexture()) : TextureView{};
-    DrawMesh(view, *filter->GetSharedMesh(), go->transform()->LocalToWorldMatrix(), MaterialColour(material.get()),
-             texture, raster);
+    Surface surface;
+    surface.colour = MaterialColour(material.get());
+    surface.emission = MaterialEmission(material.get());
+    if (material) {
+      surface.texture = ViewOf(material->GetTexture(DECAL_PROPERTY));
+      surface.decal = surface.texture.Valid();
+      if (!surface.decal) surface.texture = ViewOf(material->GetMainTexture());
+    }
+    DrawMesh(view, *filter->GetSharedMesh(), go->transform()->LocalToWorldMatrix(), surface, raster,
+             PrimitiveDepthBias(go->GetName()));
   }
 
   for (Collider* collider : app.FindObjectsOfType<Collider>()) {
     if (!collider->IsActiveAndEnabled() || collider->IsTrigger()) continue;
     GameObject* go = collider->gameObject();
-    if (go->GetComponent<Renderer>() != nullptr) continue;
+    if (auto* filter = go->GetComponent<MeshFilter>(); filter != nullptr && filter->GetSharedMesh() &&
+                                                       go->GetComponent<Renderer>() != nullptr)
+      continue;
+    if (DrawnByItsMeshes(*go)) continue;
     Transform* t = go->transform();
     const Vector3 centre = collider->GetCenter();
     if (!visible(go, t->TransformPoint(centre))) continue;
     const Matrix4x4 world = t->LocalToWorldMatrix() * Matrix4x4::Translate(centre);
-    const Color colour = PrimitiveColour(go->GetName());
+    Surface surface;
+    surface.colour = PrimitiveColour(go->GetName());
     if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
-      DrawMesh(view, UnitBox(), world * Matrix4x4::Scale(box->GetSize()), colour, {}, raster,
+      DrawMesh(view, UnitBox(), world * Matrix4x4::Scale(box->GetSize()), surface, raster,
                PrimitiveDepthBias(go->GetName()), true);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
       const float d = 2 * sphere->GetRadius();
-      DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale({d, d, d}), colour, {}, raster, 0, true);
+      DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale({d, d, d}), surface, raster, 0, true);
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
       const float d = 2 * capsule->GetRadius();
       const float h = std::max(d, capsule->GetHeight());
@@ -240,21 +351,32 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
       if (capsule->GetDirection() == 0) size.x = h;
       else if (capsule->GetDirection() == 2) size.z = h;
       else size.y = h;
-      DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale(size), colour, {}, raster, 0, true);
+      DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale(size), surface, raster, 0, true);
     }
+  }
+
+  for (size_t i = 0; i < glows.size(); ++i) {
+    Surface glow;
+    glow.colour = Color::Black();
+    glow.emission = Mix(glowColours[i], Color::White(), 0.5f);
+    glow.unlit = true;
+    DrawMesh(view, UnitSphere(), Matrix4x4::Translate(glows[i]) * Matrix4x4::Scale({LAMP_GLOW_SIZE, LAMP_GLOW_SIZE, LAMP_GLOW_SIZE}),
+             glow, raster, 0, true);
   }
   triangles_ += raster.TrianglesDrawn();
 }
 
-void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, Color colour,
-                            const TextureView& texture, Rasterizer& raster, float depthBias, bool convex) {
+void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, const Surface& surface,
+                            Rasterizer& raster, float depthBias, bool convex) {
   const auto& vertices = mesh.Vertices();
   const auto& uv = mesh.Uv();
   const auto& triangles = mesh.Triangles();
   const Matrix4x4 mvp = view.viewProjection * model;
   const Vector3 solidCentre = model.MultiplyPoint3x4(Vector3(0, 0, 0));
+  const Color colour = surface.colour;
   RasterState state;
-  state.texture = texture;
+  state.texture = surface.texture;
+  state.decal = surface.decal;
   state.fog = view.settings->fog;
   state.fogColor = view.settings->fogColor;
 
@@ -272,9 +394,10 @@ void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4&
       if (Vector3::Dot(outward, view.eye - centre) <= 0) continue;
     }
     if (Vector3::Dot(normal, view.eye - centre) < 0) normal = normal * -1.0f;  // both sides lit alike
-    const float diffuse = std::max(0.0f, Vector3::Dot(normal, view.toSun));
-    Color lit = colour * (view.ambient + view.sunLight * diffuse);
+    const Color light = surface.unlit ? Color::Black() : view.LightAt(centre, normal);
+    Color lit = colour * light + surface.emission;
     lit.a = colour.a;
+    state.decalLight = light + surface.emission;
 
     std::array<ClipVertex, 3> in;
     for (int k = 0; k < 3; ++k) {

@@ -3,12 +3,20 @@
 // sphere or capsule for each enabled, solid primitive collider on an object without a
 // renderer (the towns' ground, roads and houses are such colliders). Faces are flat-shaded
 // by the sun (the render settings' sun, else the first directional light) over the ambient
-// light, coloured by the material and its main texture, fogged as the settings say, and
-// occluded through the depth buffer. Cameras draw in depth order, each clearing as its
-// clear flags say; a camera with a target texture is left out (it draws elsewhere).
+// light, plus the enabled point and spot lights within their range, coloured by the material
+// and its main texture, with the material's emission ("_EmissionColor") added on top (lit
+// windows, lamps that are on), fogged as the settings say, and occluded through the depth
+// buffer. A material with a decal texture ("_DecalTex", the painted decals) shows it over
+// its paint by the decal's alpha. An enabled point light glows as a small bright ball.
+// Cameras draw in depth order, each clearing as its clear flags say; a skybox camera clears
+// to the sky: the skybox material's "_Tint" at the top of the screen, fading into the fog
+// colour at the horizon (the camera's background when there is no sky material). A camera
+// with a target texture is left out (it draws elsewhere).
 //
 // Colliders have no material: their colour comes from the object's name (see
-// PrimitiveColour), so a road, the ground and a house can be told apart on a picture.
+// PrimitiveColour), so a road, the ground and a house can be told apart on a picture. A
+// body with a rigidbody whose children draw meshes (a car) is seen through its meshes, not
+// its collider.
 
 #include <cstdint>
 #include <string>
@@ -36,9 +44,23 @@ Color PrimitiveColour(const std::string& objectName);
 
 // Roads are slabs whose top is flush with the ground: drawn as they are, the two surfaces
 // fight over every pixel. A road's faces are moved this much nearer in depth (0..1), so a
-// road shows over the ground it lies on and behind anything standing on it.
+// road shows over the ground it lies on and behind anything standing on it. What is painted
+// on a road (an object named "Road..." with a mesh, its markings) gets the same bias.
 inline constexpr float ROAD_DEPTH_BIAS = 4e-6f;
 float PrimitiveDepthBias(const std::string& objectName);
+
+// The day cycle gives the ambient light the sun's own colour at full strength; taken whole,
+// with the sun on top, every lit face would burn out to white. A face gets this share of
+// the ambient light and this share of the sun's, so a face turned to the sun stays brighter
+// than one in the shade and a white car is not a white blot at noon.
+inline constexpr float AMBIENT_SHARE = 0.5f;
+inline constexpr float SUN_SHARE = 0.75f;
+
+inline constexpr const char* EMISSION_PROPERTY = "_EmissionColor";
+inline constexpr const char* DECAL_PROPERTY = "_DecalTex";
+inline constexpr const char* SKY_TINT_PROPERTY = "_Tint";
+// Diameter of the ball an enabled point light glows as, metres.
+inline constexpr float LAMP_GLOW_SIZE = 0.6f;
 
 class WorldPainter {
  public:
@@ -48,10 +70,19 @@ class WorldPainter {
 
  private:
   struct View;
+  // What a face is painted with.
+  struct Surface {
+    Color colour = Color::White();
+    Color emission = Color::Black();
+    TextureView texture;  // multiplied with the colour, or laid over it when `decal`
+    bool decal = false;
+    bool unlit = false;   // colour and emission only (a lamp's glow)
+  };
   void DrawCamera(Application& app, Camera& camera, const RenderList& list, const PresentedFrame& frame,
                   Framebuffer& target);
-  void DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, Color colour, const TextureView& texture,
-                Rasterizer& raster, float depthBias = 0, bool convex = false);
+  void DrawSky(const View& view, const Camera& camera, Framebuffer& target);
+  void DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, const Surface& surface, Rasterizer& raster,
+                float depthBias = 0, bool convex = false);
 
   uint64_t triangles_ = 0;
 };

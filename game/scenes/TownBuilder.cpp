@@ -23,6 +23,7 @@
 #include "game/scenes/CarRecipes.h"
 #include "game/scenes/LevelScenes.h"
 #include "game/scenes/TownLayout.h"
+#include "game/scenes/TownLooks.h"
 
 namespace game {
 
@@ -37,8 +38,10 @@ void TownBuilder::Town(Ambience::Cycle cycle) {
   auto* sun = world_.Object("Sun", town)->AddComponent<td::Light>();
   sun->type = td::LightType::DIRECTIONAL;
   sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
-  world_.StaticBox(town, "Ground", {{0, -0.5f, 0}, {layout_.groundSize, 1, layout_.groundSize}});
-  for (size_t i = 0; i < layout_.roads.size(); ++i) world_.StaticBox(town, "Road" + std::to_string(i), layout_.roads[i].box);
+  GameObject* ground = world_.StaticBox(town, "Ground", {{0, -0.5f, 0}, {layout_.groundSize, 1, layout_.groundSize}});
+  std::vector<GameObject*> roads;
+  for (size_t i = 0; i < layout_.roads.size(); ++i)
+    roads.push_back(world_.StaticBox(town, "Road" + std::to_string(i), layout_.roads[i].box));
   std::vector<GameObject*> houses;
   for (size_t i = 0; i < layout_.houses.size(); ++i)
     houses.push_back(world_.StaticBox(town, "House" + std::to_string(i), layout_.houses[i]));
@@ -46,7 +49,10 @@ void TownBuilder::Town(Ambience::Cycle cycle) {
   std::vector<Vector3> lamps;
   for (int i = 0; i < Ambience::STREET_LIGHT_COUNT; ++i)
     lamps.push_back(layout_.singlePlayerSpawns[i].position + Vector3(3, 5, 0));
-  Ambience::AddToTown(app_, *town, *sun, cycle, lamps, houses);
+  TownLooks looks(app_, layout_);
+  GameObject* windows = looks.Dress(*town, *ground, roads, houses);
+  looks.Streets(*town, lamps);
+  Ambience::AddToTown(app_, *town, *sun, cycle, lamps, *windows);
 }
 
 void TownBuilder::GasStations() {

@@ -9,6 +9,10 @@
 #include "app/draw/SoftwareFrontEnd.h"
 #include "app/draw/WorldPainter.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "game/Environment/EnvironmentController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -157,14 +161,61 @@ TEST(DrawnGame, ALevelShowsTheRoadUnderTheCarAndTheSkyAboveTheHorizon) {
       ++sampled;
     }
   EXPECT_GT(sampled, 500);
-  // Above the horizon: the camera's background.
+  // Above the horizon the sky, of the sky's tint at the top, paler towards the horizon;
+  // below it, no sky.
   const td::Vector3 horizon = camera->WorldToScreenPoint(car->GetPosition() + car->GetForward() * 500.0f);
   ASSERT_LT(horizon.y, 700);
-  const Color32 sky = td::ToColor32(td::Color(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1));
-  for (int x : {20, 640, 1260}) EXPECT_EQ(picture.At(x, 715), sky) << x;
-  EXPECT_EQ(picture.At(640, static_cast<int>(horizon.y) + 20), sky);
-  // Below it, no sky.
-  EXPECT_FALSE(picture.At(640, static_cast<int>(horizon.y) - 20) == sky);
+  const td::Color tint = td::RenderSettings::Of(g.app).skybox->GetColor(td::draw::SKY_TINT_PROPERTY);
+  const Color32 top = picture.At(640, 719), low = picture.At(640, static_cast<int>(horizon.y) + 10);
+  EXPECT_GT(top.b, top.r + 40) << "a blue sky by day";
+  EXPECT_LT(std::abs(top.b - Bytes(tint).b), std::abs(low.b - Bytes(tint).b) + 1) << "the tint is strongest at the top";
+  EXPECT_GT(low.r, top.r) << "paler at the horizon";
+  EXPECT_FALSE(Near(picture.At(640, static_cast<int>(horizon.y) - 20), low, 4));
+}
+
+// The same first town at noon and at night: the sky and the lit faces darken, the street
+// lights come on and glow, the windows light up.
+TEST(DrawnGame, NightDarkensTheTownAndLightsItsLamps) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Seconds(1);
+  auto& front = Attach(g.app);
+  for (td::Canvas* c : g.app.FindObjectsOfType<td::Canvas>()) c->SetEnabled(false);
+  EnvironmentController* day = EnvironmentController::Instance();
+  ASSERT_NE(day, nullptr);
+  td::Camera* camera = td::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  // A street light brought into view, ahead of the car and above the road.
+  td::Transform* lamp = g.app.FindObjectByName("StreetLight0")->transform();
+  td::Transform* car = g.Car()->transform();
+  lamp->SetPosition(car->GetPosition() + car->GetForward() * 12.0f + td::Vector3(0, 2, 0));
+
+  struct Look {
+    int sky = 0, road = 0, glow = 0;
+  };
+  auto look = [&](float sunAngle) {
+    day->SetSunAngle(sunAngle);
+    g.Frames(2);
+    const Framebuffer& p = front.Picture();
+    Look l;
+    l.sky = p.At(640, 719).r + p.At(640, 719).g + p.At(640, 719).b;
+    const Color32 road = p.At(640, 80);
+    l.road = road.r + road.g + road.b;
+    const td::Vector3 s = camera->WorldToScreenPoint(lamp->GetPosition());
+    if (s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < 1280 && s.y < 720) {
+      const Color32 c = p.At(static_cast<int>(s.x), static_cast<int>(s.y));
+      l.glow = std::min({c.r, c.g, c.b});
+    }
+    return l;
+  };
+  const Look noon = look(90);
+  EXPECT_FALSE(day->IsLightsEnabled());
+  const Look night = look(-90);
+  EXPECT_TRUE(day->IsLightsEnabled());
+  EXPECT_LT(night.sky * 3, noon.sky) << "the night sky is dark";
+  EXPECT_LT(night.road, noon.road) << "the road in the dark";
+  EXPECT_GT(night.glow, 200) << "the street light glows when on";
+  EXPECT_LT(noon.glow, 200) << "and not by day";
 }
 
 }  // namespace
