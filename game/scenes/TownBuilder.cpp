@@ -19,6 +19,7 @@
 #include "game/Level/SpawnPointController.h"
 #include "game/Navigation/MapProjectable.h"
 #include "game/Profile/Constants.h"
+#include "game/UI/IconArt.h"
 #include "game/UI/ScreenKit.h"
 #include "game/scenes/CarRecipes.h"
 #include "game/scenes/LevelScenes.h"
@@ -66,6 +67,7 @@ void TownBuilder::GasStation(const std::string& name, Vector3 at) {
   GameObject* station = world_.Object(name, nullptr, {at});
   auto* icon = station->AddComponent<MapProjectable>();
   icon->SetTint(td::Color(1, 0.8f, 0, 1));
+  icon->icon = IconArt::SpriteOf(app_, Icon::STATION);
   icon->scale = LevelScenes::MAP_ICON_SCALE;
   const float side = LevelScenes::GAS_STATION_SIZE;
   WorldKit::AddBox(*station, {{0, 3, 0}, {side, 6, side}}, true);

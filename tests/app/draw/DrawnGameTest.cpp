@@ -12,6 +12,8 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "game/Environment/EnvironmentController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -171,6 +173,44 @@ TEST(DrawnGame, ALevelShowsTheRoadUnderTheCarAndTheSkyAboveTheHorizon) {
   EXPECT_LT(std::abs(top.b - Bytes(tint).b), std::abs(low.b - Bytes(tint).b) + 1) << "the tint is strongest at the top";
   EXPECT_GT(low.r, top.r) << "paler at the horizon";
   EXPECT_FALSE(Near(picture.At(640, static_cast<int>(horizon.y) - 20), low, 4));
+}
+
+// Every HUD button that has an icon shows it: the icon's shape in the icon's colour where
+// its picture is solid, the button's face where it is clear.
+TEST(DrawnGame, TheHudButtonsShowTheirIcons) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Seconds(1);
+  auto& front = Attach(g.app);
+  g.Frames(1);
+  const Framebuffer& picture = front.Picture();
+  std::vector<std::string> seen;
+  for (td::Image* icon : g.app.FindObjectsOfType<td::Image>()) {
+    if (icon->gameObject()->GetName() != ScreenKit::ICON_NAME || !icon->gameObject()->IsActiveInHierarchy()) continue;
+    const std::string holder = icon->transform()->GetParent()->gameObject()->GetName();
+    SCOPED_TRACE(holder);
+    ASSERT_NE(icon->sprite, nullptr);
+    const auto& art = *icon->sprite->GetTexture();
+    const td::Rect r = icon->GetComponent<td::RectTransform>()->GetScreenRect();
+    const Color32 ink = Bytes(icon->color);
+    int solid = 0, clear = 0, wrong = 0;
+    for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.y + r.height) - 1; ++y)
+      for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1; ++x) {
+        const int u = static_cast<int>((x + 0.5f - r.x) / r.width * art.Width());
+        const int v = static_cast<int>((y + 0.5f - r.y) / r.height * art.Height());
+        const uint8_t a = art.GetPixel32(std::clamp(u, 0, art.Width() - 1), std::clamp(v, 0, art.Height() - 1)).a;
+        const bool inked = Near(picture.At(x, y), ink, 24);
+        if (a == 255) ++solid, wrong += !inked;
+        else if (a == 0) ++clear, wrong += inked;
+      }
+    EXPECT_GT(solid, 40) << "the icon has a shape";
+    EXPECT_GT(clear, 40);
+    EXPECT_LT(wrong, (solid + clear) / 50);
+    seen.push_back(holder);
+  }
+  for (const char* button : {"BtnPause", "BtnLeftLight", "BtnEmergency", "BtnRightLight", "BtnFrontLight", "BtnHorn",
+                             "BtnCamera", "BtnMap", "BtnRefuel"})  // the siren's shows once the siren is taken
+    EXPECT_NE(std::find(seen.begin(), seen.end(), button), seen.end()) << button << " shows an icon";
 }
 
 // The same first town at noon and at night: the sky and the lit faces darken, the street
