@@ -8,6 +8,9 @@
 // a safe margin inside every edge skip the edge test and step their depth and fog by a
 // constant, those near an edge are tested exactly.
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "app/draw/Framebuffer.h"
@@ -30,7 +33,15 @@ struct TextureView {
   int width = 0;
   int height = 0;
   bool Valid() const { return pixels != nullptr && width > 0 && height > 0; }
-  Color Sample(Vector2 uv) const;
+  Color Sample(Vector2 uv) const {
+    const float u = uv.x - std::floor(uv.x), v = uv.y - std::floor(uv.y);
+    if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return Color::White();  // NaN or infinite
+    const int x = std::min(width - 1, static_cast<int>(u * static_cast<float>(width)));
+    const int y = std::min(height - 1, static_cast<int>(v * static_cast<float>(height)));
+    const Color32 p = pixels[static_cast<size_t>(y) * width + x];
+    constexpr float K = 1.0f / 255.0f;
+    return {p.r * K, p.g * K, p.b * K, p.a * K};
+  }
 };
 
 struct RasterState {

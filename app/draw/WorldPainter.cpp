@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/math/Vector4.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
@@ -122,6 +124,34 @@ bool DrawnByItsMeshes(GameObject& go) {
   for (MeshFilter* filter : go.GetComponentsInChildren<MeshFilter>())
     if (filter->GetSharedMesh() && filter->GetComponent<Renderer>() != nullptr) return true;
   return false;
+}
+
+// True when the box (world units) lies wholly outside one side of the view's frustum (its
+// corners all beyond the same clip plane): nothing of it can be on the picture.
+constexpr float FLAT_HEIGHT = 0.3f;  // metres: a renderer whose top is below lies on the ground
+
+bool OutsideView(const Matrix4x4& viewProjection, const Bounds& box) {
+  const Vector3 lo = box.Min(), hi = box.Max();
+  int out[5] = {0, 0, 0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    const Vector4 c = viewProjection * Vector4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1);
+    out[0] += c.x < -c.w, out[1] += c.x > c.w, out[2] += c.y < -c.w, out[3] += c.y > c.w, out[4] += c.z < -c.w;
+  }
+  for (int n : out)
+    if (n == 8) return true;
+  return false;
+}
+
+// The world box around a unit box drawn through `world`.
+Bounds BoundsOf(const Matrix4x4& world) {
+  Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 p = world.MultiplyPoint3x4(Vector3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f));
+    lo = Vector3::Min(lo, p), hi = Vector3::Max(hi, p);
+  }
+  Bounds b;
+  b.SetMinMax(lo, hi);
+  return b;
 }
 
 Color Mix(Color a, Color b, float t) {
@@ -307,9 +337,24 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
     return !camera.IsCulled(at, layer);
   };
 
+  // What lies flat on the ground (the ground, the roads and their markings) is drawn after
+  // what stands on it, so the pixels a car, a house or a tree covers fail the depth test
+  // there instead of being painted twice.
+  std::vector<Renderer*> standing, flat;
   for (Renderer* renderer : list.Renderers()) {
+    const Bounds bounds = renderer->GetBounds();
+    (bounds.Max().y <= FLAT_HEIGHT ? flat : standing).push_back(renderer);
+  }
+  // Among those, the smaller first: the markings, then the roads, the ground last.
+  std::stable_sort(flat.begin(), flat.end(), [](Renderer* a, Renderer* b) {
+    const Vector3 sa = a->GetBounds().Size(), sb = b->GetBounds().Size();
+    return sa.x * sa.z < sb.x * sb.z;
+  });
+  standing.insert(standing.end(), flat.begin(), flat.end());
+  for (Renderer* renderer : standing) {
     GameObject* go = renderer->gameObject();
-    if (!visible(go, renderer->GetBounds().center)) continue;
+    const Bounds bounds = renderer->GetBounds();
+    if (!visible(go, bounds.center) || OutsideView(view.viewProjection, bounds)) continue;
     auto* filter = go->GetComponent<MeshFilter>();
     if (filter == nullptr || !filter->GetSharedMesh()) continue;
     std::shared_ptr<Material> material = renderer->GetSharedMaterial();
@@ -322,7 +367,7 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
       if (!surface.decal) surface.texture = ViewOf(material->GetMainTexture());
     }
     DrawMesh(view, *filter->GetSharedMesh(), go->transform()->LocalToWorldMatrix(), surface, raster,
-             PrimitiveDepthBias(go->GetName()));
+             PrimitiveDepthBias(go->GetName()), IsClosedSolid(filter->GetSharedMesh()));
   }
 
   for (Collider* collider : app.FindObjectsOfType<Collider>()) {
@@ -339,8 +384,9 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
     Surface surface;
     surface.colour = PrimitiveColour(go->GetName());
     if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
-      DrawMesh(view, UnitBox(), world * Matrix4x4::Scale(box->GetSize()), surface, raster,
-               PrimitiveDepthBias(go->GetName()), true);
+      const Matrix4x4 model = world * Matrix4x4::Scale(box->GetSize());
+      if (OutsideView(view.viewProjection, BoundsOf(model))) continue;
+      DrawMesh(view, UnitBox(), model, surface, raster, PrimitiveDepthBias(go->GetName()), true);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
       const float d = 2 * sphere->GetRadius();
       DrawMesh(view, UnitSphere(), world * Matrix4x4::Scale({d, d, d}), surface, raster, 0, true);
@@ -364,6 +410,36 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
              glow, raster, 0, true);
   }
   triangles_ += raster.TrianglesDrawn();
+}
+
+bool WorldPainter::IsClosedSolid(const std::shared_ptr<Mesh>& mesh) {
+  auto found = solids_.find(mesh.get());
+  if (found != solids_.end() && !found->second.first.expired() && found->second.first.lock() == mesh)
+    return found->second.second;
+  if (solids_.size() > 4096) solids_.clear();  // meshes come and go with the scenes
+  const auto& v = mesh->Vertices();
+  const auto& t = mesh->Triangles();
+  bool solid = !t.empty();
+  // Edges by the positions of their ends, in either direction: a closed mesh has each twice.
+  std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> edges;
+  auto key = [](Vector3 p) { return std::array<float, 3>{p.x, p.y, p.z}; };
+  int sign = 0;
+  for (size_t i = 0; solid && i + 2 < t.size(); i += 3) {
+    const Vector3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
+    const float facing = Vector3::Dot(Vector3::Cross(b - a, c - a), (a + b + c) * (1.0f / 3.0f));
+    const int s = facing > 0 ? 1 : facing < 0 ? -1 : 0;
+    if (s == 0 || (sign != 0 && s != sign)) solid = false;
+    sign = s;
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+      auto kp = key(p), kq = key(q);
+      if (kq < kp) std::swap(kp, kq);
+      ++edges[{kp, kq}];
+    }
+  }
+  for (const auto& [edge, count] : edges)
+    if (count != 2) solid = false;
+  solids_[mesh.get()] = {mesh, solid};
+  return solid;
 }
 
 void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, const Surface& surface,

@@ -14,11 +14,15 @@
 // with a target texture is left out (it draws elsewhere).
 //
 // Colliders have no material: their colour comes from the object's name (see
-// PrimitiveColour), so a road, the ground and a house can be told apart on a picture. A
+// PrimitiveColour), so a road, the ground and a house can be told apart on a picture. The
+// faces of a closed solid mesh turned away from the eye are skipped, as a collider's are. A
 // body with a rigidbody whose children draw meshes (a car) is seen through its meshes, not
 // its collider.
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -84,7 +88,13 @@ class WorldPainter {
   void DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, const Surface& surface, Rasterizer& raster,
                 float depthBias = 0, bool convex = false);
 
+  // Whether a mesh is closed (every edge, by its ends' positions, shared by exactly two
+  // faces) and its faces all turn the same way about its origin: such a solid's faces turned
+  // away from the eye are hidden behind its others, and are skipped. Worked out once a mesh.
+  bool IsClosedSolid(const std::shared_ptr<Mesh>& mesh);
+
   uint64_t triangles_ = 0;
+  std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, bool>> solids_;
 };
 
 }  // namespace td::draw

@@ -116,6 +116,9 @@ Shape ShapeOf(Icon icon) {
       }
       return Polygon(std::move(star));
     }
+    case Icon::LOCK:  // a padlock: the shackle over the body with its keyhole
+      return Any({Arc({0.5f, 0.52f}, 0.16f, 0.25f, 0, 180), Rect(0.25f, 0.4f, 0.34f, 0.52f), Rect(0.66f, 0.4f, 0.75f, 0.52f),
+                  Minus(Rect(0.18f, 0.08f, 0.82f, 0.46f), Any({Circle({0.5f, 0.3f}, 0.06f), Rect(0.47f, 0.14f, 0.53f, 0.3f)}))});
     case Icon::BUTTON_FACE:
       break;
   }

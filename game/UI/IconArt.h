@@ -31,6 +31,7 @@ enum class Icon {
   PLAYER_ARROW,  // points up, the way the player drives
   STATION,
   MISSION,
+  LOCK,
   BUTTON_FACE,   // a rounded face, white, with a darker rim and a shade along its bottom
 };
 

@@ -12,6 +12,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/Profile/PlayerMoney.h"
 #include "game/UI/Messages.h"
+#include "game/UI/Backdrop.h"
 #include "game/UI/IconArt.h"
 #include "game/UI/PanelFades.h"
 
@@ -101,6 +102,15 @@ td::Image* ScreenKit::AddIcon(td::GameObject* holder, game::Icon icon, td::Color
     }
     if (text) text->fontSize = std::min(text->fontSize, static_cast<int>(line * 0.8f));
   }
+  return image;
+}
+
+td::Image* ScreenKit::Backdrop(td::GameObject* canvas) {
+  td::GameObject* go = Place(canvas, "Backdrop", FULL_SCREEN);
+  go->transform()->SetSiblingIndex(0);
+  auto* image = go->AddComponent<td::Image>();
+  image->sprite = game::Backdrop::SpriteOf(app_);
+  image->raycastTarget = false;
   return image;
 }
 

@@ -72,6 +72,9 @@ class ScreenKit {
   // holder with a caption keeps it as a smaller line under the icon. A button's face is
   // IconArt's rounded face, drawn to the button's own size.
   td::Image* AddIcon(td::GameObject* holder, game::Icon icon, td::Color color = {1, 1, 1, 1});
+  // The screen's background picture (Backdrop.h) over the whole of `canvas`, as its first
+  // child so everything else draws above it; it lets taps through.
+  td::Image* Backdrop(td::GameObject* canvas);
   // A hidden panel that fades in and out through its GUIGroup (ShowPanel); with realTime
   // the fade runs while the game is paused.
   td::GameObject* FadingPanel(td::GameObject* parent, const std::string& name, td::Rect rect, td::Color color,

@@ -47,7 +47,10 @@ void Quad(std::vector<td::Vector3>& v, std::vector<int>& t, td::Vector3 a, td::V
 
 float CarBodyMesh::TopAt(float z) {
   // The cabin's roof over the middle, the screens sloping down to the bonnet and the boot.
-  constexpr float ROOF_FROM = -0.5f, ROOF_TO = 0.1f, SCREEN_FRONT = 0.45f, SCREEN_BACK = -0.75f;
+  // A hatchback's: the rear screen falls to the tail, the windscreen to a short bonnet. The
+  // breaks fall on the lines of the default grid (quarters of the length), so its faces
+  // follow the shape.
+  constexpr float ROOF_FROM = -0.5f, ROOF_TO = 0.0f, SCREEN_FRONT = 0.5f, SCREEN_BACK = -1.0f;
   constexpr float BONNET = WAIST_Y + 0.08f;
   if (z >= ROOF_FROM && z <= ROOF_TO) return 1;
   if (z > ROOF_TO) return z >= SCREEN_FRONT ? BONNET : 1 + (BONNET - 1) * (z - ROOF_TO) / (SCREEN_FRONT - ROOF_TO);

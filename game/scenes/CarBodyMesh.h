@@ -5,9 +5,9 @@
 // coordinates laid out as a 3 x 2 atlas of the six sides (front -z, back +z, right +x,
 // left -x, top +y, bottom -y, in that order, left to right and bottom row first), so that
 // the brush painter can stamp decals on any side. The grid is then shaped into a car: the
-// lower part keeps the box, the upper part rises into a cabin over the middle (narrower
-// than the body, with sloping screens) and falls to a bonnet at +z and a boot at -z. The
-// shape moves vertices only, so every side keeps its cell of the atlas.
+// lower part keeps the box, the upper part rises into a cabin (narrower than the body, with
+// sloping screens), falls to a bonnet at +z and to the tail at -z. The shape moves vertices
+// only, so every side keeps its cell of the atlas.
 //
 // The glass: the cabin's windows, a band around the cabin just outside the body's surface
 // (never at the same depth, so the two do not fight). The wheel: a tyre of a few flat
@@ -25,7 +25,7 @@ namespace game {
 
 struct CarBodyMesh {
   // Quads per side along each edge: 2 × 6 × cells² triangles.
-  static constexpr int DEFAULT_CELLS = 8;
+  static constexpr int DEFAULT_CELLS = 4;
   // Height of the waist line, where the cabin starts, as a share of the body's height.
   static constexpr float WAIST = 0.55f;
   static constexpr int WHEEL_SIDES = 10;

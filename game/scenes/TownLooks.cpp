@@ -169,8 +169,47 @@ td::GameObject* TownLooks::Dress(td::GameObject& town, td::GameObject& ground, s
     return box.Take(go.GetName());
   };
   if (auto* collider = ground.GetComponent<td::BoxCollider>()) {
+    // Cells of at most GROUND_CELL, cut along the roads' and pavements' edges; the cells
+    // under a road or a pavement are left out, as nobody sees them.
+    const Vector3 c = collider->GetCenter(), size = collider->GetSize();
+    const float y = c.y + size.y * 0.5f;
+    std::vector<float> xs, zs;
+    for (float t = -0.5f; t <= 0.5f + 1e-6f; t += GROUND_CELL / std::max(size.x, GROUND_CELL)) xs.push_back(c.x + t * size.x);
+    for (float t = -0.5f; t <= 0.5f + 1e-6f; t += GROUND_CELL / std::max(size.z, GROUND_CELL)) zs.push_back(c.z + t * size.z);
+    xs.push_back(c.x + size.x * 0.5f);
+    zs.push_back(c.z + size.z * 0.5f);
+    const float edge = KERB_WIDTH + PAVEMENT_WIDTH;
+    for (const TownLayout::Road& road : layout_.roads) {
+      const Box& b = road.box;
+      for (float k : {-1.0f, 1.0f}) {
+        xs.push_back(b.centre.x + k * (b.size.x * 0.5f + edge));
+        zs.push_back(b.centre.z + k * (b.size.z * 0.5f + edge));
+      }
+    }
+    auto tidy = [](std::vector<float>& v, float lo, float hi) {
+      std::erase_if(v, [&](float f) { return f < lo || f > hi; });
+      std::sort(v.begin(), v.end());
+      v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::fabs(a - b) < 0.01f; }), v.end());
+    };
+    tidy(xs, c.x - size.x * 0.5f, c.x + size.x * 0.5f);
+    tidy(zs, c.z - size.z * 0.5f, c.z + size.z * 0.5f);
     MeshBatch top;
-    top.Grid(collider->GetCenter(), collider->GetSize(), GROUND_CELL);
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+      for (size_t k = 0; k + 1 < zs.size(); ++k) {
+        const Vector3 mid((xs[i] + xs[i + 1]) * 0.5f, y, (zs[k] + zs[k + 1]) * 0.5f);
+        // Under a road, or under a pavement: beside a road, where no other road crosses.
+        bool covered = false;
+        for (size_t r = 0; r < layout_.roads.size() && !covered; ++r) {
+          if (Inside(layout_.roads[r].box, mid, 0)) covered = true;
+          if (!Inside(layout_.roads[r].box, mid, edge - 0.01f)) continue;
+          bool crossed = false;
+          for (size_t o = 0; o < layout_.roads.size(); ++o)
+            crossed = crossed || (o != r && Inside(layout_.roads[o].box, mid, edge + 0.01f));
+          covered = covered || !crossed;
+        }
+        if (!covered)
+          top.Quad({xs[i], y, zs[k]}, {xs[i], y, zs[k + 1]}, {xs[i + 1], y, zs[k + 1]}, {xs[i + 1], y, zs[k]});
+      }
     Show(ground, top.Take("Ground"), Paint("Ground", palette.ground));
   }
 
