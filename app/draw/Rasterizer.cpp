@@ -54,7 +54,25 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   const float inv = 1.0f / area;
   const bool textured = state.texture.Valid();
   const bool smooth = !(a.color == b.color && b.color == c.color);
-  const bool fogged = state.fog && fog != nullptr;
+  bool fogged = state.fog && fog != nullptr;
+  // A flat face whose corners are fogged alike (within half a colour step) is one colour:
+  // the fog is mixed in once, here, and the face filled as an unfogged one.
+  Color flatFogged;
+  if (fogged && !textured && !smooth) {
+    const float lo = std::min({fog[0], fog[1], fog[2]}), hi = std::max({fog[0], fog[1], fog[2]});
+    if (hi - lo < 0.5f / 255.0f) {
+      const float f = std::clamp((fog[0] + fog[1] + fog[2]) * (1.0f / 3.0f), 0.0f, 1.0f);
+      flatFogged = a.color;
+      flatFogged.r += (state.fogColor.r - flatFogged.r) * f;
+      flatFogged.g += (state.fogColor.g - flatFogged.g) * f;
+      flatFogged.b += (state.fogColor.b - flatFogged.b) * f;
+      fogged = false;
+    } else {
+      flatFogged = a.color;
+    }
+  } else {
+    flatFogged = a.color;
+  }
   // Each edge is evaluated from its lower endpoint (lower y, then lower x), whichever
   // triangle it belongs to, so two faces sharing an edge get exactly opposite values there
   // and the top-left rule gives a pixel on it to exactly one of them.
@@ -85,7 +103,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     const float o0 = q0.ox, o1 = q1.ox, o2 = q2.ox;
     const bool t0 = tl0, t1 = tl1, t2 = tl2, pos = positive;
     const int xMin = minX, xMax = maxX, yMin = minY, yMax = maxY, stride = width;
-    const Color ca0 = a.color, cb0 = b.color, cc0 = c.color;
+    const Color ca0 = VARYING || TEXTURE ? a.color : flatFogged, cb0 = b.color, cc0 = c.color;
     const float f0 = FOG ? fog[0] : 0, f1 = FOG ? fog[1] : 0, f2 = FOG ? fog[2] : 0;
     const float fogR = state.fogColor.r, fogG = state.fogColor.g, fogB = state.fogColor.b;
     const TextureView tex = state.texture;

@@ -34,7 +34,9 @@ struct TextureView {
   int height = 0;
   bool Valid() const { return pixels != nullptr && width > 0 && height > 0; }
   Color Sample(Vector2 uv) const {
-    const float u = uv.x - std::floor(uv.x), v = uv.y - std::floor(uv.y);
+    // Inside the texture (nearly always) the coordinates need no wrapping.
+    const float u = uv.x >= 0 && uv.x < 1 ? uv.x : uv.x - std::floor(uv.x);
+    const float v = uv.y >= 0 && uv.y < 1 ? uv.y : uv.y - std::floor(uv.y);
     if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return Color::White();  // NaN or infinite
     const int x = std::min(width - 1, static_cast<int>(u * static_cast<float>(width)));
     const int y = std::min(height - 1, static_cast<int>(v * static_cast<float>(height)));

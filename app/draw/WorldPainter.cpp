@@ -234,6 +234,7 @@ struct WorldPainter::View {
 
 void WorldPainter::Draw(Application& app, const RenderList& list, const PresentedFrame& frame, Framebuffer& target) {
   triangles_ = 0;
+  ++frame_;
   std::vector<Camera*> cameras;
   for (Camera* c : list.Cameras())
     if (!c->targetTexture) cameras.push_back(c);
@@ -362,8 +363,10 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
     surface.colour = MaterialColour(material.get());
     surface.emission = MaterialEmission(material.get());
     if (material) {
-      surface.texture = ViewOf(material->GetTexture(DECAL_PROPERTY));
+      const std::shared_ptr<Texture> decals = material->GetTexture(DECAL_PROPERTY);
+      surface.texture = ViewOf(decals);
       surface.decal = surface.texture.Valid();
+      if (surface.decal && IsBlank(decals, surface.texture)) surface.texture = {};
       if (!surface.decal) surface.texture = ViewOf(material->GetMainTexture());
     }
     DrawMesh(view, *filter->GetSharedMesh(), go->transform()->LocalToWorldMatrix(), surface, raster,
@@ -410,6 +413,21 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
              glow, raster, 0, true);
   }
   triangles_ += raster.TrianglesDrawn();
+}
+
+bool WorldPainter::IsBlank(const std::shared_ptr<Texture>& texture, const TextureView& view) {
+  BlankEntry& entry = blanks_[texture.get()];
+  const bool same = !entry.texture.expired() && entry.texture.lock() == texture;
+  if (same && frame_ - entry.checked < BLANK_RECHECK_FRAMES) return entry.blank;
+  if (!same && blanks_.size() > 4096) {  // textures come and go with the cars
+    blanks_.clear();
+    return IsBlank(texture, view);
+  }
+  const size_t count = static_cast<size_t>(view.width) * static_cast<size_t>(view.height);
+  entry.texture = texture;
+  entry.checked = frame_;
+  entry.blank = std::none_of(view.pixels, view.pixels + count, [](Color32 p) { return p.a != 0; });
+  return entry.blank;
 }
 
 bool WorldPainter::IsClosedSolid(const std::shared_ptr<Mesh>& mesh) {

@@ -38,6 +38,7 @@ class Camera;
 class Collider;
 class Mesh;
 class Material;
+class Texture;
 }  // namespace td
 
 namespace td::draw {
@@ -65,6 +66,7 @@ inline constexpr const char* DECAL_PROPERTY = "_DecalTex";
 inline constexpr const char* SKY_TINT_PROPERTY = "_Tint";
 // Diameter of the ball an enabled point light glows as, metres.
 inline constexpr float LAMP_GLOW_SIZE = 0.6f;
+inline constexpr uint64_t BLANK_RECHECK_FRAMES = 30;
 
 class WorldPainter {
  public:
@@ -93,8 +95,20 @@ class WorldPainter {
   // away from the eye are hidden behind its others, and are skipped. Worked out once a mesh.
   bool IsClosedSolid(const std::shared_ptr<Mesh>& mesh);
 
+  // Whether a decal texture has no painted pixel (every car has one, most are blank): a
+  // blank one is not sampled at all, which spares a large texture's memory traffic. Looked
+  // at again every BLANK_RECHECK_FRAMES, so paint put straight into it shows within them.
+  bool IsBlank(const std::shared_ptr<Texture>& texture, const TextureView& view);
+
   uint64_t triangles_ = 0;
+  uint64_t frame_ = 0;
   std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, bool>> solids_;
+  struct BlankEntry {
+    std::weak_ptr<Texture> texture;
+    bool blank = false;
+    uint64_t checked = 0;
+  };
+  std::unordered_map<const Texture*, BlankEntry> blanks_;
 };
 
 }  // namespace td::draw

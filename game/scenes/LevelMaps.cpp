@@ -22,6 +22,10 @@ using td::GameObject;
 using td::Rect;
 using td::Vector3;
 
+namespace {
+constexpr int MINIMAP_PIXELS = 128;
+}  // namespace
+
 // The corner minimap and the full-screen GPS map that opens over the HUD. The map's picture
 // covers the town's ground, one picture unit a metre, calibrated at three corners of it;
 // its position marker (the player's car) sits on the picture and keeps its size at every
@@ -33,6 +37,8 @@ void BuildMaps(const HudParts& hud, const TownLayout& layout) {
   const float half = LevelScenes::MAP_WORLD_HALF_SIZE;
   // Both maps show the town drawn from its layout, the player as an arrow.
   const auto town = td::Sprite::FromTexture(TownMapPicture::Draw(layout));
+  // The corner map is small on the screen: a small picture of its own is cheaper to draw.
+  const auto cornerTown = td::Sprite::FromTexture(TownMapPicture::Draw(layout, MINIMAP_PIXELS));
   const auto arrow = IconArt::SpriteOf(app, Icon::PLAYER_ARROW);
   const td::Color arrowColour(0.1f, 0.55f, 1, 1);
 
@@ -40,7 +46,7 @@ void BuildMaps(const HudParts& hud, const TownLayout& layout) {
   // The picture keeps the engine's default size; the controller scales positions onto it.
   td::Image* cornerImage =
       ui.CentredPicture(corner, "Picture", {100, 100}, {LevelHud::MINIMAP.width / 2, LevelHud::MINIMAP.height / 2});
-  cornerImage->sprite = town;
+  cornerImage->sprite = cornerTown;
   GameObject* cornerPicture = cornerImage->gameObject();
   td::Image* cornerArrow = ui.CentredPicture(cornerPicture, "Position", {10, 10});
   cornerArrow->sprite = arrow;
