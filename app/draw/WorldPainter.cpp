@@ -370,7 +370,7 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
       if (!surface.decal) surface.texture = ViewOf(material->GetMainTexture());
     }
     DrawMesh(view, *filter->GetSharedMesh(), go->transform()->LocalToWorldMatrix(), surface, raster,
-             PrimitiveDepthBias(go->GetName()), IsClosedSolid(filter->GetSharedMesh()));
+             PrimitiveDepthBias(go->GetName()), false, SolidWinding(filter->GetSharedMesh()));
   }
 
   for (Collider* collider : app.FindObjectsOfType<Collider>()) {
@@ -430,43 +430,45 @@ bool WorldPainter::IsBlank(const std::shared_ptr<Texture>& texture, const Textur
   return entry.blank;
 }
 
-bool WorldPainter::IsClosedSolid(const std::shared_ptr<Mesh>& mesh) {
+int WorldPainter::SolidWinding(const std::shared_ptr<Mesh>& mesh) {
   auto found = solids_.find(mesh.get());
   if (found != solids_.end() && !found->second.first.expired() && found->second.first.lock() == mesh)
     return found->second.second;
   if (solids_.size() > 4096) solids_.clear();  // meshes come and go with the scenes
   const auto& v = mesh->Vertices();
   const auto& t = mesh->Triangles();
-  bool solid = !t.empty();
-  // Edges by the positions of their ends, in either direction: a closed mesh has each twice.
+  // Directed edges by the positions of their ends: a closed, consistently wound mesh has
+  // each once, and its reverse once.
   std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> edges;
   auto key = [](Vector3 p) { return std::array<float, 3>{p.x, p.y, p.z}; };
-  int sign = 0;
-  for (size_t i = 0; solid && i + 2 < t.size(); i += 3) {
+  double volume = 0;  // six times the signed volume: its sign says which way the faces turn
+  for (size_t i = 0; i + 2 < t.size(); i += 3) {
     const Vector3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
-    const float facing = Vector3::Dot(Vector3::Cross(b - a, c - a), (a + b + c) * (1.0f / 3.0f));
-    const int s = facing > 0 ? 1 : facing < 0 ? -1 : 0;
-    if (s == 0 || (sign != 0 && s != sign)) solid = false;
-    sign = s;
-    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
-      auto kp = key(p), kq = key(q);
-      if (kq < kp) std::swap(kp, kq);
-      ++edges[{kp, kq}];
+    volume += Vector3::Dot(a, Vector3::Cross(b, c));
+    for (auto [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) ++edges[{key(p), key(q)}];
+  }
+  int winding = t.empty() || volume == 0 ? 0 : volume > 0 ? 1 : -1;
+  for (const auto& [edge, count] : edges) {
+    auto reverse = edges.find({edge.second, edge.first});
+    if (count != 1 || reverse == edges.end() || reverse->second != 1) {
+      winding = 0;
+      break;
     }
   }
-  for (const auto& [edge, count] : edges)
-    if (count != 2) solid = false;
-  solids_[mesh.get()] = {mesh, solid};
-  return solid;
+  solids_[mesh.get()] = {mesh, winding};
+  return winding;
 }
 
 void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, const Surface& surface,
-                            Rasterizer& raster, float depthBias, bool convex) {
+                            Rasterizer& raster, float depthBias, bool convex, int winding) {
   const auto& vertices = mesh.Vertices();
   const auto& uv = mesh.Uv();
   const auto& triangles = mesh.Triangles();
   const Matrix4x4 mvp = view.viewProjection * model;
   const Vector3 solidCentre = model.MultiplyPoint3x4(Vector3(0, 0, 0));
+  // A mirroring transform turns the winding round.
+  const Vector3 ax = model.MultiplyVector(Vector3(1, 0, 0)), ay = model.MultiplyVector(Vector3(0, 1, 0));
+  const int mirror = Vector3::Dot(Vector3::Cross(ax, ay), model.MultiplyVector(Vector3(0, 0, 1))) < 0 ? -1 : 1;
   const Color colour = surface.colour;
   RasterState state;
   state.texture = surface.texture;
@@ -487,6 +489,9 @@ void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4&
       const Vector3 outward = Vector3::Dot(normal, centre - solidCentre) < 0 ? normal * -1.0f : normal;
       if (Vector3::Dot(outward, view.eye - centre) <= 0) continue;
     }
+    // A closed solid's faces wind one way about it: those whose outside is turned away are
+    // hidden behind the others.
+    if (winding != 0 && Vector3::Dot(normal * static_cast<float>(winding * mirror), view.eye - centre) <= 0) continue;
     if (Vector3::Dot(normal, view.eye - centre) < 0) normal = normal * -1.0f;  // both sides lit alike
     const Color light = surface.unlit ? Color::Black() : view.LightAt(centre, normal);
     Color lit = colour * light + surface.emission;

@@ -88,12 +88,12 @@ class WorldPainter {
                   Framebuffer& target);
   void DrawSky(const View& view, const Camera& camera, Framebuffer& target);
   void DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4& model, const Surface& surface, Rasterizer& raster,
-                float depthBias = 0, bool convex = false);
+                float depthBias = 0, bool convex = false, int winding = 0);
 
-  // Whether a mesh is closed (every edge, by its ends' positions, shared by exactly two
-  // faces) and its faces all turn the same way about its origin: such a solid's faces turned
-  // away from the eye are hidden behind its others, and are skipped. Worked out once a mesh.
-  bool IsClosedSolid(const std::shared_ptr<Mesh>& mesh);
+  // Whether a mesh is a closed solid wound one way (every edge, by its ends' positions, once
+  // in each direction): 1 when its faces' cross products point out of it, -1 when in, 0
+  // when it is no such solid. Worked out once a mesh.
+  int SolidWinding(const std::shared_ptr<Mesh>& mesh);
 
   // Whether a decal texture has no painted pixel (every car has one, most are blank): a
   // blank one is not sampled at all, which spares a large texture's memory traffic. Looked
@@ -102,7 +102,7 @@ class WorldPainter {
 
   uint64_t triangles_ = 0;
   uint64_t frame_ = 0;
-  std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, bool>> solids_;
+  std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, int>> solids_;
   struct BlankEntry {
     std::weak_ptr<Texture> texture;
     bool blank = false;

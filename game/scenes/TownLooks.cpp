@@ -30,8 +30,8 @@ class MeshBatch {
     v_.insert(v_.end(), {a, b, c, d});
     t_.insert(t_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  // A box from its centre and size; `top` false leaves the top out, `bottom` the bottom.
-  void Box(Vector3 centre, Vector3 size, bool bottom = false) {
+  // A box from its centre and size, closed unless `bottom` is false (one lying on the ground).
+  void Box(Vector3 centre, Vector3 size, bool bottom = true) {
     const Vector3 h = size * 0.5f;
     auto c = [&](int i) {
       return centre + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
