@@ -476,10 +476,20 @@ void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4&
   state.fog = view.settings->fog;
   state.fogColor = view.settings->fogColor;
 
+  // Each vertex is moved into the world, projected and fogged once, however many faces share it.
+  const size_t vertexCount = vertices.size();
+  worldAt_.resize(vertexCount);
+  clipAt_.resize(vertexCount);
+  fogAt_.resize(vertexCount);
+  for (size_t k = 0; k < vertexCount; ++k) {
+    worldAt_[k] = model.MultiplyPoint3x4(vertices[k]);
+    clipAt_[k] = mvp * Vector4(vertices[k], 1);
+    fogAt_[k] = view.FogAt((worldAt_[k] - view.eye).Magnitude());
+  }
+
   for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
     const int idx[3] = {triangles[i], triangles[i + 1], triangles[i + 2]};
-    Vector3 world[3];
-    for (int k = 0; k < 3; ++k) world[k] = model.MultiplyPoint3x4(vertices[idx[k]]);
+    const Vector3 world[3] = {worldAt_[idx[0]], worldAt_[idx[1]], worldAt_[idx[2]]};
     Vector3 normal = Vector3::Cross(world[1] - world[0], world[2] - world[0]);
     if (normal.SqrMagnitude() <= 0) continue;
     normal = normal.Normalized();
@@ -500,9 +510,9 @@ void WorldPainter::DrawMesh(const View& view, const Mesh& mesh, const Matrix4x4&
 
     std::array<ClipVertex, 3> in;
     for (int k = 0; k < 3; ++k) {
-      in[k].clip = mvp * Vector4(vertices[idx[k]], 1);
+      in[k].clip = clipAt_[idx[k]];
       in[k].uv = uv.empty() ? Vector2() : uv[idx[k]];
-      in[k].fog = view.FogAt((world[k] - view.eye).Magnitude());
+      in[k].fog = fogAt_[idx[k]];
     }
     // Clip against the near plane (z >= -w): a triangle becomes up to two.
     ClipVertex out[4];

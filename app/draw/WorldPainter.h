@@ -30,6 +30,8 @@
 #include "app/draw/Rasterizer.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/RenderFrontEnd.h"
 
 namespace td {
@@ -102,6 +104,10 @@ class WorldPainter {
 
   uint64_t triangles_ = 0;
   uint64_t frame_ = 0;
+  // The vertices of the mesh being drawn, in the world and on the screen, and their fog.
+  std::vector<Vector3> worldAt_;
+  std::vector<Vector4> clipAt_;
+  std::vector<float> fogAt_;
   std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, int>> solids_;
   struct BlankEntry {
     std::weak_ptr<Texture> texture;

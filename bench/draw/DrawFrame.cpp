@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/Selectable.h"
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/CarRecipes.h"
 
@@ -43,6 +44,10 @@ struct Town {
                        td::Quaternion::Euler(0, yaw, 0));
     }
     app->RunFor(1, FRAME);  // the car down on its wheels, the camera behind it
+    // How to steer chosen, as every start after the first: the question's panel closes.
+    if (td::GameObject* arrows = app->FindObjectByName("BtnArrows"))
+      if (auto* button = arrows->GetComponent<td::Button>()) button->Press();
+    app->RunFor(0.1, FRAME);
     auto drawing = std::make_unique<td::draw::SoftwareFrontEnd>(*app);
     front = drawing.get();
     app->SetFrontEnd(std::move(drawing));
