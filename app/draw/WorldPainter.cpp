@@ -128,18 +128,30 @@ bool DrawnByItsMeshes(GameObject& go) {
 
 // True when the box (world units) lies wholly outside one side of the view's frustum (its
 // corners all beyond the same clip plane): nothing of it can be on the picture.
-constexpr float FLAT_HEIGHT = 0.3f;  // metres: a renderer whose top is below lies on the ground
+constexpr float FLAT_HEIGHT = 0.3f;
+constexpr float TOO_SMALL_PIXELS = 1.0f;  // metres: a renderer whose top is below lies on the ground
 
-bool OutsideView(const Matrix4x4& viewProjection, const Bounds& box) {
+// Also true when the whole box, in front of the eye, covers less than TOO_SMALL_PIXELS on
+// the picture (a far car's lamp): drawing it would cost its faces and show nothing.
+bool OutsideView(const Matrix4x4& viewProjection, const Bounds& box, float width = 0, float height = 0) {
   const Vector3 lo = box.Min(), hi = box.Max();
   int out[5] = {0, 0, 0, 0, 0};
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  bool inFront = true;
   for (int i = 0; i < 8; ++i) {
     const Vector4 c = viewProjection * Vector4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1);
     out[0] += c.x < -c.w, out[1] += c.x > c.w, out[2] += c.y < -c.w, out[3] += c.y > c.w, out[4] += c.z < -c.w;
+    if (!(c.w > 1e-6f)) {
+      inFront = false;
+      continue;
+    }
+    const float x = c.x / c.w, y = c.y / c.w;
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
   }
   for (int n : out)
     if (n == 8) return true;
-  return false;
+  return inFront && width > 0 &&
+         std::max((maxX - minX) * 0.5f * width, (maxY - minY) * 0.5f * height) < TOO_SMALL_PIXELS;
 }
 
 // The world box around a unit box drawn through `world`.
@@ -355,7 +367,9 @@ void WorldPainter::DrawCamera(Application& app, Camera& camera, const RenderList
   for (Renderer* renderer : standing) {
     GameObject* go = renderer->gameObject();
     const Bounds bounds = renderer->GetBounds();
-    if (!visible(go, bounds.center) || OutsideView(view.viewProjection, bounds)) continue;
+    if (!visible(go, bounds.center) ||
+        OutsideView(view.viewProjection, bounds, static_cast<float>(view.width), static_cast<float>(view.height)))
+      continue;
     auto* filter = go->GetComponent<MeshFilter>();
     if (filter == nullptr || !filter->GetSharedMesh()) continue;
     std::shared_ptr<Material> material = renderer->GetSharedMaterial();

@@ -28,7 +28,7 @@ struct CarBodyMesh {
   static constexpr int DEFAULT_CELLS = 4;
   // Height of the waist line, where the cabin starts, as a share of the body's height.
   static constexpr float WAIST = 0.55f;
-  static constexpr int WHEEL_SIDES = 10;
+  static constexpr int WHEEL_SIDES = 8;
 
   // Centred on the origin; size is the box's edges in metres.
   static std::shared_ptr<td::Mesh> Build(td::Vector3 size, int cells = DEFAULT_CELLS);
