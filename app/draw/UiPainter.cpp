@@ -1,5 +1,6 @@
 #include "app/draw/UiPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -8,6 +9,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/RenderTexture.h"
@@ -57,6 +60,21 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
   UiMesh mesh;
   for (Canvas* canvas : input->RootCanvasesInDrawOrder()) {
     if (RectTransform* rect = canvas->GetRectTransform()) rect->RefreshHierarchy();
+    // A canvas in the world (a car's name card) is drawn flat, at the point of the screen
+    // where the main camera sees it, kept inside the screen; behind the camera, not at all.
+    Matrix4x4 place = Matrix4x4::Identity();
+    const bool inWorld = canvas->renderMode == RenderMode::WORLD_SPACE;
+    if (inWorld) {
+      Camera* camera = Camera::Main(app);
+      if (camera == nullptr) continue;
+      const Vector3 at = camera->WorldToScreenPoint(canvas->transform()->GetPosition());
+      if (!(at.z > 0)) continue;
+      Vector2 half(0, 0);
+      if (RectTransform* rect = canvas->GetRectTransform()) half = rect->GetSizeDelta() * 0.5f;
+      const float x = std::clamp(at.x, half.x, std::max(half.x, static_cast<float>(target.width) - half.x));
+      const float y = std::clamp(at.y, half.y, std::max(half.y, static_cast<float>(target.height) - half.y));
+      place = Matrix4x4::Translate(Vector3(x, y, 0)) * canvas->transform()->WorldToLocalMatrix();
+    }
     for (Graphic* graphic : canvas->CollectGraphics()) {
       const float alpha = graphic->DrawAlpha();
       if (alpha <= 0) continue;
@@ -68,8 +86,18 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
         c.a = alpha;
         std::string shown = text->text;
         if (editing != nullptr && Alive(editing->textComponent) && editing->textComponent.Get() == text) shown += "|";
-        text_.Draw(target, shown, rect->GetScreenRect(), static_cast<int>(std::lround(text->fontSize * scale)),
-                   text->alignment, c);
+        Rect area = rect->GetScreenRect();
+        int size = static_cast<int>(std::lround(text->fontSize * scale));
+        if (inWorld) {
+          float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+          for (const Vector3& corner : rect->GetWorldCorners()) {
+            const Vector3 p = place.MultiplyPoint3x4(corner);
+            lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y), hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
+          }
+          area = Rect(lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]);
+          size = text->fontSize;
+        }
+        text_.Draw(target, shown, area, size, text->alignment, c);
         continue;
       }
       state.texture = {};
@@ -78,7 +106,8 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
       else if (auto* raw = dynamic_cast<RawImage*>(graphic); raw && raw->texture)
         state.texture = ViewOf(raw->texture.get());
       graphic->BuildMesh(mesh);
-      const Matrix4x4 toScreen = graphic->transform()->LocalToWorldMatrix();
+      const Matrix4x4 toScreen = inWorld ? place * graphic->transform()->LocalToWorldMatrix()
+                                         : graphic->transform()->LocalToWorldMatrix();
       float tint = graphic->color.a > 0 ? alpha / graphic->color.a : 0;
       Color stateTint = Color::White();
       if (auto t = tints.find(graphic); t != tints.end()) {

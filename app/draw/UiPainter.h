@@ -6,7 +6,9 @@
 // image its texture; a text is laid out by the text painter inside its rectangle. An input
 // field being edited shows its caret after the text. A control's target graphic shows its
 // state: pressed and disabled controls are drawn tinted (PRESSED_TINT, DISABLED_TINT, the
-// alpha included), a normal one as it is.
+// alpha included), a normal one as it is. A world-space canvas (a car's name card) is drawn
+// flat at the point where the main camera sees it, in its own units as pixels, kept inside
+// the screen by half its size; one behind the camera is not drawn.
 
 #include <cstdint>
 #include <string>

@@ -130,6 +130,47 @@ TEST(SoftwareFrontEnd, InterfaceImagesAndTextsLieInsideTheirRectangles) {
   EXPECT_EQ(picture.At(640, 420), Color32(0, 0, 0, 255));   // above it
 }
 
+// A card in the world (another player's name over their car) is drawn where the camera sees
+// it, whole on the screen even when its car is off to the side, and not at all behind.
+TEST(SoftwareFrontEnd, WorldCardsStayInsideTheScreen) {
+  const struct {
+    const char* name;
+    Vector3 at;
+    bool shown;
+    int minX, maxX;  // where its pixels must lie
+  } cases[] = {{"ahead", {0, 0, 10}, true, 610, 670}, {"far to the right", {60, 0, 10}, true, 1180, 1280},
+               {"far to the left", {-60, 0, 10}, true, 0, 100}, {"behind", {0, 0, -10}, false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application app;
+    LookAlongZ(app, Color::Black());
+    GameObject* card = app.CreateGameObject("NameCard");
+    card->transform()->SetPosition(c.at);
+    card->AddComponent<RectTransform>()->SetSizeDelta({60, 20});
+    card->AddComponent<Canvas>()->renderMode = RenderMode::WORLD_SPACE;
+    GameObject* face = app.CreateGameObject("Face", card->transform());
+    auto* rect = face->AddComponent<RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    face->AddComponent<Image>()->color = Color::Green();
+    auto& front = Attach(app);
+    app.Step(0.02f);
+    int green = 0, outside = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x)
+        if (front.Picture().At(x, y) == Color32(0, 255, 0, 255)) {
+          ++green;
+          outside += x < c.minX || x >= c.maxX;
+        }
+    if (c.shown) {
+      EXPECT_GT(green, 60 * 20 * 8 / 10) << "the whole card";
+      EXPECT_EQ(outside, 0);
+    } else {
+      EXPECT_EQ(green, 0);
+    }
+  }
+}
+
 TEST(SoftwareFrontEnd, ButtonsShowTheirState) {
   Application app;
   LookAlongZ(app, Color::Black());
