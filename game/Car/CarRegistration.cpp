@@ -1,3 +1,4 @@
+#include "game/Car/DashboardDials.h"
 #include "game/Car/CarRegistration.h"
 
 #include "engine/audio/AudioTypes.h"
@@ -67,6 +68,7 @@ void RegisterCar(td::Application& app) {
   td::RegisterType<InteractiveObjectsActivator>();
   td::RegisterType<ObjectEvents>();
   td::RegisterType<TriggeredObject>();
+  td::RegisterType<DashboardDials>();
 }
 
 }  // namespace game

@@ -119,6 +119,18 @@ Shape ShapeOf(Icon icon) {
     case Icon::LOCK:  // a padlock: the shackle over the body with its keyhole
       return Any({Arc({0.5f, 0.52f}, 0.16f, 0.25f, 0, 180), Rect(0.25f, 0.4f, 0.34f, 0.52f), Rect(0.66f, 0.4f, 0.75f, 0.52f),
                   Minus(Rect(0.18f, 0.08f, 0.82f, 0.46f), Any({Circle({0.5f, 0.3f}, 0.06f), Rect(0.47f, 0.14f, 0.53f, 0.3f)}))});
+    case Icon::DIAL: {
+      std::vector<Shape> parts{Arc({0.5f, 0.5f}, 0.43f, 0.47f, -45, 225), Arc({0.5f, 0.5f}, 0.43f, 0.47f, -180, -135)};
+      for (int i = 0; i <= 9; ++i) {  // ticks from -135 to +135 about straight up
+        const float a = (90 + 135 - 30 * i) * PI / 180;
+        const Vector2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+        const Vector2 p = Vector2(0.5f, 0.5f) + d * 0.42f, q = Vector2(0.5f, 0.5f) + d * 0.33f;
+        parts.push_back(Polygon({p + n * 0.015f, q + n * 0.015f, q - n * 0.015f, p - n * 0.015f}));
+      }
+      return Any(std::move(parts));
+    }
+    case Icon::NEEDLE:
+      return Any({Polygon({{0.48f, 0.5f}, {0.495f, 0.9f}, {0.505f, 0.9f}, {0.52f, 0.5f}}), Circle({0.5f, 0.5f}, 0.05f)});
     case Icon::BUTTON_FACE:
       break;
   }

@@ -32,6 +32,8 @@ enum class Icon {
   STATION,
   MISSION,
   LOCK,
+  DIAL,          // a gauge's face: a ring with ticks over three quarters of a turn, open below
+  NEEDLE,        // a gauge's needle from the centre straight up; turned about the centre
   BUTTON_FACE,   // a rounded face, white, with a darker rim and a shade along its bottom
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/draw/SoftwareFrontEnd.h"
@@ -14,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "game/Car/DashboardDials.h"
 #include "game/Environment/EnvironmentController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -211,6 +213,27 @@ TEST(DrawnGame, TheHudButtonsShowTheirIcons) {
   for (const char* button : {"BtnPause", "BtnLeftLight", "BtnEmergency", "BtnRightLight", "BtnFrontLight", "BtnHorn",
                              "BtnCamera", "BtnMap", "BtnRefuel"})  // the siren's shows once the siren is taken
     EXPECT_NE(std::find(seen.begin(), seen.end(), button), seen.end()) << button << " shows an icon";
+}
+
+// The dashboard's needles rest while the car stands and turn up the scale as it drives.
+TEST(DrawnGame, TheDashboardNeedlesFollowTheCar) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Seconds(1);
+  auto* dials = g.app.FindObjectOfType<DashboardDials>();
+  ASSERT_NE(dials, nullptr);
+  td::Transform* speed = dials->speedNeedle.Get();
+  ASSERT_NE(speed, nullptr);
+  EXPECT_NEAR(dials->speedAngle, DashboardDials::ZERO_ANGLE, 3);
+  g.driver.Hold(td::KeyCode::W, 3);
+  EXPECT_LT(dials->speedAngle, DashboardDials::ZERO_ANGLE - 20) << "driving turns the speed needle";
+  EXPECT_LT(dials->rpmAngle, DashboardDials::ZERO_ANGLE - 20);
+  EXPECT_NEAR(speed->GetLocalEulerAngles().z, std::fmod(dials->speedAngle + 360.0f, 360.0f), 0.5f)
+      << "and the needle's picture with it";
+  // The scale's ends: nothing below rest, nothing past the end.
+  EXPECT_EQ(DashboardDials::AngleOf(-30, 220), DashboardDials::AngleOf(30, 220)) << "reversing shows the speed's size";
+  EXPECT_EQ(DashboardDials::AngleOf(1000, 220), DashboardDials::FULL_ANGLE);
+  EXPECT_EQ(DashboardDials::AngleOf(NAN, 220), DashboardDials::ZERO_ANGLE);
 }
 
 // The same first town at noon and at night: the sky and the lit faces darken, the street
