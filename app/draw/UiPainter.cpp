@@ -42,6 +42,7 @@ TextureView ViewOf(const Texture* texture) {
 
 void UiPainter::Draw(Application& app, Framebuffer& target) {
   triangles_ = 0;
+  DrawWorldTexts(app, target);  // under the interface
   UiInput* input = app.FindService<UiInput>();
   if (input == nullptr) return;
   Rasterizer raster(target);
@@ -137,6 +138,36 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
     }
   }
   triangles_ = raster.TrianglesDrawn();
+}
+
+void UiPainter::DrawWorldTexts(Application& app, Framebuffer& target) {
+  Camera* camera = Camera::Main(app);
+  if (camera == nullptr) return;
+  const Matrix4x4 viewProjection = camera->GetProjectionMatrix() * camera->GetWorldToCameraMatrix();
+  const Vector3 eye = camera->transform()->GetPosition();
+  auto depthOf = [&](Vector3 p) {
+    const Vector4 c = viewProjection * Vector4(p, 1);
+    return c.w > 1e-6f ? c.z / c.w * 0.5f + 0.5f : 2.0f;
+  };
+  for (Text* text : app.FindObjectsOfType<Text>()) {
+    if (text->GetCanvas() != nullptr || text->text.empty() || !text->IsActiveAndEnabled()) continue;
+    Transform* t = text->transform();
+    const Vector3 at = t->GetPosition();
+    const Vector3 toEye = eye - at;
+    // A text reads from the side its object's -z faces, as the interface's do.
+    if (Vector3::Dot(t->GetForward(), toEye) >= 0) continue;
+    const Vector3 s = camera->WorldToScreenPoint(at);
+    if (!(s.z > 0) || s.x < 0 || s.y < 0 || s.x >= target.width || s.y >= target.height) continue;
+    const Vector3 top = camera->WorldToScreenPoint(at + t->GetUp() * WORLD_TEXT_HEIGHT);
+    const int size = static_cast<int>(std::lround(std::fabs(top.y - s.y)));
+    if (size < MIN_WORLD_TEXT_PIXELS) continue;
+    // Hidden when something drawn lies nearer than the text's own surface.
+    const float nearest = target.depth[static_cast<size_t>(s.y) * target.width + static_cast<size_t>(s.x)];
+    if (nearest < depthOf(at + toEye.Normalized() * WORLD_TEXT_DEPTH_TOLERANCE)) continue;
+    const float width = static_cast<float>(size) * static_cast<float>(text->text.size());
+    text_.Draw(target, text->text, Rect(s.x - width, s.y - size, 2 * width, 2.0f * size), size,
+               TextAnchor::MIDDLE_CENTER, text->color);
+  }
 }
 
 }  // namespace td::draw

@@ -153,8 +153,14 @@ void Tuning(td::GameObject& root, const CarModelSpec& model) {
     }
 
   td::GameObject* plate = Child(root, CarChildren::PLATE, td::Vector3(0, model.wheelRadius, -model.bodySize.z * 0.5f));
+  // A white plate standing just out of the tail, its number drawn over it.
+  plate->AddComponent<td::MeshFilter>()->SetSharedMesh(CarBodyMesh::BuildLamp({0.52f, 0.12f, 0.03f}));
+  auto plateColour = std::make_shared<td::Material>(nullptr, "Plate");
+  plateColour->SetMainColor(td::Color(0.95f, 0.95f, 0.92f, 1));
+  plate->AddComponent<td::MeshRenderer>()->SetSharedMaterial(plateColour);
   auto* number = plate->AddComponent<CarNumber>();
   number->numberText = plate->AddComponent<td::Text>();
+  number->numberText->color = td::Color(0.1f, 0.1f, 0.12f, 1);
   root.AddComponent<CarNumberController>()->carNumbers.emplace_back(number);
 
   auto* tuning = root.AddComponent<CarTuningController>();

@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PngCodec.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
@@ -168,6 +169,40 @@ TEST(SoftwareFrontEnd, WorldCardsStayInsideTheScreen) {
     } else {
       EXPECT_EQ(green, 0);
     }
+  }
+}
+
+// A text on no canvas (a number plate) shows in the world where its object is, read from
+// the side it faces, and not through what stands in front of it.
+TEST(SoftwareFrontEnd, PlateTextsShowInTheWorldFromTheirFront) {
+  const struct {
+    const char* name;
+    float yaw;        // of the plate; 0 faces the camera (its -z towards it)
+    bool wallBefore;  // a cube between the camera and the plate
+    bool shown;
+  } cases[] = {{"facing the camera", 0, false, true}, {"turned away", 180, false, false}, {"behind a cube", 0, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application app;
+    LookAlongZ(app, Color::White());
+    GameObject* plate = app.CreateGameObject("Plate");
+    plate->transform()->SetPosition({0, 0, 2});
+    plate->transform()->SetEulerAngles({0, c.yaw, 0});
+    auto* text = plate->AddComponent<Text>();
+    text->text = "AB 123";
+    text->color = Color::Black();
+    RenderSettings::Of(app).ambientLight = Color::White();  // the cube light grey, not ink
+    if (c.wallBefore) Cube(app, "Wall", {0, 0, 1.2f}, Color::White());
+    auto& front = Attach(app);
+    app.Step(0.02f);
+    int ink = 0;
+    for (int y = 300; y < 420; ++y)
+      for (int x = 500; x < 780; ++x) {
+        const Color32 p = front.Picture().At(x, y);
+        ink += p.r < 80 && p.g < 80 && p.b < 80;
+      }
+    if (c.shown) EXPECT_GT(ink, 40);
+    else EXPECT_EQ(ink, 0);
   }
 }
 
