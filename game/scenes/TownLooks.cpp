@@ -181,10 +181,11 @@ td::GameObject* TownLooks::Dress(td::GameObject& town, td::GameObject& ground, s
     const float edge = KERB_WIDTH + PAVEMENT_WIDTH;
     for (const TownLayout::Road& road : layout_.roads) {
       const Box& b = road.box;
-      for (float k : {-1.0f, 1.0f}) {
-        xs.push_back(b.centre.x + k * (b.size.x * 0.5f + edge));
-        zs.push_back(b.centre.z + k * (b.size.z * 0.5f + edge));
-      }
+      for (float k : {-1.0f, 1.0f})
+        for (float reach : {0.0f, edge}) {  // the asphalt's edge and the pavement's
+          xs.push_back(b.centre.x + k * (b.size.x * 0.5f + reach));
+          zs.push_back(b.centre.z + k * (b.size.z * 0.5f + reach));
+        }
     }
     auto tidy = [](std::vector<float>& v, float lo, float hi) {
       std::erase_if(v, [&](float f) { return f < lo || f > hi; });
@@ -319,6 +320,36 @@ void TownLooks::Streets(td::GameObject& town, std::span<const td::Vector3> stree
     water.Quad({w.centre.x - h.x, y, w.centre.z - h.z}, {w.centre.x - h.x, y, w.centre.z + h.z},
                {w.centre.x + h.x, y, w.centre.z + h.z}, {w.centre.x + h.x, y, w.centre.z - h.z});
   }
+  // Traffic lights at each corner of a crossing: a post, a dark head, the red, amber and
+  // green lamps facing the road that comes in there.
+  MeshBatch signalPosts, redLamps, amberLamps, greenLamps;
+  for (size_t r = 0; r < layout_.roads.size(); ++r)
+    for (size_t o = r + 1; o < layout_.roads.size(); ++o) {
+      const Box& a = layout_.roads[r].box;
+      const Box& b = layout_.roads[o].box;
+      const float x0 = std::max(a.centre.x - a.size.x / 2, b.centre.x - b.size.x / 2);
+      const float x1 = std::min(a.centre.x + a.size.x / 2, b.centre.x + b.size.x / 2);
+      const float z0 = std::max(a.centre.z - a.size.z / 2, b.centre.z - b.size.z / 2);
+      const float z1 = std::min(a.centre.z + a.size.z / 2, b.centre.z + b.size.z / 2);
+      if (x0 >= x1 || z0 >= z1) continue;
+      const float out = KERB_WIDTH + 0.8f;
+      for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f}) {
+          const Vector3 foot(sx < 0 ? x0 - out : x1 + out, 0, sz < 0 ? z0 - out : z1 + out);
+          signalPosts.Box(foot + Vector3(0, SIGNAL_HEIGHT / 2, 0), Vector3(0.16f, SIGNAL_HEIGHT, 0.16f));
+          signalPosts.Box(foot + Vector3(0, SIGNAL_HEIGHT + 0.45f, 0), Vector3(0.4f, 1.1f, 0.4f));
+          // The lamps on the head's side that faces the crossing along z.
+          const Vector3 face = foot + Vector3(0, SIGNAL_HEIGHT, -sz * 0.22f);
+          redLamps.Box(face + Vector3(0, 0.8f, 0), Vector3(0.22f, 0.22f, 0.06f));
+          amberLamps.Box(face + Vector3(0, 0.45f, 0), Vector3(0.22f, 0.22f, 0.06f));
+          greenLamps.Box(face + Vector3(0, 0.1f, 0), Vector3(0.22f, 0.22f, 0.06f));
+        }
+    }
+  Shown(app_, town, "TrafficLightPosts", signalPosts, Color(0.2f, 0.21f, 0.22f, 1));
+  Shown(app_, town, "TrafficLightsRed", redLamps, Color(0.35f, 0.05f, 0.05f, 1));
+  Shown(app_, town, "TrafficLightsAmber", amberLamps, Color(0.35f, 0.25f, 0.05f, 1));
+  if (td::GameObject* green = Shown(app_, town, "TrafficLightsGreen", greenLamps, Color(0.1f, 0.6f, 0.2f, 1)))
+    green->GetComponent<td::MeshRenderer>()->GetSharedMaterial()->SetColor("_EmissionColor", Color(0.1f, 0.7f, 0.25f, 1));
   Shown(app_, town, "RoadMarkings", lines, Color(0.92f, 0.92f, 0.88f, 1));
   Shown(app_, town, "Kerbs", kerbs, Color(0.75f, 0.74f, 0.72f, 1));
   Shown(app_, town, "Pavements", pavements, palette.pavement);

@@ -7,7 +7,8 @@
 //     pavements on both sides, broken where another road crosses; trees beyond the
 //     pavements every TREE_SPACING, where no house, station, road or water stands;
 //   - a post and a head over each street light, a canopy with pumps over each gas station,
-//     a water surface for each water box.
+//     a water surface for each water box, traffic lights at the corners of each crossing
+//     (the green lamp lit).
 // Everything here is drawn only: no collider, so nothing of it changes the driving. Each
 // kind is one object holding one mesh for the whole town (a frame draws a few big meshes
 // rather than hundreds of small objects).
@@ -37,6 +38,7 @@ class TownLooks {
   static constexpr float PAVEMENT_WIDTH = 3;
   // Lane lines stand this little above the road (and are drawn with the road's depth bias).
   static constexpr float MARKING_LIFT = 0.02f;
+  static constexpr float SIGNAL_HEIGHT = 3.2f;  // metres, a traffic light's post up to its head
 
   TownLooks(td::Application& app, const TownLayout& layout) : app_(app), layout_(layout) {}
 
