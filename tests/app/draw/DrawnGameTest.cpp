@@ -236,6 +236,33 @@ TEST(DrawnGame, TheDashboardNeedlesFollowTheCar) {
   EXPECT_EQ(DashboardDials::AngleOf(NAN, 220), DashboardDials::ZERO_ANGLE);
 }
 
+// Seen on foot from a corner of the crossing, the ground, roads and pavements leave no gap:
+// nothing of the sky shows below the horizon.
+TEST(DrawnGame, TheGroundAroundACrossingHasNoHoles) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Seconds(1);
+  g.Controller().PlayerExitcar();
+  g.Seconds(1);
+  td::GameObject* player = g.app.FindObjectByName("Player");
+  ASSERT_NE(player, nullptr);
+  player->transform()->SetPosition({14, 0, -18});
+  player->transform()->SetEulerAngles({0, -35, 0});
+  auto& front = Attach(g.app);
+  for (td::Canvas* c : g.app.FindObjectsOfType<td::Canvas>()) c->SetEnabled(false);
+  g.Frames(3);
+  const Framebuffer& picture = front.Picture();
+  const td::Color tint = td::RenderSettings::Of(g.app).skybox->GetColor(td::draw::SKY_TINT_PROPERTY);
+  ASSERT_GT(tint.b, tint.r + 0.2f) << "a blue sky by day, told apart from the town's colours";
+  int sky = 0;
+  for (int y = 0; y < 300; ++y)  // well below the horizon, at the middle of the picture
+    for (int x = 0; x < 1280; ++x) {
+      const Color32 p = picture.At(x, y);
+      sky += p.b > p.r + 50 && p.b > p.g + 20;
+    }
+  EXPECT_EQ(sky, 0);
+}
+
 // The same first town at noon and at night: the sky and the lit faces darken, the street
 // lights come on and glow, the windows light up.
 TEST(DrawnGame, NightDarkensTheTownAndLightsItsLamps) {
