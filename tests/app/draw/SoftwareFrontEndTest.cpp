@@ -9,6 +9,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -129,6 +131,31 @@ TEST(SoftwareFrontEnd, InterfaceImagesAndTextsLieInsideTheirRectangles) {
   EXPECT_GT(dark, 50);  // the label's glyphs
   EXPECT_EQ(picture.At(420, 360), Color32(0, 0, 0, 255));   // left of the panel
   EXPECT_EQ(picture.At(640, 420), Color32(0, 0, 0, 255));   // above it
+}
+
+// A moving body (a car: a rigidbody with a box collider) whose child draws its mesh in the
+// same place shows the mesh alone; drawn as well, the collider fought it into stripes.
+TEST(SoftwareFrontEnd, ABodysColliderIsNotDrawnOverItsOwnMesh) {
+  Application app;
+  LookAlongZ(app, Color::Black());
+  RenderSettings::Of(app).ambientLight = Color::White();
+  GameObject* car = app.CreateGameObject("Car");
+  car->transform()->SetPosition({0, 0, 5});
+  car->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  car->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+  GameObject* body = Cube(app, "Body", {0, 0, 5}, Color::Red());
+  body->transform()->SetParent(car->transform());
+  auto& front = Attach(app);
+  app.Step(0.02f);
+  int red = 0, other = 0;
+  for (int y = 300; y < 420; ++y)
+    for (int x = 580; x < 700; ++x) {
+      const Color32 p = front.Picture().At(x, y);
+      if (p == Color32(0, 0, 0, 255)) continue;
+      (p.g == 0 && p.b == 0 ? red : other)++;
+    }
+  EXPECT_GT(red, 2000);
+  EXPECT_EQ(other, 0) << "no collider-coloured pixel between the mesh's";
 }
 
 // A card in the world (another player's name over their car) is drawn where the camera sees
