@@ -7,8 +7,18 @@
 #include <cstdint>
 #include <type_traits>
 
+// The per-pixel lambdas are called once a pixel; left to itself the compiler keeps some of
+// them out of line.
+#if defined(__GNUC__)
+#define TD_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define TD_ALWAYS_INLINE
+#endif
+
 namespace td::draw {
 namespace {
+
+constexpr float AFFINE_W_SPREAD = 0.01f;
 
 uint8_t ToByte(float v) {
   v = v > 0 ? v : 0;  // NaN too
@@ -26,14 +36,6 @@ bool IsTopLeft(float ax, float ay, float bx, float by, bool positive) {
 
 }  // namespace
 
-Color TextureView::Sample(Vector2 uv) const {
-  float u = uv.x - std::floor(uv.x), v = uv.y - std::floor(uv.y);
-  if (!std::isfinite(u) || !std::isfinite(v)) return Color::White();
-  const int x = std::min(width - 1, static_cast<int>(u * static_cast<float>(width)));
-  const int y = std::min(height - 1, static_cast<int>(v * static_cast<float>(height)));
-  const Color32 p = pixels[static_cast<size_t>(y) * width + x];
-  return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
-}
 
 void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               const RasterState& state, const float* fog) {
@@ -53,7 +55,25 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   const float inv = 1.0f / area;
   const bool textured = state.texture.Valid();
   const bool smooth = !(a.color == b.color && b.color == c.color);
-  const bool fogged = state.fog && fog != nullptr;
+  bool fogged = state.fog && fog != nullptr;
+  // A flat face whose corners are fogged alike (within half a colour step) is one colour:
+  // the fog is mixed in once, here, and the face filled as an unfogged one.
+  Color flatFogged;
+  if (fogged && !textured && !smooth) {
+    const float lo = std::min({fog[0], fog[1], fog[2]}), hi = std::max({fog[0], fog[1], fog[2]});
+    if (hi - lo < 0.5f / 255.0f) {
+      const float f = std::clamp((fog[0] + fog[1] + fog[2]) * (1.0f / 3.0f), 0.0f, 1.0f);
+      flatFogged = a.color;
+      flatFogged.r += (state.fogColor.r - flatFogged.r) * f;
+      flatFogged.g += (state.fogColor.g - flatFogged.g) * f;
+      flatFogged.b += (state.fogColor.b - flatFogged.b) * f;
+      fogged = false;
+    } else {
+      flatFogged = a.color;
+    }
+  } else {
+    flatFogged = a.color;
+  }
   // Each edge is evaluated from its lower endpoint (lower y, then lower x), whichever
   // triangle it belongs to, so two faces sharing an edge get exactly opposite values there
   // and the top-left rule gives a pixel on it to exactly one of them.
@@ -84,26 +104,25 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     const float o0 = q0.ox, o1 = q1.ox, o2 = q2.ox;
     const bool t0 = tl0, t1 = tl1, t2 = tl2, pos = positive;
     const int xMin = minX, xMax = maxX, yMin = minY, yMax = maxY, stride = width;
-    const Color ca0 = a.color, cb0 = b.color, cc0 = c.color;
+    const Color ca0 = VARYING || TEXTURE ? a.color : flatFogged, cb0 = b.color, cc0 = c.color;
     const float f0 = FOG ? fog[0] : 0, f1 = FOG ? fog[1] : 0, f2 = FOG ? fog[2] : 0;
     const float fogR = state.fogColor.r, fogG = state.fogColor.g, fogB = state.fogColor.b;
     const TextureView tex = state.texture;
-    // A flat, opaque, fogged face takes its colour from a table over 256 fog steps when it
-    // is large enough to pay for the table.
+    const bool decal = state.decal;
+    // Flat (interface) triangles share one w: their texture coordinates are affine. So are,
+    // to well under a texel, those whose corners lie at nearly one depth (a far car's face).
+    const float wLo = std::min({a.invW, b.invW, c.invW}), wHi = std::max({a.invW, b.invW, c.invW});
+    const bool perspective = wHi - wLo > AFFINE_W_SPREAD * wHi;
+    const int tint8[4] = {ToByte(ca0.r), ToByte(ca0.g), ToByte(ca0.b), ToByte(ca0.a)};
+    const Color decalLight = state.decalLight;
+    // A flat, opaque, fogged face mixes its one colour towards the fog's in whole bytes: the
+    // fog's share in 256 steps, two multiplies and a shift a channel.
     const Color32 flat(ToByte(ca0.r), ToByte(ca0.g), ToByte(ca0.b), 255);
     const int flatAlpha = static_cast<int>(std::clamp(ca0.a, 0.0f, 1.0f) * 255.0f + 0.5f);
-    std::array<Color32, 257> fogTable;
-    bool useFogTable = false;
-    if constexpr (FOG && !VARYING && !TEXTURE && !BLEND) {
-      if (static_cast<int64_t>(xMax - xMin + 1) * (yMax - yMin + 1) >= 1024) {
-        for (int i = 0; i <= 256; ++i) {
-          const float f = static_cast<float>(i) / 256.0f;
-          fogTable[i] = Color32(ToByte(ca0.r + (fogR - ca0.r) * f), ToByte(ca0.g + (fogG - ca0.g) * f),
-                                ToByte(ca0.b + (fogB - ca0.b) * f), 255);
-        }
-        useFogTable = true;
-      }
-    }
+    const int fogR8 = ToByte(fogR), fogG8 = ToByte(fogG), fogB8 = ToByte(fogB);
+    // The edges' reciprocal slopes, once a triangle rather than once a row.
+    auto reciprocal = [&](float d) { return d != 0 ? 1.0 / static_cast<double>(pos ? d : -d) : 0.0; };
+    const double inv0 = reciprocal(e0), inv1 = reciprocal(e1), inv2 = reciprocal(e2);
     // Per row, only the pixels near the span where all three edge functions are non-negative
     // are visited; the exact test below still decides each one, so the span only saves work.
     for (int y = yMin; y <= yMax; ++y) {
@@ -115,17 +134,17 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
       double lo = xMin, hi = xMax;          // every pixel that may be inside
       double inLo = -1e30, inHi = 1e30;     // pixels surely inside: no edge test needed
       bool empty = false;
-      auto bound = [&](float r, float d, float originX) {
+      auto bound = [&](float r, float d, double inv, float originX) TD_ALWAYS_INLINE {
         const double sr = pos ? r : -r, sd = pos ? d : -d;  // inside: sr - sd (px - o) >= 0
         if (sd == 0) {
           if (sr < 0) empty = true;
           if (sr <= 0) inLo = 1e30;  // on the edge itself: the top-left rule decides
           return;
         }
-        const double edge = originX + sr / sd;  // px at which the edge crosses zero
+        const double edge = originX + sr * inv;  // px at which the edge crosses zero
         // Sure by two pixels, and by more for a nearly horizontal edge, whose value grows
         // slowly along the row and must outgrow the rounding of `r`.
-        const double margin = 2.0 + 1e-6 * std::fabs(static_cast<double>(r)) / std::fabs(sd);
+        const double margin = 2.0 + 1e-6 * std::fabs(static_cast<double>(r)) * std::fabs(inv);
         if (sd > 0) {
           hi = std::min(hi, edge + 0.5);
           inHi = std::min(inHi, edge - 0.5 - margin);
@@ -134,9 +153,9 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
           inLo = std::max(inLo, edge - 0.5 + margin);
         }
       };
-      bound(r0, e0, o0);
-      bound(r1, e1, o1);
-      bound(r2, e2, o2);
+      bound(r0, e0, inv0, o0);
+      bound(r1, e1, inv1, o1);
+      bound(r2, e2, inv2, o2);
       if (empty || lo > hi) continue;
       const int x0 = std::max(xMin, static_cast<int>(std::floor(lo)));
       const int x1 = std::min(xMax, static_cast<int>(std::ceil(hi)));
@@ -150,7 +169,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
       Color32* row = colors + static_cast<size_t>(y) * stride;
       float* depthRow = depths + static_cast<size_t>(y) * stride;
 
-      auto shade = [&](int x, float w0, float w1, float w2, float z, float fogAmount) {
+      auto shade = [&](int x, float w0, float w1, float w2, float z, float fogAmount) TD_ALWAYS_INLINE {
         if constexpr (DEPTH)
           if (!(z < depthRow[x])) return;
         if constexpr (!FOG && !VARYING && !TEXTURE) {
@@ -173,11 +192,34 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
           return;
         }
         if constexpr (FOG && !VARYING && !TEXTURE && !BLEND) {
-          if (useFogTable) {
-            const float f = std::clamp(fogAmount, 0.0f, 1.0f);
-            row[x] = fogTable[static_cast<int>(f * 256.0f + 0.5f)];
-            if constexpr (DEPTH) depthRow[x] = z;
-            return;
+          const int f = static_cast<int>(std::clamp(fogAmount, 0.0f, 1.0f) * 256.0f + 0.5f), keep = 256 - f;
+          row[x] = Color32(static_cast<uint8_t>((flat.r * keep + fogR8 * f) >> 8),
+                           static_cast<uint8_t>((flat.g * keep + fogG8 * f) >> 8),
+                           static_cast<uint8_t>((flat.b * keep + fogB8 * f) >> 8), 255);
+          if constexpr (DEPTH) depthRow[x] = z;
+          return;
+        }
+        if constexpr (TEXTURE && BLEND && !DEPTH && !FOG && !VARYING) {
+          // An interface picture: affine coordinates inside the texture, the texel times the
+          // tint and blended in whole bytes.
+          if (!perspective) {
+            const float pu = w0 * a.uv.x + w1 * b.uv.x + w2 * c.uv.x, pv = w0 * a.uv.y + w1 * b.uv.y + w2 * c.uv.y;
+            if (pu >= 0 && pu < 1 && pv >= 0 && pv < 1) {
+              const int tx = std::min(tex.width - 1, static_cast<int>(pu * static_cast<float>(tex.width)));
+              const int ty = std::min(tex.height - 1, static_cast<int>(pv * static_cast<float>(tex.height)));
+              const Color32 t = tex.pixels[static_cast<size_t>(ty) * tex.width + tx];
+              const int ta = (t.a * tint8[3] + 127) / 255;
+              if (ta <= 0) return;
+              Color32& out = row[x];
+              const int keep = 255 - ta;
+              auto mix = [&](uint8_t o, uint8_t texel, int tint) {
+                const int value = (texel * tint + 127) / 255;
+                return static_cast<uint8_t>((o * keep + value * ta + 127) / 255);
+              };
+              out = Color32(mix(out.r, t.r, tint8[0]), mix(out.g, t.g, tint8[1]), mix(out.b, t.b, tint8[2]),
+                            static_cast<uint8_t>((out.a * keep + 255 * ta + 127) / 255));
+              return;
+            }
           }
         }
         float cr = ca0.r, cg = ca0.g, cb = ca0.b, ca = ca0.a;
@@ -188,11 +230,23 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
           ca = ca0.a * w0 + cb0.a * w1 + cc0.a * w2;
         }
         if constexpr (TEXTURE) {
-          const float iw = w0 * a.invW + w1 * b.invW + w2 * c.invW;
-          const float pu = (w0 * a.uv.x * a.invW + w1 * b.uv.x * b.invW + w2 * c.uv.x * c.invW) / iw;
-          const float pv = (w0 * a.uv.y * a.invW + w1 * b.uv.y * b.invW + w2 * c.uv.y * c.invW) / iw;
+          float pu, pv;
+          if (perspective) {
+            const float iw = w0 * a.invW + w1 * b.invW + w2 * c.invW;
+            pu = (w0 * a.uv.x * a.invW + w1 * b.uv.x * b.invW + w2 * c.uv.x * c.invW) / iw;
+            pv = (w0 * a.uv.y * a.invW + w1 * b.uv.y * b.invW + w2 * c.uv.y * c.invW) / iw;
+          } else {
+            pu = w0 * a.uv.x + w1 * b.uv.x + w2 * c.uv.x;
+            pv = w0 * a.uv.y + w1 * b.uv.y + w2 * c.uv.y;
+          }
           const Color t = tex.Sample({pu, pv});
-          cr *= t.r, cg *= t.g, cb *= t.b, ca *= t.a;
+          if (decal) {
+            const float keep = 1 - t.a;
+            cr = cr * keep + t.r * decalLight.r * t.a, cg = cg * keep + t.g * decalLight.g * t.a;
+            cb = cb * keep + t.b * decalLight.b * t.a;
+          } else {
+            cr *= t.r, cg *= t.g, cb *= t.b, ca *= t.a;
+          }
         }
         if constexpr (FOG) {
           const float f = std::clamp(fogAmount, 0.0f, 1.0f);
@@ -216,7 +270,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
         if constexpr (DEPTH) depthRow[x] = z;
       };
       // Near the edges every pixel is tested exactly (its centre inside, or on a top-left edge).
-      auto exact = [&](int x) {
+      auto exact = [&](int x) TD_ALWAYS_INLINE {
         const float px = static_cast<float>(x) + 0.5f;
         const float w0 = (r0 - e0 * (px - o0)) * k;
         const float w1 = (r1 - e1 * (px - o1)) * k;

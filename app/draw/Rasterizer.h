@@ -9,6 +9,9 @@
 // a safe margin inside every edge skip the edge test and step their depth and fog by a
 // constant, those near an edge are tested exactly.
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "app/draw/Framebuffer.h"
@@ -31,13 +34,27 @@ struct TextureView {
   int width = 0;
   int height = 0;
   bool Valid() const { return pixels != nullptr && width > 0 && height > 0; }
-  Color Sample(Vector2 uv) const;
+  Color Sample(Vector2 uv) const {
+    // Inside the texture (nearly always) the coordinates need no wrapping.
+    const float u = uv.x >= 0 && uv.x < 1 ? uv.x : uv.x - std::floor(uv.x);
+    const float v = uv.y >= 0 && uv.y < 1 ? uv.y : uv.y - std::floor(uv.y);
+    if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) return Color::White();  // NaN or infinite
+    const int x = std::min(width - 1, static_cast<int>(u * static_cast<float>(width)));
+    const int y = std::min(height - 1, static_cast<int>(v * static_cast<float>(height)));
+    const Color32 p = pixels[static_cast<size_t>(y) * width + x];
+    constexpr float K = 1.0f / 255.0f;
+    return {p.r * K, p.g * K, p.b * K, p.a * K};
+  }
 };
 
 struct RasterState {
   bool depthTest = true;   // keep the nearer fragment (and write depth)
   bool blend = false;      // alpha blending over the picture
   TextureView texture;     // optional
+  // The texture is a decal laid over the colour by its alpha (lit by decalLight) instead of
+  // multiplied with it.
+  bool decal = false;
+  Color decalLight = Color::White();
   // Linear fog: the fragment's colour is mixed towards fogColor by fog(z), given per vertex
   // in `fogAmount` (interpolated). Only used when fog is set.
   bool fog = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/draw/UiPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -9,6 +10,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/RenderTexture.h"
@@ -40,6 +43,7 @@ TextureView ViewOf(const Texture* texture) {
 
 void UiPainter::Draw(Application& app, Framebuffer& target) {
   triangles_ = 0;
+  DrawWorldTexts(app, target);  // under the interface
   UiInput* input = app.FindService<UiInput>();
   if (input == nullptr) return;
   Rasterizer raster(target);
@@ -58,6 +62,21 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
   UiMesh mesh;
   for (Canvas* canvas : input->RootCanvasesInDrawOrder()) {
     if (RectTransform* rect = canvas->GetRectTransform()) rect->RefreshHierarchy();
+    // A canvas in the world (a car's name card) is drawn flat, at the point of the screen
+    // where the main camera sees it, kept inside the screen; behind the camera, not at all.
+    Matrix4x4 place = Matrix4x4::Identity();
+    const bool inWorld = canvas->renderMode == RenderMode::WORLD_SPACE;
+    if (inWorld) {
+      Camera* camera = Camera::Main(app);
+      if (camera == nullptr) continue;
+      const Vector3 at = camera->WorldToScreenPoint(canvas->transform()->GetPosition());
+      if (!(at.z > 0)) continue;
+      Vector2 half(0, 0);
+      if (RectTransform* rect = canvas->GetRectTransform()) half = rect->GetSizeDelta() * 0.5f;
+      const float x = std::clamp(at.x, half.x, std::max(half.x, static_cast<float>(target.width) - half.x));
+      const float y = std::clamp(at.y, half.y, std::max(half.y, static_cast<float>(target.height) - half.y));
+      place = Matrix4x4::Translate(Vector3(x, y, 0)) * canvas->transform()->WorldToLocalMatrix();
+    }
     for (Graphic* graphic : canvas->CollectGraphics()) {
       const float alpha = graphic->DrawAlpha();
       if (alpha <= 0) continue;
@@ -69,8 +88,18 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
         c.a = alpha;
         std::string shown = text->text;
         if (editing != nullptr && Alive(editing->textComponent) && editing->textComponent.Get() == text) shown += "|";
-        text_.Draw(target, shown, rect->GetScreenRect(), static_cast<int>(std::lround(text->fontSize * scale)),
-                   text->alignment, c);
+        Rect area = rect->GetScreenRect();
+        int size = static_cast<int>(std::lround(text->fontSize * scale));
+        if (inWorld) {
+          float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+          for (const Vector3& corner : rect->GetWorldCorners()) {
+            const Vector3 p = place.MultiplyPoint3x4(corner);
+            lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y), hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
+          }
+          area = Rect(lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]);
+          size = text->fontSize;
+        }
+        text_.Draw(target, shown, area, size, text->alignment, c);
         continue;
       }
       state.texture = {};
@@ -79,7 +108,8 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
       else if (auto* raw = dynamic_cast<RawImage*>(graphic); raw && raw->texture)
         state.texture = ViewOf(raw->texture.get());
       graphic->BuildMesh(mesh);
-      const Matrix4x4 toScreen = graphic->transform()->LocalToWorldMatrix();
+      const Matrix4x4 toScreen = inWorld ? place * graphic->transform()->LocalToWorldMatrix()
+                                         : graphic->transform()->LocalToWorldMatrix();
       float tint = graphic->color.a > 0 ? alpha / graphic->color.a : 0;
       Color stateTint = Color::White();
       if (auto t = tints.find(graphic); t != tints.end()) {
@@ -109,6 +139,36 @@ void UiPainter::Draw(Application& app, Framebuffer& target) {
     }
   }
   triangles_ = raster.TrianglesDrawn();
+}
+
+void UiPainter::DrawWorldTexts(Application& app, Framebuffer& target) {
+  Camera* camera = Camera::Main(app);
+  if (camera == nullptr) return;
+  const Matrix4x4 viewProjection = camera->GetProjectionMatrix() * camera->GetWorldToCameraMatrix();
+  const Vector3 eye = camera->transform()->GetPosition();
+  auto depthOf = [&](Vector3 p) {
+    const Vector4 c = viewProjection * Vector4(p, 1);
+    return c.w > 1e-6f ? c.z / c.w * 0.5f + 0.5f : 2.0f;
+  };
+  for (Text* text : app.FindObjectsOfType<Text>()) {
+    if (text->GetCanvas() != nullptr || text->text.empty() || !text->IsActiveAndEnabled()) continue;
+    Transform* t = text->transform();
+    const Vector3 at = t->GetPosition();
+    const Vector3 toEye = eye - at;
+    // A text reads from the side its object's -z faces, as the interface's do.
+    if (Vector3::Dot(t->GetForward(), toEye) >= 0) continue;
+    const Vector3 s = camera->WorldToScreenPoint(at);
+    if (!(s.z > 0) || s.x < 0 || s.y < 0 || s.x >= target.width || s.y >= target.height) continue;
+    const Vector3 top = camera->WorldToScreenPoint(at + t->GetUp() * WORLD_TEXT_HEIGHT);
+    const int size = static_cast<int>(std::lround(std::fabs(top.y - s.y)));
+    if (size < MIN_WORLD_TEXT_PIXELS) continue;
+    // Hidden when something drawn lies nearer than the text's own surface.
+    const float nearest = target.depth[static_cast<size_t>(s.y) * target.width + static_cast<size_t>(s.x)];
+    if (nearest < depthOf(at + toEye.Normalized() * WORLD_TEXT_DEPTH_TOLERANCE)) continue;
+    const float width = static_cast<float>(size) * static_cast<float>(text->text.size());
+    text_.Draw(target, text->text, Rect(s.x - width, s.y - size, 2 * width, 2.0f * size), size,
+               TextAnchor::MIDDLE_CENTER, text->color);
+  }
 }
 
 }  // namespace td::draw

@@ -91,8 +91,10 @@ void DayTimeCycle::Update() {
   if (td::Renderer* water = td::Alive(waterRenderer))
     if (auto material = water->GetSharedMaterial()) material->SetColor(colorName, Blend(nightColor, dayColor, ambient));
 
-  if (skyMat)
+  if (skyMat) {
     skyMat->SetFloat("_AtmosphereThickness", Blend(nightAtmosphereThickness, dayAtmosphereThickness, ambient));
+    if (skyTint) skyMat->SetColor("_Tint", skyTint->Evaluate(ambient));
+  }
 
   t->Rotate((ambient > 0 ? dayRotateSpeed : nightRotateSpeed) * (SpeedFactor() * td::Time::DeltaTime()),
             td::Space::SELF);

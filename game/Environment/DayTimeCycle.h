@@ -14,6 +14,7 @@
 // have gone are skipped.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class DayTimeCycle : public td::Behaviour {
   float dayReflectionIntensity = 1;
   float nightReflectionIntensity = 0;
   td::Gradient nightDayFogColor;
+  // The sky's tint ("_Tint" of the scene's sky material) by the day's light; a sky without
+  // one keeps the tint its material has.
+  std::optional<td::Gradient> skyTint;
   td::AnimationCurve fogDensityCurve;
   float fogScale = 1;
   float dayAtmosphereThickness = 0.4f;

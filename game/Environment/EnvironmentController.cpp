@@ -33,6 +33,7 @@ td::Vector3 HalfTurnSpeed(float duration) {
 
 void EnvironmentController::Register(td::TypeBuilder<EnvironmentController>& t) {
   t.Method("RefreshEnvironment", &EnvironmentController::RefreshEnvironment);
+  t.Method("SetSunAngle", &EnvironmentController::SetSunAngle);
   t.Property("SunAngle", [](const EnvironmentController& c) { return c.GetSunAngle(); },
              [](EnvironmentController& c, const td::Value& v) {
                bool ok = false;

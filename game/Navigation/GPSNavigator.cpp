@@ -105,9 +105,13 @@ td::RectTransform* GPSNavigator::ProjectTransform(td::Transform* world) {
   td::Application& app = GetApplication();
   td::GameObject* icon = nullptr;
   if (!objectTemplate.empty()) icon = app.Instantiate(objectTemplate, parent->transform());
-  if (!icon) icon = td::CreateUiObject(app, ICON_NAME, parent->transform());
+  const bool plain = icon == nullptr;
+  if (plain) icon = td::CreateUiObject(app, ICON_NAME, parent->transform());
   td::RectTransform* rect = icon->GetComponent<td::RectTransform>();
   if (!rect) rect = icon->AddComponent<td::RectTransform>();
+  // A plain icon is ICON_SIZE map units (metres) before the projectable scales it, so a
+  // station shows as a mark on its spot rather than a tile over the town.
+  if (plain) rect->SetSizeDelta(td::Vector2(ICON_SIZE, ICON_SIZE));
   std::erase_if(mapObjects, [world](const MapObject& o) { return o.world.Get() == world; });
   mapObjects.push_back({world, rect});
   return rect;

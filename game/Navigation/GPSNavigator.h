@@ -111,6 +111,7 @@ class GPSNavigator : public td::Behaviour {
   std::vector<MapObject> mapObjects;
 
   static constexpr const char* ICON_NAME = "MapIcon";
+  static constexpr float ICON_SIZE = 2.5f;
 
   float ZoomFactor() const { return zoomFactor_; }
   // Clamped to 1..maxZoomFactor; the scales follow. NaN is ignored.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/UI/ScreenKit.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -12,6 +14,8 @@
 #include "engine/ui/UiTypes.h"
 #include "game/Profile/PlayerMoney.h"
 #include "game/UI/Messages.h"
+#include "game/UI/Backdrop.h"
+#include "game/UI/IconArt.h"
 #include "game/UI/PanelFades.h"
 
 namespace game {
@@ -69,6 +73,7 @@ td::Button* ScreenKit::Button(td::GameObject* parent, const std::string& name, t
                               const std::string& caption, td::Object* target, const char* method, td::Value arg) {
   td::GameObject* go = Place(parent, name, rect);
   auto* image = go->AddComponent<td::Image>();
+  image->sprite = IconArt::ButtonFace(app_, static_cast<int>(rect.width), static_cast<int>(rect.height));
   auto* button = go->AddComponent<td::Button>();
   button->targetGraphic = image;
   if (target && method && *method) button->onClick.Bind(target, method, std::move(arg));
@@ -92,6 +97,41 @@ td::Toggle* ScreenKit::Toggle(td::GameObject* parent, const std::string& name, t
   if (group) toggle->SetGroup(group);
   Label(go, CAPTION_NAME, td::Rect(side + 10, 0, rect.width - side - 10, rect.height), caption);
   return toggle;
+}
+
+td::Image* ScreenKit::AddIcon(td::GameObject* holder, game::Icon icon, td::Color color) {
+  auto* rect = holder->GetComponent<td::RectTransform>();
+  const td::Vector2 size = rect ? rect->GetSizeDelta() : td::Vector2(64, 64);
+  const td::Rect area(0, 0, size.x, size.y);
+  const float side = std::min(area.height * ICON_SHARE, area.width * 0.8f);
+  td::Transform* caption = holder->transform()->Find(CAPTION_NAME);
+  // With a caption, the icon takes the upper part and the caption a line under it.
+  const float centreY = caption ? area.height - side * 0.5f - area.height * 0.08f : area.height * 0.5f;
+  td::GameObject* go = Place(holder, ICON_NAME, {(area.width - side) * 0.5f, centreY - side * 0.5f, side, side});
+  auto* image = go->AddComponent<td::Image>();
+  image->sprite = IconArt::SpriteOf(app_, icon);
+  image->color = color;
+  image->raycastTarget = false;
+  if (caption) {
+    auto* text = caption->gameObject()->GetComponent<td::Text>();
+    auto* place = caption->gameObject()->GetComponent<td::RectTransform>();
+    const float line = std::max(12.0f, area.height - side - area.height * 0.08f);
+    if (place) {
+      place->SetAnchoredPosition(td::Vector2::Zero());
+      place->SetSizeDelta(td::Vector2(area.width, line));
+    }
+    if (text) text->fontSize = std::min(text->fontSize, static_cast<int>(line * 0.8f));
+  }
+  return image;
+}
+
+td::Image* ScreenKit::Backdrop(td::GameObject* canvas) {
+  td::GameObject* go = Place(canvas, "Backdrop", FULL_SCREEN);
+  go->transform()->SetSiblingIndex(0);
+  auto* image = go->AddComponent<td::Image>();
+  image->sprite = game::Backdrop::SpriteOf(app_);
+  image->raycastTarget = false;
+  return image;
 }
 
 td::GameObject* ScreenKit::FadingPanel(td::GameObject* parent, const std::string& name, td::Rect rect, td::Color color,

@@ -33,6 +33,7 @@ class ToggleGroup;
 
 namespace game {
 
+enum class Icon;
 class PlayerMoney;
 
 class ScreenKit {
@@ -41,6 +42,9 @@ class ScreenKit {
   // Where dialogs open, centred on the screen.
   static constexpr td::Rect DIALOG_AREA{390, 250, 500, 220};
   static constexpr const char* CAPTION_NAME = "Text";
+  static constexpr const char* ICON_NAME = "Icon";
+  // An icon's height as a share of its holder's.
+  static constexpr float ICON_SHARE = 0.62f;
   // A button's caption is dark grey, so it reads on the button's picture (white unless the
   // screen tints it); a plain label keeps the text's own colour.
   static constexpr td::Color CAPTION_COLOR{0.196f, 0.196f, 0.196f, 1.0f};
@@ -71,6 +75,14 @@ class ScreenKit {
   // choices (one on at a time).
   td::Toggle* Toggle(td::GameObject* parent, const std::string& name, td::Rect rect, const std::string& caption,
                      td::ToggleGroup* group = nullptr);
+  // A picture drawn by IconArt on `holder` (a button, or any placed object): a child
+  // ICON_NAME that lets taps through, centred, ICON_SHARE of the holder's height; a
+  // holder with a caption keeps it as a smaller line under the icon. A button's face is
+  // IconArt's rounded face, drawn to the button's own size.
+  td::Image* AddIcon(td::GameObject* holder, game::Icon icon, td::Color color = {1, 1, 1, 1});
+  // The screen's background picture (Backdrop.h) over the whole of `canvas`, as its first
+  // child so everything else draws above it; it lets taps through.
+  td::Image* Backdrop(td::GameObject* canvas);
   // A hidden panel that fades in and out through its GUIGroup (ShowPanel); with realTime
   // the fade runs while the game is paused.
   td::GameObject* FadingPanel(td::GameObject* parent, const std::string& name, td::Rect rect, td::Color color,

@@ -39,18 +39,17 @@ td::Gradient Between(td::Color night, td::Color day) { return td::Gradient({{nig
 }  // namespace
 
 void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun, Cycle cycle,
-                         std::span<const td::Vector3> streetLights, std::span<GameObject* const> houses) {
+                         std::span<const td::Vector3> streetLights, GameObject& windows) {
   WorldKit world(app);
   WorldKit props(app, PROP_LAYER);
-  td::RenderSettings::Of(app).skybox = std::make_shared<td::Material>(nullptr, "Sky");
-  td::RenderSettings::Of(app).sun = &sun;
+  td::RenderSettings& settings = td::RenderSettings::Of(app);
+  settings.skybox = std::make_shared<td::Material>(nullptr, "Sky");
+  settings.sun = &sun;
+  // The day cycle sets the fog's colour and density; the air of a town always has some.
+  settings.fog = true;
 
-  // Windows: each house its own glowing material.
-  auto windows = std::make_shared<td::Material>(nullptr, "Windows");
-  for (GameObject* house : houses) {
-    house->AddComponent<td::MeshRenderer>()->SetSharedMaterial(windows);
-    house->AddComponent<EmitRenderer>();
-  }
+  // The windows glow by night (their material's emission, which the day cycle sets).
+  windows.AddComponent<EmitRenderer>()->useSharedMaterial = true;
 
   GameObject* lamps = world.Object("StreetLights", &town);
   std::vector<td::Ref<td::Light>> bulbs;
@@ -70,7 +69,7 @@ void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun,
     sun.gameObject()->AddComponent<td::LensFlare>();
     controller->sunColor = Between(td::Color(0.9f, 0.45f, 0.3f, 1), td::Color(1, 0.97f, 0.9f, 1));
     controller->fogColor = Between(td::Color(0.05f, 0.07f, 0.12f, 1), td::Color(0.7f, 0.8f, 0.9f, 1));
-    controller->skyboxTint = Between(td::Color(0.2f, 0.2f, 0.3f, 1), td::Color(0.5f, 0.6f, 0.7f, 1));
+    controller->skyboxTint = Between(td::Color(0.03f, 0.04f, 0.1f, 1), td::Color(0.33f, 0.55f, 0.85f, 1));
     controller->emissionGradient = Between(td::Color(1, 0.85f, 0.5f, 1), td::Color::Black());
     controller->onLightsStateChanged.AddListener([bulbs](bool on) {
       for (const auto& bulb : bulbs)
@@ -82,6 +81,7 @@ void Ambience::AddToTown(td::Application& app, GameObject& town, td::Light& sun,
     simple->nightDayColor = Between(td::Color(0.3f, 0.3f, 0.5f, 1), td::Color(1, 0.97f, 0.9f, 1));
     simple->nightDayFogColor = Between(td::Color(0.05f, 0.07f, 0.12f, 1), td::Color(0.7f, 0.8f, 0.9f, 1));
     simple->fogDensityCurve = td::AnimationCurve{{0, 0.008f}, {1, 0.004f}};
+    simple->skyTint = Between(td::Color(0.04f, 0.03f, 0.09f, 1), td::Color(0.45f, 0.62f, 0.8f, 1));
     // The pools of light under the street lamps.
     auto pool = std::make_shared<td::Material>(nullptr, "LampPool");
     for (size_t i = 0; i < streetLights.size(); ++i) {

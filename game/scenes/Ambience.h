@@ -35,9 +35,9 @@ struct Ambience {
   enum class Cycle { CONTROLLER, SIMPLE };
 
   // Street lights go on the given points (STREET_LIGHT_COUNT of them), named
-  // "StreetLight0".., under "StreetLights"; the house boxes get glowing windows.
+  // "StreetLight0".., under "StreetLights"; the town's windows glow at night.
   static void AddToTown(td::Application& app, td::GameObject& town, td::Light& sun, Cycle cycle,
-                        std::span<const td::Vector3> streetLights, std::span<td::GameObject* const> houses);
+                        std::span<const td::Vector3> streetLights, td::GameObject& windows);
   // Prop layer distances on a camera's object.
   static void AddViewDistances(td::Camera& camera);
   static void AddMusic(td::Application& app);

@@ -108,9 +108,11 @@ void Paint(td::GameObject& root, const CarModelSpec& model) {
   body->AddComponent<CarPainterRenderer>()->painter = bodyPainter;
 
   auto wheelPaint = PaintMaterial(app, CarRecipes::WHEEL_SHADER, model.modelPrefix + "_WheelPaint");
+  const auto wheelMesh = CarBodyMesh::BuildWheel(model.wheelRadius, CarRecipes::WHEEL_WIDTH);
   for (const char* name : CarChildren::WHEELS) {
     td::Transform* wheel = root.transform()->Find(name);
     if (!wheel) continue;
+    wheel->gameObject()->AddComponent<td::MeshFilter>()->SetSharedMesh(wheelMesh);
     wheel->gameObject()->AddComponent<td::MeshRenderer>()->SetSharedMaterial(wheelPaint);
     wheel->gameObject()->AddComponent<CarPainterRenderer>()->painter = wheelPainter;
   }
@@ -148,7 +150,10 @@ void Tuning(td::GameObject& root, const CarModelSpec& model) {
   std::shared_ptr<td::Material> bodyPaint = bodyT->gameObject()->GetComponent<td::MeshRenderer>()->GetSharedMaterial();
   std::shared_ptr<td::Material> wheelPaint;
 
-  td::GameObject* glass = Child(root, CarChildren::GLASS, td::Vector3(0, Roof(model) - 0.1f, model.bodySize.z * 0.2f));
+  const td::Vector3 glassAt(0, Roof(model) - 0.1f, model.bodySize.z * 0.2f);
+  td::GameObject* glass = Child(root, CarChildren::GLASS, glassAt);
+  glass->AddComponent<td::MeshFilter>()->SetSharedMesh(
+      CarBodyMesh::BuildGlass(model.bodySize, glassAt - bodyT->GetLocalPosition()));
   auto glassMaterial = std::make_shared<td::Material>(app.GetService<td::ShaderService>().Get("Standard"),
                                                       model.modelPrefix + "_Glass");
   glassMaterial->SetMainColor(options.glassColor);
@@ -162,8 +167,14 @@ void Tuning(td::GameObject& root, const CarModelSpec& model) {
     }
 
   td::GameObject* plate = Child(root, CarChildren::PLATE, td::Vector3(0, model.wheelRadius, -model.bodySize.z * 0.5f));
+  // A white plate standing just out of the tail, its number drawn over it.
+  plate->AddComponent<td::MeshFilter>()->SetSharedMesh(CarBodyMesh::BuildLamp({0.52f, 0.12f, 0.03f}));
+  auto plateColour = std::make_shared<td::Material>(nullptr, "Plate");
+  plateColour->SetMainColor(td::Color(0.95f, 0.95f, 0.92f, 1));
+  plate->AddComponent<td::MeshRenderer>()->SetSharedMaterial(plateColour);
   auto* number = plate->AddComponent<CarNumber>();
   number->numberText = plate->AddComponent<td::Text>();
+  number->numberText->color = td::Color(0.1f, 0.1f, 0.12f, 1);
   root.AddComponent<CarNumberController>()->carNumbers.emplace_back(number);
 
   auto* tuning = root.AddComponent<CarTuningController>();
@@ -309,8 +320,10 @@ std::shared_ptr<td::Material> LampMaterial(const char* name, td::Color color, td
   return m;
 }
 
-td::GameObject* Lamp(td::GameObject& root, const std::string& name, td::Vector3 at) {
+// A lamp on the body's surface; `size` zero for one that is not seen (inside the car).
+td::GameObject* Lamp(td::GameObject& root, const std::string& name, td::Vector3 at, td::Vector3 size = {}) {
   td::GameObject* lamp = Child(root, name.c_str(), at);
+  if (size.x > 0) lamp->AddComponent<td::MeshFilter>()->SetSharedMesh(CarBodyMesh::BuildLamp(size));
   lamp->AddComponent<td::MeshRenderer>();
   return lamp;
 }
@@ -328,9 +341,14 @@ void Lights(td::GameObject& root, const CarModelSpec& model) {
   lights->lightOnMaterialPovorot = LampMaterial("IndicatorOn", td::Color(1, 0.6f, 0, 1), td::Color(1, 0.5f, 0, 1));
   lights->lightStopMaterial = LampMaterial("StopOn", td::Color(1, 0, 0, 1), td::Color(1, 0, 0, 1));
   lights->lightOffMaterial = LampMaterial("LampOff", td::Color(0.3f, 0.3f, 0.3f, 1), td::Color::Black());
-  lights->frontLight = Lamp(root, CarChildren::FRONT_LIGHT, td::Vector3(0, h, z));
-  lights->rearLight = Lamp(root, CarChildren::REAR_LIGHT, td::Vector3(0, h, -z));
-  lights->stopLight = Lamp(root, CarChildren::STOP_LIGHT, td::Vector3(0, h + 0.1f, -z));
+  // Strips across the front and the back, standing a little out of the body's surface;
+  // the indicators at the corners stand out further, so they show over the strips.
+  const float strip = model.bodySize.x * 0.55f;
+  lights->frontLight = Lamp(root, CarChildren::FRONT_LIGHT, td::Vector3(0, h, z), {strip, 0.14f, 0.06f});
+  lights->rearLight = Lamp(root, CarChildren::REAR_LIGHT, td::Vector3(0, h, -z), {strip, 0.12f, 0.06f});
+  lights->stopLight = Lamp(root, CarChildren::STOP_LIGHT, td::Vector3(0, h + 0.1f, -z), {strip * 0.5f, 0.06f, 0.08f});
+  for (td::GameObject* lamp : {lights->frontLight.Get(), lights->rearLight.Get(), lights->stopLight.Get()})
+    lamp->GetComponent<td::Renderer>()->SetSharedMaterial(lights->lightOffMaterial);
   const td::Vector3 corners[] = {{-x, h, -z}, {x, h, -z}, {-x, h, z}, {x, h, z}};
   td::Ref<td::GameObject>* lamps[] = {&lights->backLeftLight, &lights->backRightLight, &lights->frontLeftLight,
                                       &lights->frontRightLight};
@@ -338,7 +356,8 @@ void Lights(td::GameObject& root, const CarModelSpec& model) {
                                         &lights->frontLeftLightSprite, &lights->frontRightLightSprite};
   for (size_t i = 0; i < CarChildren::INDICATOR_LAMPS.size(); ++i) {
     const std::string name = CarChildren::INDICATOR_LAMPS[i];
-    *lamps[i] = Lamp(root, name, corners[i]);
+    *lamps[i] = Lamp(root, name, corners[i], {0.18f, 0.14f, 0.1f});
+    lamps[i]->Get()->GetComponent<td::Renderer>()->SetSharedMaterial(lights->lightOffMaterial);
     td::GameObject* sprite = Child(root, (name + CarChildren::SPRITE_SUFFIX).c_str(), corners[i]);
     sprite->SetActive(false);
     *sprites[i] = sprite;

@@ -67,6 +67,7 @@ struct CarRecipes {
   static constexpr float ENTER_MARGIN = 1.2f;
   static constexpr int DECAL_TEXTURE_SIZE = 512;
   static constexpr const char* WHEEL_SHADER = "Standard";
+  static constexpr float WHEEL_WIDTH = 0.28f;  // metres, the tyre's tread
   static constexpr float DOOR_OPEN_DEGREES = 70;
   static constexpr float LID_OPEN_DEGREES = 60;
   static constexpr const char* CONVOY_CAR_TAG = "ConvoyCar";

@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,11 +16,14 @@
 #include "game/Ads/AdsShower.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/Constants.h"
+#include "game/UI/IconArt.h"
 #include "game/UI/PanelFades.h"
 #include "game/UI/ScreenKit.h"
 #include "game/UI/WorldKit.h"
 #include "game/scenes/Ambience.h"
 #include "game/scenes/GarageScene.h"
+#include "game/scenes/TownLayout.h"
+#include "game/scenes/TownMapPicture.h"
 
 namespace game {
 namespace {
@@ -64,7 +68,11 @@ void BuildMenu(Application& app) {
 
   ScreenKit ui(app);
   GameObject* canvas = ui.Canvas();
+  ui.Backdrop(canvas);
   GameObject* panel = ui.Place(canvas, "MenuPanel", FULL_SCREEN);
+  // A shaded column behind the buttons, so they stand out from the picture.
+  ui.Panel(panel, "ButtonColumn", {510, 80, 260, 500}, td::Color(0, 0, 0, 0.35f))->GetComponent<td::Image>()->raycastTarget =
+      false;
   struct Entry {
     const char* name;
     const char* caption;
@@ -111,7 +119,15 @@ td::Button* LevelButton(ScreenKit& ui, GameObject* parent, const char* levelName
   level->isLocked = locked;
   level->openingLevelName = openedBy;
   button->onClick.Bind(level, "OnBtnLevel");
-  ui.Place(go, Level::LOCK_CHILD_NAME, {rect.width - 50, rect.height - 50, 40, 40})->AddComponent<td::Image>();
+  // The town's own map on the button, its name under it.
+  td::Image* preview = ui.Place(go, "Preview", {12, 40, rect.width - 24, rect.height - 52})->AddComponent<td::Image>();
+  preview->sprite = td::Sprite::FromTexture(TownMapPicture::Draw(*TownLayout::Of(parent->GetApplication(), levelName), 256));
+  preview->raycastTarget = false;
+  if (auto* caption = go->transform()->Find(ScreenKit::CAPTION_NAME))
+    if (auto* place = caption->gameObject()->GetComponent<td::RectTransform>()) place->SetSizeDelta({rect.width, 40});
+  td::Image* lock = ui.Place(go, Level::LOCK_CHILD_NAME, {rect.width - 50, rect.height - 50, 40, 40})->AddComponent<td::Image>();
+  lock->sprite = IconArt::SpriteOf(parent->GetApplication(), Icon::LOCK);
+  lock->color = td::Color(0.95f, 0.75f, 0.2f, 1);
   return button;
 }
 
@@ -122,7 +138,9 @@ void BuildSelectLevel(Application& app) {
   c->levels = {TarnScene::LEVEL_1, TarnScene::LEVEL_2};
 
   ScreenKit ui(app);
-  GameObject* panel = ui.Place(ui.Canvas(), "SelectPanel", FULL_SCREEN);
+  GameObject* canvas = ui.Canvas();
+  ui.Backdrop(canvas);
+  GameObject* panel = ui.Place(canvas, "SelectPanel", FULL_SCREEN);
   c->label = ui.Label(panel, "Label", {340, 640, 600, 60}, "");
   const char* types[] = {"FREE_RIDE", "RACE", "MULTIPLAYER_FREE_RIDE"};
   const char* typeCaptions[] = {"Free ride", "Race", "Multiplayer"};

@@ -9,6 +9,7 @@
 #include "game/Level/GameCanvas.h"
 #include "game/Level/GameController3.h"
 #include "game/Level/GuiController3.h"
+#include "game/UI/IconArt.h"
 #include "game/UI/ScreenKit.h"
 #include "game/scenes/LevelScenes.h"
 #include "platform/vehicle/CarController.h"
@@ -18,6 +19,10 @@ namespace game {
 
 using td::GameObject;
 using td::Rect;
+
+namespace {
+constexpr td::Color HUD_ICON_COLOR{0.15f, 0.17f, 0.2f, 1};
+}  // namespace
 
 HudParts BuildHudCanvas(td::Application& app, GameObject& main, GameController3& game, GuiController3& gui) {
   ScreenKit ui(app);
@@ -33,6 +38,7 @@ HudParts BuildHudCanvas(td::Application& app, GameObject& main, GameController3&
   GameObject* carUi = ui.Place(canvas, "CarUI", ScreenKit::FULL_SCREEN);
   switcher->carUI = carUi;
   switcher->exitButton = ui.Button(carUi, "BtnExitCar", LevelHud::EXIT_CAR, "Get out", &game, "PlayerExitcar");
+  ui.AddIcon(switcher->exitButton->gameObject(), Icon::EXIT_CAR, HUD_ICON_COLOR);
   return HudParts{app, main, game, gui, canvas, carUi};
 }
 
@@ -41,20 +47,29 @@ void BuildHudCarButtons(const HudParts& hud) {
   GameObject* carUi = hud.carUi;
   GameController3& game = hud.game;
   GuiController3& gui = hud.gui;
-  gui.btnPause = ui.Button(carUi, "BtnPause", LevelHud::PAUSE, "||", &game, "SetPause")->gameObject();
-  gui.leftLightBtn = ui.Button(carUi, "BtnLeftLight", LevelHud::LEFT_LIGHT, "<", &game, "OnBtnLeftLight")
+  gui.btnPause = ui.Button(carUi, "BtnPause", LevelHud::PAUSE, "Pause", &game, "SetPause")->gameObject();
+  ui.AddIcon(gui.btnPause.Get(), Icon::PAUSE, HUD_ICON_COLOR);
+  gui.leftLightBtn = ui.Button(carUi, "BtnLeftLight", LevelHud::LEFT_LIGHT, "Left", &game, "OnBtnLeftLight")
                          ->gameObject()->GetComponent<td::Image>();
-  gui.emergencyBtn = ui.Button(carUi, "BtnEmergency", LevelHud::EMERGENCY, "/!\\", &game, "OnBtnEmergency")
+  gui.emergencyBtn = ui.Button(carUi, "BtnEmergency", LevelHud::EMERGENCY, "Hazard", &game, "OnBtnEmergency")
                          ->gameObject()->GetComponent<td::Image>();
-  gui.rightLightBtn = ui.Button(carUi, "BtnRightLight", LevelHud::RIGHT_LIGHT, ">", &game, "OnBtnRightLight")
+  gui.rightLightBtn = ui.Button(carUi, "BtnRightLight", LevelHud::RIGHT_LIGHT, "Right", &game, "OnBtnRightLight")
                           ->gameObject()->GetComponent<td::Image>();
   gui.frontLightBtn = ui.Button(carUi, "BtnFrontLight", LevelHud::FRONT_LIGHT, "Lights", &game, "OnBtnFrontLight")
                           ->gameObject()->GetComponent<td::Image>();
+  // The indicator and light buttons are tinted by the HUD when on; their icons stay dark.
+  ui.AddIcon(gui.leftLightBtn->gameObject(), Icon::INDICATOR_LEFT, HUD_ICON_COLOR);
+  ui.AddIcon(gui.emergencyBtn->gameObject(), Icon::HAZARD, HUD_ICON_COLOR);
+  ui.AddIcon(gui.rightLightBtn->gameObject(), Icon::INDICATOR_RIGHT, HUD_ICON_COLOR);
+  ui.AddIcon(gui.frontLightBtn->gameObject(), Icon::LIGHTS, HUD_ICON_COLOR);
 
   // The horn sounds while the button is held.
   GameObject* horn = ui.Place(carUi, "BtnHorn", LevelHud::HORN);
-  horn->AddComponent<td::Image>();
-  ui.Label(horn, "Text", {0, 0, LevelHud::HORN.width, LevelHud::HORN.height}, "Horn");
+  horn->AddComponent<td::Image>()->sprite =
+      IconArt::ButtonFace(hud.app, static_cast<int>(LevelHud::HORN.width), static_cast<int>(LevelHud::HORN.height));
+  ui.Label(horn, ScreenKit::CAPTION_NAME, {0, 0, LevelHud::HORN.width, LevelHud::HORN.height}, "Horn")->color =
+      ScreenKit::CAPTION_COLOR;
+  ui.AddIcon(horn, Icon::HORN, HUD_ICON_COLOR);
   auto* hornTrigger = horn->AddComponent<td::EventTrigger>();
   td::Ref<GameController3> controller(&game);
   hornTrigger->AddListener(td::EventTriggerType::POINTER_DOWN, [controller](td::PointerEventData&) {
@@ -65,6 +80,7 @@ void BuildHudCarButtons(const HudParts& hud) {
   });
 
   gui.sirenBtn = ui.Button(carUi, "BtnSiren", LevelHud::SIREN, "Siren", &game, "OnBtnSirene")->gameObject();
+  ui.AddIcon(gui.sirenBtn.Get(), Icon::SIREN, HUD_ICON_COLOR);
 
   const Rect gearArea{LevelHud::GEAR_REVERSE.x, LevelHud::GEAR_REVERSE.y, 100, 100};
   GameObject* gears = ui.Place(carUi, "BtnGears", gearArea);
@@ -75,9 +91,12 @@ void BuildHudCarButtons(const HudParts& hud) {
             td::Value(1));
   gears->SetActive(!td::vehicle::VehicleSettings::Instance().automaticReverse);
 
-  ui.Button(carUi, "BtnCamera", LevelHud::CAMERA, "Cam", &game, "OnBtnChangeCam");
+  ui.AddIcon(ui.Button(carUi, "BtnCamera", LevelHud::CAMERA, "Cam", &game, "OnBtnChangeCam")->gameObject(), Icon::CAMERA,
+          HUD_ICON_COLOR);
   gui.resetBtn = ui.Button(carUi, "BtnReset", LevelHud::RESET, "Reset", &game, "OnBtnResetCar")->gameObject();
-  ui.Button(carUi, "BtnRefuel", LevelHud::REFUEL, "Fuel", &game, "OnBtnRefuel");
+  ui.AddIcon(gui.resetBtn.Get(), Icon::RESET, HUD_ICON_COLOR);
+  ui.AddIcon(ui.Button(carUi, "BtnRefuel", LevelHud::REFUEL, "Fuel", &game, "OnBtnRefuel")->gameObject(), Icon::REFUEL,
+          HUD_ICON_COLOR);
 }
 
 }  // namespace game

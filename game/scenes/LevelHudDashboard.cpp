@@ -10,6 +10,8 @@
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/PlayerMoney.h"
 #include "game/scenes/SoundRecipes.h"
+#include "game/Car/DashboardDials.h"
+#include "game/UI/IconArt.h"
 #include "game/UI/ScreenKit.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarDashboard.h"
@@ -17,6 +19,10 @@
 namespace game {
 
 using td::GameObject;
+
+namespace {
+constexpr float DIAL_SIZE = 76;
+}  // namespace
 
 void BuildHudDashboard(const HudParts& hud) {
   ScreenKit ui(hud.app);
@@ -32,9 +38,21 @@ void BuildHudDashboard(const HudParts& hud) {
   GameObject* dashboard = ui.Panel(carUi, "Dashboard", {490, 20, 300, 80}, td::Color(0, 0, 0, 0.5f));
   auto* dash = dashboard->AddComponent<td::vehicle::CarDashboard>();
   dash->panel = dashboard;
-  dash->speedText = ui.Label(dashboard, "Speed", {0, 40, 150, 40}, "0");
-  dash->rpmText = ui.Label(dashboard, "Rpm", {150, 40, 150, 40}, "");
-  dash->gearText = ui.Label(dashboard, "Gear", {0, 0, 300, 40}, "");
+  dash->speedText = ui.Label(dashboard, "Speed", {80, 40, 70, 40}, "0");
+  dash->rpmText = ui.Label(dashboard, "Rpm", {150, 40, 70, 40}, "");
+  dash->gearText = ui.Label(dashboard, "Gear", {80, 0, 140, 40}, "");
+  // The speed dial on the left, the rpm dial on the right, their needles turned by the dials.
+  auto* dials = dashboard->AddComponent<DashboardDials>();
+  auto dial = [&](const char* name, float centreX) {
+    td::Image* face = ui.CentredPicture(dashboard, name, {DIAL_SIZE, DIAL_SIZE}, {centreX, 40});
+    face->sprite = IconArt::SpriteOf(hud.app, Icon::DIAL);
+    td::Image* needle = ui.CentredPicture(face->gameObject(), "Needle", {DIAL_SIZE, DIAL_SIZE});
+    needle->sprite = IconArt::SpriteOf(hud.app, Icon::NEEDLE);
+    needle->color = td::Color(1, 0.35f, 0.2f, 1);
+    return needle->transform();
+  };
+  dials->speedNeedle = dial("SpeedFace", 40);
+  dials->rpmNeedle = dial("RpmFace", 260);
   dashboard->SetActive(false);
 
   // The needle gauges beside it: the speedometer reads the player's car itself.

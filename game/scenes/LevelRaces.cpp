@@ -14,6 +14,7 @@
 #include "game/Missions/RaceInfo.h"
 #include "game/Navigation/MapProjectable.h"
 #include "game/Navigation/NavigationTransform.h"
+#include "game/UI/IconArt.h"
 #include "game/UI/ScreenKit.h"
 #include "game/UI/WorldKit.h"
 #include "game/scenes/CarRecipes.h"
@@ -45,6 +46,7 @@ void BuildRace(td::Application& app, GameObject* parent, const TownLayout::Race&
   info->spawnPoint = world.Object("Start", root, race.start)->transform();
   auto* icon = zone->AddComponent<MapProjectable>();
   icon->SetTint(td::Color(0.9f, 0.1f, 0.1f, 1));
+  icon->icon = IconArt::SpriteOf(app, Icon::MISSION);
   icon->scale = LevelScenes::MAP_ICON_SCALE;
 
   auto* track = world.Object("Track", root)->AddComponent<CpController>();

@@ -71,7 +71,7 @@ void BuildLevel(Application& app, const TownLayout& layout, Ambience::Cycle cycl
   BuildHudCarButtons(hud);
   BuildHudFuelBar(hud);
   BuildHudDashboard(hud);
-  BuildMaps(hud);
+  BuildMaps(hud, layout);
   BuildHudOutOfFuel(hud);
   BuildHudDialogs(hud);
   BuildHudControls(hud);

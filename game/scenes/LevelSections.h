@@ -42,7 +42,7 @@ void BuildHudOutOfFuel(const HudParts& hud);
 // dashboard, the route arrow and the players count.
 void BuildHudDashboard(const HudParts& hud);
 // LevelMaps.cpp: the corner minimap and the GPS map with its button.
-void BuildMaps(const HudParts& hud);
+void BuildMaps(const HudParts& hud, const TownLayout& layout);
 // LevelHudDialogs.cpp: the no-connection and no-video dialogs and the popups.
 void BuildHudDialogs(const HudParts& hud);
 // LevelHudOnFoot.cpp: the first-person kit on the walking player, its move pad and jump

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/scenes/TownBuilder.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,27 @@
 #include "game/Level/SpawnPointController.h"
 #include "game/Navigation/MapProjectable.h"
 #include "game/Profile/Constants.h"
+#include "game/UI/IconArt.h"
 #include "game/UI/ScreenKit.h"
 #include "game/scenes/CarRecipes.h"
 #include "game/scenes/LevelScenes.h"
 #include "game/scenes/TownLayout.h"
+#include "game/scenes/TownLooks.h"
 
 namespace game {
 
 using td::GameObject;
 using td::Vector3;
+
+namespace {
+
+// The start point's right hand, level with the ground.
+Vector3 PoseRight(const Pose& pose) {
+  const float yaw = pose.yaw * 3.14159265f / 180.0f;
+  return Vector3(std::cos(yaw), 0, -std::sin(yaw));
+}
+
+}  // namespace
 
 static_assert(Ambience::STREET_LIGHT_COUNT <= LevelScenes::SPAWN_POINT_COUNT,
               "a street light stands above each of the first start points");
@@ -38,16 +51,22 @@ void TownBuilder::Town(Ambience::Cycle cycle) {
   auto* sun = world_.Object("Sun", town)->AddComponent<td::Light>();
   sun->type = td::LightType::DIRECTIONAL;
   sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
-  world_.StaticBox(town, "Ground", {{0, -0.5f, 0}, {layout_.groundSize, 1, layout_.groundSize}});
-  for (size_t i = 0; i < layout_.roads.size(); ++i) world_.StaticBox(town, "Road" + std::to_string(i), layout_.roads[i].box);
+  GameObject* ground = world_.StaticBox(town, "Ground", {{0, -0.5f, 0}, {layout_.groundSize, 1, layout_.groundSize}});
+  std::vector<GameObject*> roads;
+  for (size_t i = 0; i < layout_.roads.size(); ++i)
+    roads.push_back(world_.StaticBox(town, "Road" + std::to_string(i), layout_.roads[i].box));
   std::vector<GameObject*> houses;
   for (size_t i = 0; i < layout_.houses.size(); ++i)
     houses.push_back(world_.StaticBox(town, "House" + std::to_string(i), layout_.houses[i]));
   // A street light above the first start points, off to the side of the road.
   std::vector<Vector3> lamps;
   for (int i = 0; i < Ambience::STREET_LIGHT_COUNT; ++i)
-    lamps.push_back(layout_.singlePlayerSpawns[i].position + Vector3(3, 5, 0));
-  Ambience::AddToTown(app_, *town, *sun, cycle, lamps, houses);
+    lamps.push_back(layout_.singlePlayerSpawns[i].position + PoseRight(layout_.singlePlayerSpawns[i]) * 3.0f +
+                    Vector3(0, 5, 0));
+  TownLooks looks(app_, layout_);
+  GameObject* windows = looks.Dress(*town, *ground, roads, houses);
+  looks.Streets(*town, lamps);
+  Ambience::AddToTown(app_, *town, *sun, cycle, lamps, *windows);
 }
 
 void TownBuilder::GasStations() {
@@ -61,6 +80,7 @@ void TownBuilder::GasStation(const std::string& name, Vector3 at) {
   GameObject* station = world_.Object(name, nullptr, {at});
   auto* icon = station->AddComponent<MapProjectable>();
   icon->SetTint(td::Color(1, 0.8f, 0, 1));
+  icon->icon = IconArt::SpriteOf(app_, Icon::STATION);
   icon->scale = LevelScenes::MAP_ICON_SCALE;
   const float side = LevelScenes::GAS_STATION_SIZE;
   WorldKit::AddBox(*station, {{0, 3, 0}, {side, 6, side}}, true);

@@ -251,6 +251,36 @@ class LayoutReader {
            Required(f, "position", out.position, &LayoutReader::Point);
   }
 
+  bool ReadColour(const Json& v, const std::string& path, td::Color& out) {
+    const char* what = "a colour, [r, g, b] from 0 to 1";
+    if (!v.is_array() || v.size() != 3) return Fail(path, what);
+    float rgb[3];
+    for (size_t i = 0; i < 3; ++i) {
+      const double d = v[i].is_number() ? v[i].get<double>() : std::nan("");
+      if (!(d >= 0 && d <= 1)) return Fail(path, what);
+      rgb[i] = static_cast<float>(d);
+    }
+    out = td::Color(rgb[0], rgb[1], rgb[2], 1);
+    return true;
+  }
+  bool ReadPalette(const Json& v, const std::string& path, TownLayout::Palette& out) {
+    if (!v.is_object()) return Fail(path, "a palette, {\"ground\": [r, g, b], ..., \"walls\": [[r, g, b], ...]}");
+    td::JsonFields f = Fields(v, path);
+    if (!f.OnlyFields({"ground", "road", "pavement", "foliage", "roof", "walls"}) ||
+        !Member(f, "ground", out.ground, &LayoutReader::ReadColour) ||
+        !Member(f, "road", out.road, &LayoutReader::ReadColour) ||
+        !Member(f, "pavement", out.pavement, &LayoutReader::ReadColour) ||
+        !Member(f, "foliage", out.foliage, &LayoutReader::ReadColour) ||
+        !Member(f, "roof", out.roof, &LayoutReader::ReadColour))
+      return false;
+    const Json* walls = f.Find("walls");
+    if (!walls) return true;
+    const std::string at = f.PathOf("walls");
+    if (!walls->is_array() || walls->empty() || walls->size() > TownLayout::MAX_WALL_COLOURS)
+      return Fail(at, "a list of 1 to " + std::to_string(TownLayout::MAX_WALL_COLOURS) + " colours");
+    return List(*walls, at, out.walls, "colours", &LayoutReader::ReadColour);
+  }
+
   template <class T, class Read>
   bool ListOf(td::JsonFields& f, const char* key, std::vector<T>& out, const char* entries, Read read) {
     const Json* v = f.Find(key);
@@ -291,7 +321,7 @@ bool TownLayout::FromJson(const Json& j, TownLayout& out, std::string& error, st
   const bool ok =
       f.OnlyFields({"type", "groundSize", "roads", "houses", "singlePlayerSpawns", "multiplayerSpawns", "player",
                     "enableGasoline", "gasStations", "sirenPlaces", "indicatorZones", "missionMarkers", "races",
-                    "trafficPaths", "water", "pickUps", "convoys", "passengerRuns", "streetProps"}) &&
+                    "trafficPaths", "water", "pickUps", "convoys", "passengerRuns", "streetProps", "palette"}) &&
       f.Number("groundSize", 1, MAX, read.groundSize, "a number of metres from 1 to " + std::to_string(static_cast<int>(MAX))) &&
       r.ListOf(f, "roads", read.roads, "roads", &LayoutReader::ReadRoad) && r.Member(f, "houses", read.houses, &LayoutReader::Boxes) &&
       r.Member(f, "singlePlayerSpawns", read.singlePlayerSpawns, &LayoutReader::Spawns<LevelScenes::SPAWN_POINT_COUNT>) &&
@@ -307,7 +337,8 @@ bool TownLayout::FromJson(const Json& j, TownLayout& out, std::string& error, st
       r.ListOf(f, "pickUps", read.pickUps, "pick-up spots", &LayoutReader::ReadPickUp) &&
       r.ListOf(f, "convoys", read.convoys, "convoys", &LayoutReader::ReadConvoy) &&
       r.ListOf(f, "passengerRuns", read.passengerRuns, "passenger runs", &LayoutReader::ReadPassengerRun) &&
-      r.ListOf(f, "streetProps", read.streetProps, "street props", &LayoutReader::ReadStreetProp);
+      r.ListOf(f, "streetProps", read.streetProps, "street props", &LayoutReader::ReadStreetProp) &&
+      r.Member(f, "palette", read.palette, &LayoutReader::ReadPalette);
   if (!ok) return false;
   out = std::move(read);
   return true;

@@ -53,7 +53,12 @@
 //                                                         traffic lights ("light") and posts
 //                                                         ("post") that fall when the player's car
 //                                                         hits them
-//     "pickUps": [{"kind": "fuel", "position": [0, 0.5, 10]}] }
+//     "pickUps": [{"kind": "fuel", "position": [0, 0.5, 10]}],
+//   and for its looks (TownLooks.h), colours as [r, g, b] from 0 to 1:
+//     "palette": {"ground": [0.3, 0.5, 0.25], "road": [...], "pavement": [...], "foliage": [...],
+//                 "roof": [...], "walls": [[0.8, 0.7, 0.6], ...]} }   houses take the walls in
+//                                                         turn (1 to MAX_WALL_COLOURS of them);
+//                                                         a colour left out keeps its default
 // Points and sizes are three numbers in metres (sizes above 0), within MAX_COORDINATE of
 // the origin; a yaw is degrees about the vertical axis, 0 facing +z. Every field may be
 // left out (it is then as in the ground-only town, a default TownLayout); a list holds at
@@ -68,6 +73,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/MissingPolicy.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "game/Car/Indicators.h"
 #include "game/UI/WorldKit.h"
@@ -157,6 +163,16 @@ struct TownLayout {
     std::string kind;
     td::Vector3 position;
   };
+  struct Palette {
+    td::Color ground{0.33f, 0.5f, 0.26f, 1};
+    td::Color road{0.22f, 0.22f, 0.24f, 1};
+    td::Color pavement{0.6f, 0.58f, 0.55f, 1};
+    td::Color foliage{0.2f, 0.42f, 0.16f, 1};
+    td::Color roof{0.45f, 0.22f, 0.18f, 1};
+    std::vector<td::Color> walls{{0.85f, 0.78f, 0.64f, 1}, {0.72f, 0.5f, 0.4f, 1}, {0.8f, 0.82f, 0.84f, 1},
+                                 {0.62f, 0.68f, 0.55f, 1}};
+  };
+  static constexpr size_t MAX_WALL_COLOURS = 32;
 
   float groundSize = 400;
   std::vector<Road> roads;
@@ -176,6 +192,7 @@ struct TownLayout {
   std::vector<Box> water;
   std::vector<PickUp> pickUps;
   std::vector<StreetProp> streetProps;
+  Palette palette;
 
   // `field` gets the refused field's path, for the loader's line and column.
   static bool FromJson(const nlohmann::json& j, TownLayout& out, std::string& error, std::string& field);

@@ -5,11 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/draw/SoftwareFrontEnd.h"
 #include "app/draw/WorldPainter.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "game/Car/DashboardDials.h"
+#include "game/Environment/EnvironmentController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -158,14 +166,147 @@ TEST(DrawnGame, ALevelShowsTheRoadUnderTheCarAndTheSkyAboveTheHorizon) {
       ++sampled;
     }
   EXPECT_GT(sampled, 500);
-  // Above the horizon: the camera's background.
+  // Above the horizon the sky, of the sky's tint at the top, paler towards the horizon;
+  // below it, no sky.
   const td::Vector3 horizon = camera->WorldToScreenPoint(car->GetPosition() + car->GetForward() * 500.0f);
   ASSERT_LT(horizon.y, 700);
-  const Color32 sky = td::ToColor32(td::Color(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1));
-  for (int x : {20, 640, 1260}) EXPECT_EQ(picture.At(x, 715), sky) << x;
-  EXPECT_EQ(picture.At(640, static_cast<int>(horizon.y) + 20), sky);
-  // Below it, no sky.
-  EXPECT_FALSE(picture.At(640, static_cast<int>(horizon.y) - 20) == sky);
+  const td::Color tint = td::RenderSettings::Of(g.app).skybox->GetColor(td::draw::SKY_TINT_PROPERTY);
+  const Color32 top = picture.At(640, 719), low = picture.At(640, static_cast<int>(horizon.y) + 10);
+  EXPECT_GT(top.b, top.r + 40) << "a blue sky by day";
+  EXPECT_LT(std::abs(top.b - Bytes(tint).b), std::abs(low.b - Bytes(tint).b) + 1) << "the tint is strongest at the top";
+  EXPECT_GT(low.r, top.r) << "paler at the horizon";
+  EXPECT_FALSE(Near(picture.At(640, static_cast<int>(horizon.y) - 20), low, 4));
+}
+
+// Every HUD button that has an icon shows it: the icon's shape in the icon's colour where
+// its picture is solid, the button's face where it is clear.
+TEST(DrawnGame, TheHudButtonsShowTheirIcons) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Seconds(1);
+  auto& front = Attach(g.app);
+  g.Frames(1);
+  const Framebuffer& picture = front.Picture();
+  std::vector<std::string> seen;
+  for (td::Image* icon : g.app.FindObjectsOfType<td::Image>()) {
+    if (icon->gameObject()->GetName() != ScreenKit::ICON_NAME || !icon->gameObject()->IsActiveInHierarchy()) continue;
+    const std::string holder = icon->transform()->GetParent()->gameObject()->GetName();
+    SCOPED_TRACE(holder);
+    ASSERT_NE(icon->sprite, nullptr);
+    const auto& art = *icon->sprite->GetTexture();
+    const td::Rect r = icon->GetComponent<td::RectTransform>()->GetScreenRect();
+    const Color32 ink = Bytes(icon->color);
+    int solid = 0, clear = 0, wrong = 0;
+    for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.y + r.height) - 1; ++y)
+      for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1; ++x) {
+        const int u = static_cast<int>((x + 0.5f - r.x) / r.width * art.Width());
+        const int v = static_cast<int>((y + 0.5f - r.y) / r.height * art.Height());
+        const uint8_t a = art.GetPixel32(std::clamp(u, 0, art.Width() - 1), std::clamp(v, 0, art.Height() - 1)).a;
+        const bool inked = Near(picture.At(x, y), ink, 24);
+        if (a == 255) ++solid, wrong += !inked;
+        else if (a == 0) ++clear, wrong += inked;
+      }
+    EXPECT_GT(solid, 40) << "the icon has a shape";
+    EXPECT_GT(clear, 40);
+    EXPECT_LT(wrong, (solid + clear) / 50);
+    seen.push_back(holder);
+  }
+  for (const char* button : {"BtnPause", "BtnLeftLight", "BtnEmergency", "BtnRightLight", "BtnFrontLight", "BtnHorn",
+                             "BtnCamera", "BtnMap", "BtnRefuel"})  // the siren's shows once the siren is taken
+    EXPECT_NE(std::find(seen.begin(), seen.end(), button), seen.end()) << button << " shows an icon";
+}
+
+// The dashboard's needles rest while the car stands and turn up the scale as it drives.
+TEST(DrawnGame, TheDashboardNeedlesFollowTheCar) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Seconds(1);
+  auto* dials = g.app.FindObjectOfType<DashboardDials>();
+  ASSERT_NE(dials, nullptr);
+  td::Transform* speed = dials->speedNeedle.Get();
+  ASSERT_NE(speed, nullptr);
+  EXPECT_NEAR(dials->speedAngle, DashboardDials::ZERO_ANGLE, 3);
+  g.driver.Hold(td::KeyCode::W, 3);
+  EXPECT_LT(dials->speedAngle, DashboardDials::ZERO_ANGLE - 20) << "driving turns the speed needle";
+  EXPECT_LT(dials->rpmAngle, DashboardDials::ZERO_ANGLE - 20);
+  EXPECT_NEAR(speed->GetLocalEulerAngles().z, std::fmod(dials->speedAngle + 360.0f, 360.0f), 0.5f)
+      << "and the needle's picture with it";
+  // The scale's ends: nothing below rest, nothing past the end.
+  EXPECT_EQ(DashboardDials::AngleOf(-30, 220), DashboardDials::AngleOf(30, 220)) << "reversing shows the speed's size";
+  EXPECT_EQ(DashboardDials::AngleOf(1000, 220), DashboardDials::FULL_ANGLE);
+  EXPECT_EQ(DashboardDials::AngleOf(NAN, 220), DashboardDials::ZERO_ANGLE);
+}
+
+// Seen on foot from a corner of the crossing, the ground, roads and pavements leave no gap:
+// nothing of the sky shows below the horizon.
+TEST(DrawnGame, TheGroundAroundACrossingHasNoHoles) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Seconds(1);
+  g.Controller().PlayerExitcar();
+  g.Seconds(1);
+  td::GameObject* player = g.app.FindObjectByName("Player");
+  ASSERT_NE(player, nullptr);
+  player->transform()->SetPosition({14, 0, -18});
+  player->transform()->SetEulerAngles({0, -35, 0});
+  auto& front = Attach(g.app);
+  for (td::Canvas* c : g.app.FindObjectsOfType<td::Canvas>()) c->SetEnabled(false);
+  g.Frames(3);
+  const Framebuffer& picture = front.Picture();
+  const td::Color tint = td::RenderSettings::Of(g.app).skybox->GetColor(td::draw::SKY_TINT_PROPERTY);
+  ASSERT_GT(tint.b, tint.r + 0.2f) << "a blue sky by day, told apart from the town's colours";
+  int sky = 0;
+  for (int y = 0; y < 300; ++y)  // well below the horizon, at the middle of the picture
+    for (int x = 0; x < 1280; ++x) {
+      const Color32 p = picture.At(x, y);
+      sky += p.b > p.r + 50 && p.b > p.g + 20;
+    }
+  EXPECT_EQ(sky, 0);
+}
+
+// The same first town at noon and at night: the sky and the lit faces darken, the street
+// lights come on and glow, the windows light up.
+TEST(DrawnGame, NightDarkensTheTownAndLightsItsLamps) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Seconds(1);
+  auto& front = Attach(g.app);
+  for (td::Canvas* c : g.app.FindObjectsOfType<td::Canvas>()) c->SetEnabled(false);
+  EnvironmentController* day = EnvironmentController::Instance();
+  ASSERT_NE(day, nullptr);
+  td::Camera* camera = td::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  // A street light brought into view, ahead of the car and above the road.
+  td::Transform* lamp = g.app.FindObjectByName("StreetLight0")->transform();
+  td::Transform* car = g.Car()->transform();
+  lamp->SetPosition(car->GetPosition() + car->GetForward() * 12.0f + td::Vector3(0, 2, 0));
+
+  struct Look {
+    int sky = 0, road = 0, glow = 0;
+  };
+  auto look = [&](float sunAngle) {
+    day->SetSunAngle(sunAngle);
+    g.Frames(2);
+    const Framebuffer& p = front.Picture();
+    Look l;
+    l.sky = p.At(640, 719).r + p.At(640, 719).g + p.At(640, 719).b;
+    const Color32 road = p.At(640, 80);
+    l.road = road.r + road.g + road.b;
+    const td::Vector3 s = camera->WorldToScreenPoint(lamp->GetPosition());
+    if (s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < 1280 && s.y < 720) {
+      const Color32 c = p.At(static_cast<int>(s.x), static_cast<int>(s.y));
+      l.glow = std::min({c.r, c.g, c.b});
+    }
+    return l;
+  };
+  const Look noon = look(90);
+  EXPECT_FALSE(day->IsLightsEnabled());
+  const Look night = look(-90);
+  EXPECT_TRUE(day->IsLightsEnabled());
+  EXPECT_LT(night.sky * 3, noon.sky) << "the night sky is dark";
+  EXPECT_LT(night.road, noon.road) << "the road in the dark";
+  EXPECT_GT(night.glow, 200) << "the street light glows when on";
+  EXPECT_LT(noon.glow, 200) << "and not by day";
 }
 
 }  // namespace

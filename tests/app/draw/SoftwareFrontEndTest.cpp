@@ -10,10 +10,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PngCodec.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
@@ -129,6 +132,106 @@ TEST(SoftwareFrontEnd, InterfaceImagesAndTextsLieInsideTheirRectangles) {
   EXPECT_GT(dark, 50);  // the label's glyphs
   EXPECT_EQ(picture.At(420, 360), Color32(0, 0, 0, 255));   // left of the panel
   EXPECT_EQ(picture.At(640, 420), Color32(0, 0, 0, 255));   // above it
+}
+
+// A moving body (a car: a rigidbody with a box collider) whose child draws its mesh in the
+// same place shows the mesh alone; drawn as well, the collider fought it into stripes.
+TEST(SoftwareFrontEnd, ABodysColliderIsNotDrawnOverItsOwnMesh) {
+  Application app;
+  LookAlongZ(app, Color::Black());
+  RenderSettings::Of(app).ambientLight = Color::White();
+  GameObject* car = app.CreateGameObject("Car");
+  car->transform()->SetPosition({0, 0, 5});
+  car->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  car->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+  GameObject* body = Cube(app, "Body", {0, 0, 5}, Color::Red());
+  body->transform()->SetParent(car->transform());
+  auto& front = Attach(app);
+  app.Step(0.02f);
+  int red = 0, other = 0;
+  for (int y = 300; y < 420; ++y)
+    for (int x = 580; x < 700; ++x) {
+      const Color32 p = front.Picture().At(x, y);
+      if (p == Color32(0, 0, 0, 255)) continue;
+      (p.g == 0 && p.b == 0 ? red : other)++;
+    }
+  EXPECT_GT(red, 2000);
+  EXPECT_EQ(other, 0) << "no collider-coloured pixel between the mesh's";
+}
+
+// A card in the world (another player's name over their car) is drawn where the camera sees
+// it, whole on the screen even when its car is off to the side, and not at all behind.
+TEST(SoftwareFrontEnd, WorldCardsStayInsideTheScreen) {
+  const struct {
+    const char* name;
+    Vector3 at;
+    bool shown;
+    int minX, maxX;  // where its pixels must lie
+  } cases[] = {{"ahead", {0, 0, 10}, true, 610, 670}, {"far to the right", {60, 0, 10}, true, 1180, 1280},
+               {"far to the left", {-60, 0, 10}, true, 0, 100}, {"behind", {0, 0, -10}, false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application app;
+    LookAlongZ(app, Color::Black());
+    GameObject* card = app.CreateGameObject("NameCard");
+    card->transform()->SetPosition(c.at);
+    card->AddComponent<RectTransform>()->SetSizeDelta({60, 20});
+    card->AddComponent<Canvas>()->renderMode = RenderMode::WORLD_SPACE;
+    GameObject* face = app.CreateGameObject("Face", card->transform());
+    auto* rect = face->AddComponent<RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    face->AddComponent<Image>()->color = Color::Green();
+    auto& front = Attach(app);
+    app.Step(0.02f);
+    int green = 0, outside = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x)
+        if (front.Picture().At(x, y) == Color32(0, 255, 0, 255)) {
+          ++green;
+          outside += x < c.minX || x >= c.maxX;
+        }
+    if (c.shown) {
+      EXPECT_GT(green, 60 * 20 * 8 / 10) << "the whole card";
+      EXPECT_EQ(outside, 0);
+    } else {
+      EXPECT_EQ(green, 0);
+    }
+  }
+}
+
+// A text on no canvas (a number plate) shows in the world where its object is, read from
+// the side it faces, and not through what stands in front of it.
+TEST(SoftwareFrontEnd, PlateTextsShowInTheWorldFromTheirFront) {
+  const struct {
+    const char* name;
+    float yaw;        // of the plate; 0 faces the camera (its -z towards it)
+    bool wallBefore;  // a cube between the camera and the plate
+    bool shown;
+  } cases[] = {{"facing the camera", 0, false, true}, {"turned away", 180, false, false}, {"behind a cube", 0, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application app;
+    LookAlongZ(app, Color::White());
+    GameObject* plate = app.CreateGameObject("Plate");
+    plate->transform()->SetPosition({0, 0, 2});
+    plate->transform()->SetEulerAngles({0, c.yaw, 0});
+    auto* text = plate->AddComponent<Text>();
+    text->text = "AB 123";
+    text->color = Color::Black();
+    RenderSettings::Of(app).ambientLight = Color::White();  // the cube light grey, not ink
+    if (c.wallBefore) Cube(app, "Wall", {0, 0, 1.2f}, Color::White());
+    auto& front = Attach(app);
+    app.Step(0.02f);
+    int ink = 0;
+    for (int y = 300; y < 420; ++y)
+      for (int x = 500; x < 780; ++x) {
+        const Color32 p = front.Picture().At(x, y);
+        ink += p.r < 80 && p.g < 80 && p.b < 80;
+      }
+    if (c.shown) EXPECT_GT(ink, 40);
+    else EXPECT_EQ(ink, 0);
+  }
 }
 
 TEST(SoftwareFrontEnd, ButtonsShowTheirState) {

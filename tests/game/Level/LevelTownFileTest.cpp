@@ -198,6 +198,14 @@ TEST(LevelTownFile, AnUnusableLayoutIsOneErrorAndTheLevelOpensOnBareGround) {
       {"unknown street prop",
        "{\"type\": \"TownLayout\",\n \"streetProps\": [{\"kind\": \"bench\", \"position\": [0, 0, 0]}]}",
        "Resource FILE is not a valid TownLayout at line 2, column 27: streetProps[0].kind must be \"light\" or \"post\""},
+      {"palette colour above 1", "{\"type\": \"TownLayout\",\n \"palette\": {\"ground\": [0.3, 1.5, 0.2]}}",
+       "Resource FILE is not a valid TownLayout at line 2, column 24: palette.ground must be a colour, [r, g, b] from 0 "
+       "to 1"},
+      {"palette without walls", "{\"type\": \"TownLayout\",\n \"palette\": {\"walls\": []}}",
+       "Resource FILE is not a valid TownLayout at line 2, column 23: palette.walls must be a list of 1 to 32 colours"},
+      {"wall of two numbers", "{\"type\": \"TownLayout\",\n \"palette\": {\"walls\": [[0.5, 0.5, 0.5], [1, 1]]}}",
+       "Resource FILE is not a valid TownLayout at line 2, column 41: palette.walls[1] must be a colour, [r, g, b] from "
+       "0 to 1"},
       {"malformed", "{\"type\": \"TownLayout\",\n \"roads\": [,]}", "Resource FILE is malformed at line 2, column 12"},
       {"missing", nullptr, "The town layout FILE is missing"},
   };
