@@ -59,10 +59,10 @@ void BuildHudDashboard(const HudParts& hud) {
   const struct {
     const char* dial;
     td::Rect rect;
-  } dials[] = {{"SpeedDial", {800, 20, 80, 80}}, {"RpmDial", {400, 20, 80, 80}}};
+  } gauges[] = {{"SpeedDial", {800, 20, 80, 80}}, {"RpmDial", {400, 20, 80, 80}}};
   GameObject* needles[2];
   for (int i = 0; i < 2; ++i) {
-    GameObject* dial = ui.Panel(carUi, dials[i].dial, dials[i].rect, td::Color(0, 0, 0, 0.5f));
+    GameObject* dial = ui.Panel(carUi, gauges[i].dial, gauges[i].rect, td::Color(0, 0, 0, 0.5f));
     needles[i] = ui.Place(dial, "Needle", {36, 40, 8, 36});
     needles[i]->AddComponent<td::Image>();
   }

@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "platform/spline/SplineMove.h"
 #include "game/UI/ScreenKit.h"
 #include "tests/game/Level/LevelFixture.h"
 
@@ -276,6 +277,8 @@ TEST(DrawnGame, NightDarkensTheTownAndLightsItsLamps) {
   ASSERT_NE(day, nullptr);
   td::Camera* camera = td::Camera::Main();
   ASSERT_NE(camera, nullptr);
+  // The town's traffic leaves, so nothing drives through the lamp's pixel between the two pictures.
+  for (auto* mover : g.app.FindObjectsOfType<td::spline::SplineMove>()) mover->gameObject()->SetActive(false);
   // A street light brought into view, ahead of the car and above the road.
   td::Transform* lamp = g.app.FindObjectByName("StreetLight0")->transform();
   td::Transform* car = g.Car()->transform();
