@@ -15,6 +15,7 @@
 #include "game/Car/InteractiveObject.h"
 #include "game/Missions/Mission.h"
 #include "game/Navigation/MapProjectable.h"
+#include "game/UI/IconArt.h"
 #include "game/UI/ScreenKit.h"
 #include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarRecipes.h"
@@ -36,6 +37,7 @@ void MissionScenery::Own(td::GameObject& go, Mission& mission, Type type) {
 void MissionScenery::MapIcon(td::GameObject& go, td::Color tint) {
   auto* icon = go.AddComponent<MapProjectable>();
   icon->SetTint(tint);
+  icon->icon = IconArt::SpriteOf(go.GetApplication(), Icon::MISSION);
   icon->scale = LevelScenes::MAP_ICON_SCALE;
 }
 
