@@ -152,7 +152,7 @@ World BuildWorld(td::Application& app) {
 // The brush on the camera: a brush object with the preview projector below it.
 BrushPaint* BuildPainter(td::Application& app, GameObject& camera) {
   auto* painter = camera.AddComponent<BrushPaint>();
-  painter->paintOnTouch = true;
+  painter->paintOnTouch = false;  // strokes come from the paint surface (BuildPaintScreen)
   GameObject* brush = app.CreateGameObject("Brush", camera.transform());
   GameObject* preview = app.CreateGameObject("BrushPreview", brush->transform());
   auto* projector = preview->AddComponent<td::Projector>();
@@ -316,9 +316,14 @@ GameObject* BuildPaintScreen(ScreenKit& ui, GarageController2& garage, BrushPain
   surface->AddComponent<td::Image>()->color = td::Color(0, 0, 0, 0);
   auto* aim = surface->AddComponent<td::EventTrigger>();
   td::Ref<BrushPaint> brush(&painter);
+  // Strokes come through the surface, under the studio's buttons, so a tap on a button is
+  // the button's and never also a stamp on the car behind it.
   for (auto type : {td::EventTriggerType::POINTER_DOWN, td::EventTriggerType::DRAG})
-    aim->AddListener(type, [brush](td::PointerEventData&) {
-      if (BrushPaint* p = td::Alive(brush)) p->UpdateBrushPosition();
+    aim->AddListener(type, [brush, type](td::PointerEventData&) {
+      BrushPaint* p = td::Alive(brush);
+      if (!p) return;
+      p->UpdateBrushPosition();
+      if (type == td::EventTriggerType::POINTER_DOWN || p->everyFrame) p->DoPaint();
     });
   GameObject* studio = ui.Place(canvas, "Studio", ScreenKit::FULL_SCREEN);
   auto* paint = studio->AddComponent<PaintController>();

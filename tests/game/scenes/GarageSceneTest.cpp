@@ -14,6 +14,7 @@
 #include "game/Ads/AdsManagerV2.h"
 #include "game/Boot/Boot.h"
 #include "game/Flow/TarnScene.h"
+#include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/GarageController2.h"
 #include "game/Profile/ContentSettings.h"
@@ -23,6 +24,7 @@
 #include "platform/ads/ChartboostClient.h"
 #include "platform/ads/UnityAdsClient.h"
 #include "platform/share/Browser.h"
+#include "game/UI/ScreenKit.h"
 #include "tests/game/Level/LevelContent.h"
 
 namespace game {
@@ -345,6 +347,28 @@ TEST_F(GarageScene, AnUnsuitableGraphicsDeviceHidesThePaintButton) {
             "type: Software\nversion: towndrive software rasteriser 1.0");
   EXPECT_NE(info.find("\nShadows: False\nDrawcall instancing: False\nGraphics device vendor: towndrive"),
             std::string::npos);
+}
+
+// A tap on the car stamps the brush; a tap on a control over the car is the control's, and
+// stamps nothing behind it.
+TEST_F(GarageScene, APaintStrokeIsATapOnTheCarNotOnAButtonOverIt) {
+  Open("car_01");
+  ASSERT_TRUE(driver.Press("MainCanvas/CarButtons/BtnPaint") == td::PressResult::PRESSED);
+  ASSERT_TRUE(driver.Press("PaintCanvas/Studio/CategoriesView/Categories/Category1") == td::PressResult::PRESSED);
+  ASSERT_TRUE(driver.Press("PaintCanvas/BtnViewLeft") == td::PressResult::PRESSED);
+  driver.Frames(2);
+  auto* painter = app.FindObjectOfType<BrushPaint>();
+  ASSERT_NE(painter, nullptr);
+  const td::Vector2 onTheCar(640, 380);
+  driver.Tap(onTheCar);
+  driver.Frames(2);
+  ASSERT_EQ(painter->StampCount(), 1) << "a tap on the car stamps";
+  td::GameObject* canvas = app.FindObjectByName("PaintCanvas");
+  ASSERT_NE(canvas, nullptr);
+  ScreenKit(app).Button(canvas, "OverTheCar", {440, 200, 400, 320}, "Over");
+  driver.Tap(onTheCar);
+  driver.Frames(2);
+  EXPECT_EQ(painter->StampCount(), 1) << "the button's tap is not a stroke";
 }
 
 TEST_F(GarageScene, ExitLeadsToTheMenuAndDriveToLevelSelectionThroughThePreloader) {
