@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The per-pixel lambdas are called once a pixel; left to itself the compiler keeps some of
 // them out of line.
@@ -281,7 +286,53 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
         const float w2 = 1.0f - w0 - w1;
         shade(x, w0, w1, w2, w0 * az + w1 * bz + w2 * cz, FOG ? w0 * f0 + w1 * f1 + w2 * f2 : 0.0f);
       };
-      for (int x = x0; x < i0 && x <= x1; ++x) exact(x);
+      // The same test four pixels at a time, each lane with the very arithmetic of `exact`,
+      // so a pixel is covered and shaded exactly as one at a time; only the covered pixels
+      // nearer than the picture reach `shade`. Near the edges coverage changes from pixel to
+      // pixel, and testing one at a time was a mispredicted branch a pixel.
+      auto exactRun = [&](int from, int to) TD_ALWAYS_INLINE {
+        int x = from;
+#if defined(__SSE2__)
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+        const __m128 R0 = _mm_set1_ps(r0), R1 = _mm_set1_ps(r1), R2 = _mm_set1_ps(r2);
+        const __m128 E0 = _mm_set1_ps(e0), E1 = _mm_set1_ps(e1), E2 = _mm_set1_ps(e2);
+        const __m128 O0 = _mm_set1_ps(o0), O1 = _mm_set1_ps(o1), O2 = _mm_set1_ps(o2), K = _mm_set1_ps(k);
+        const __m128 notTop0 = _mm_castsi128_ps(_mm_set1_epi32(t0 ? 0 : -1));
+        const __m128 notTop1 = _mm_castsi128_ps(_mm_set1_epi32(t1 ? 0 : -1));
+        const __m128 notTop2 = _mm_castsi128_ps(_mm_set1_epi32(t2 ? 0 : -1));
+        const __m128 AZ = _mm_set1_ps(az), BZ = _mm_set1_ps(bz), CZ = _mm_set1_ps(cz);
+        const __m128 F0 = _mm_set1_ps(f0), F1 = _mm_set1_ps(f1), F2 = _mm_set1_ps(f2);
+        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+        for (; x + 3 <= to; x += 4) {
+          const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), lanes)), half);
+          const __m128 w0 = _mm_mul_ps(_mm_sub_ps(R0, _mm_mul_ps(E0, _mm_sub_ps(px, O0))), K);
+          const __m128 w1 = _mm_mul_ps(_mm_sub_ps(R1, _mm_mul_ps(E1, _mm_sub_ps(px, O1))), K);
+          const __m128 edge2 = _mm_mul_ps(_mm_sub_ps(R2, _mm_mul_ps(E2, _mm_sub_ps(px, O2))), K);
+          __m128 out = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(w0, zero), _mm_cmplt_ps(w1, zero)), _mm_cmplt_ps(edge2, zero));
+          out = _mm_or_ps(out, _mm_and_ps(_mm_cmpeq_ps(w0, zero), notTop0));
+          out = _mm_or_ps(out, _mm_and_ps(_mm_cmpeq_ps(w1, zero), notTop1));
+          out = _mm_or_ps(out, _mm_and_ps(_mm_cmpeq_ps(edge2, zero), notTop2));
+          int covered = ~_mm_movemask_ps(out) & 0xF;
+          if (covered == 0) continue;
+          const __m128 w2 = _mm_sub_ps(_mm_sub_ps(one, w0), w1);
+          const __m128 z = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, AZ), _mm_mul_ps(w1, BZ)), _mm_mul_ps(w2, CZ));
+          if constexpr (DEPTH) {
+            covered &= _mm_movemask_ps(_mm_cmplt_ps(z, _mm_loadu_ps(depthRow + x)));
+            if (covered == 0) continue;
+          }
+          alignas(16) float W0[4], W1[4], W2[4], Z[4], FA[4] = {0, 0, 0, 0};
+          _mm_store_ps(W0, w0), _mm_store_ps(W1, w1), _mm_store_ps(W2, w2), _mm_store_ps(Z, z);
+          if constexpr (FOG)
+            _mm_store_ps(FA, _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, F0), _mm_mul_ps(w1, F1)), _mm_mul_ps(w2, F2)));
+          for (; covered != 0; covered &= covered - 1) {
+            const int l = std::countr_zero(static_cast<unsigned>(covered));
+            shade(x + l, W0[l], W1[l], W2[l], Z[l], FA[l]);
+          }
+        }
+#endif
+        for (; x <= to; ++x) exact(x);
+      };
+      exactRun(x0, std::min(i0 - 1, x1));
       if (i0 <= i1) {
         // Inside, the barycentric weights (and with them depth and fog) are affine in x:
         // each is its value at the span's start plus a constant step times the distance, not
@@ -300,7 +351,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
           shade(x, w0, w1, 1.0f - w0 - w1, sz + dz * n, sf + df * n);
         }
       }
-      for (int x = std::max(i1 + 1, x0); x <= x1; ++x) exact(x);
+      exactRun(std::max(i1 + 1, x0), x1);
     }
   };
   using Yes = std::true_type;
