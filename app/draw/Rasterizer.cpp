@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -216,6 +217,12 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
               const int ta = (t.a * tint8[3] + 127) / 255;
               if (ta <= 0) return;
               Color32& out = row[x];
+              if (ta >= 255) {  // opaque (most of a button): the blend below would give the tinted texel
+                out = Color32(static_cast<uint8_t>((t.r * tint8[0] + 127) / 255),
+                              static_cast<uint8_t>((t.g * tint8[1] + 127) / 255),
+                              static_cast<uint8_t>((t.b * tint8[2] + 127) / 255), 255);
+                return;
+              }
               const int keep = 255 - ta;
               auto mix = [&](uint8_t o, uint8_t texel, int tint) {
                 const int value = (texel * tint + 127) / 255;
@@ -345,7 +352,29 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
         const float dz = dw0 * (az - cz) + dw1 * (bz - cz);
         const float sf = FOG ? s0 * f0 + s1 * f1 + (1.0f - s0 - s1) * f2 : 0.0f;
         const float df = FOG ? dw0 * (f0 - f2) + dw1 * (f1 - f2) : 0.0f;
-        for (int x = i0; x <= i1; ++x) {
+        int x = i0;
+#if defined(__SSE2__)
+        if constexpr (DEPTH && !BLEND && !TEXTURE && !FOG && !VARYING) {
+          // A flat opaque face (most of a town): four pixels' depth tests and stores at once,
+          // each depth worked out as the loop below does.
+          int32_t flatBits;
+          std::memcpy(&flatBits, &flat, sizeof flatBits);
+          const __m128i colour = _mm_set1_epi32(flatBits), lanes = _mm_set_epi32(3, 2, 1, 0);
+          const __m128 SZ = _mm_set1_ps(sz), DZ = _mm_set1_ps(dz);
+          for (; x + 3 <= i1; x += 4) {
+            const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x - i0), lanes));
+            const __m128 z = _mm_add_ps(SZ, _mm_mul_ps(DZ, n));
+            const __m128 old = _mm_loadu_ps(depthRow + x);
+            const __m128 nearer = _mm_cmplt_ps(z, old);
+            _mm_storeu_ps(depthRow + x, _mm_or_ps(_mm_and_ps(nearer, z), _mm_andnot_ps(nearer, old)));
+            const __m128i keep = _mm_castps_si128(nearer);
+            __m128i* pixels = reinterpret_cast<__m128i*>(row + x);
+            const __m128i was = _mm_loadu_si128(pixels);
+            _mm_storeu_si128(pixels, _mm_or_si128(_mm_and_si128(keep, colour), _mm_andnot_si128(keep, was)));
+          }
+        }
+#endif
+        for (; x <= i1; ++x) {
           const float n = static_cast<float>(x - i0);
           const float w0 = s0 + dw0 * n, w1 = s1 + dw1 * n;
           shade(x, w0, w1, 1.0f - w0 - w1, sz + dz * n, sf + df * n);
