@@ -372,6 +372,37 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
             const __m128i was = _mm_loadu_si128(pixels);
             _mm_storeu_si128(pixels, _mm_or_si128(_mm_and_si128(keep, colour), _mm_andnot_si128(keep, was)));
           }
+        } else if constexpr (DEPTH && !BLEND && !TEXTURE && FOG && !VARYING) {
+          // The same for a flat fogged face, its fog's share and the mix in whole bytes as
+          // `shade` works them out (every product fits in the low 16 bits of its lane).
+          const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), full = _mm_set1_epi32(256);
+          const __m128i flatR = _mm_set1_epi32(flat.r), flatG = _mm_set1_epi32(flat.g), flatB = _mm_set1_epi32(flat.b);
+          const __m128i airR = _mm_set1_epi32(fogR8), airG = _mm_set1_epi32(fogG8), airB = _mm_set1_epi32(fogB8);
+          const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+          const __m128 SZ = _mm_set1_ps(sz), DZ = _mm_set1_ps(dz), SF = _mm_set1_ps(sf), DF = _mm_set1_ps(df);
+          const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), steps = _mm_set1_ps(256.0f);
+          const __m128 half = _mm_set1_ps(0.5f);
+          for (; x + 3 <= i1; x += 4) {
+            const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x - i0), lanes));
+            const __m128 z = _mm_add_ps(SZ, _mm_mul_ps(DZ, n));
+            const __m128 old = _mm_loadu_ps(depthRow + x);
+            const __m128 nearer = _mm_cmplt_ps(z, old);
+            if (_mm_movemask_ps(nearer) == 0) continue;
+            _mm_storeu_ps(depthRow + x, _mm_or_ps(_mm_and_ps(nearer, z), _mm_andnot_ps(nearer, old)));
+            const __m128 amount = _mm_min_ps(_mm_max_ps(_mm_add_ps(SF, _mm_mul_ps(DF, n)), zero), one);
+            const __m128i f = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(amount, steps), half));
+            const __m128i k = _mm_sub_epi32(full, f);
+            auto channel = [&](__m128i face, __m128i air) {
+              return _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(face, k), _mm_mullo_epi16(air, f)), 8);
+            };
+            const __m128i colour = _mm_or_si128(
+                _mm_or_si128(channel(flatR, airR), _mm_slli_epi32(channel(flatG, airG), 8)),
+                _mm_or_si128(_mm_slli_epi32(channel(flatB, airB), 16), opaque));
+            const __m128i keep = _mm_castps_si128(nearer);
+            __m128i* pixels = reinterpret_cast<__m128i*>(row + x);
+            const __m128i was = _mm_loadu_si128(pixels);
+            _mm_storeu_si128(pixels, _mm_or_si128(_mm_and_si128(keep, colour), _mm_andnot_si128(keep, was)));
+          }
         }
 #endif
         for (; x <= i1; ++x) {
