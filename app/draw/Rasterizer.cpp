@@ -310,7 +310,10 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
         const __m128 AZ = _mm_set1_ps(az), BZ = _mm_set1_ps(bz), CZ = _mm_set1_ps(cz);
         const __m128 F0 = _mm_set1_ps(f0), F1 = _mm_set1_ps(f1), F2 = _mm_set1_ps(f2);
         const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
-        for (; x + 3 <= to; x += 4) {
+        // A run near an edge is often three pixels: the lanes past its end are left out, and
+        // the four read stay inside the row.
+        for (; x <= to && x + 3 < stride; x += 4) {
+          const int inRun = to - x >= 3 ? 0xF : (1 << (to - x + 1)) - 1;
           const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), lanes)), half);
           const __m128 w0 = _mm_mul_ps(_mm_sub_ps(R0, _mm_mul_ps(E0, _mm_sub_ps(px, O0))), K);
           const __m128 w1 = _mm_mul_ps(_mm_sub_ps(R1, _mm_mul_ps(E1, _mm_sub_ps(px, O1))), K);
@@ -319,7 +322,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
           out = _mm_or_ps(out, _mm_and_ps(_mm_cmpeq_ps(w0, zero), notTop0));
           out = _mm_or_ps(out, _mm_and_ps(_mm_cmpeq_ps(w1, zero), notTop1));
           out = _mm_or_ps(out, _mm_and_ps(_mm_cmpeq_ps(edge2, zero), notTop2));
-          int covered = ~_mm_movemask_ps(out) & 0xF;
+          int covered = ~_mm_movemask_ps(out) & inRun;
           if (covered == 0) continue;
           const __m128 w2 = _mm_sub_ps(_mm_sub_ps(one, w0), w1);
           const __m128 z = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, AZ), _mm_mul_ps(w1, BZ)), _mm_mul_ps(w2, CZ));
