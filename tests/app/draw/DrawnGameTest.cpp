@@ -317,6 +317,12 @@ TEST(DrawnGame, NightDarkensTheTownAndLightsItsLamps) {
   EXPECT_LT(noon.glow, 200) << "and not by day";
 }
 
+// Drawing from here on, the world alone (the interface would cover parts of it).
+td::draw::SoftwareFrontEnd& AttachWorldOnly(td::Application& app) {
+  for (td::Canvas* c : app.FindObjectsOfType<td::Canvas>()) c->SetEnabled(false);
+  return Attach(app);
+}
+
 // A camera of the test's own, drawn after the level's, `back` metres from `at` and a little
 // above it, looking at it; returns where `at` lands on the picture.
 td::Vector3 LookFrom(td::Application& app, td::Vector3 at, td::Vector3 back) {
@@ -342,8 +348,7 @@ TEST(DrawnGame, AStartMarkerShowsOnlyWhileItsMissionIsAvailable) {
   td::Transform* marker = delivery->transform()->Find("StartMarker");
   ASSERT_NE(marker, nullptr);
   const td::Vector3 ground = marker->GetPosition() - td::Vector3(0, MissionScenery::START_ZONE_SIZE.y / 2, 0);
-  auto& front = Attach(g.app);
-  for (td::Canvas* c : g.app.FindObjectsOfType<td::Canvas>()) c->SetEnabled(false);
+  auto& front = AttachWorldOnly(g.app);
   const td::Vector3 column = LookFrom(g.app, ground + td::Vector3(0, 3, 0), {0, 1, -14});
   ASSERT_GT(column.z, 0);
   g.Frames(1);
@@ -370,8 +375,7 @@ TEST(DrawnGame, ARaceGateHasABannerBetweenItsPosts) {
   ASSERT_NE(found, nullptr);
   td::GameObject* gate = found->gameObject();
   for (td::Transform* up = gate->transform(); up != nullptr; up = up->GetParent()) up->gameObject()->SetActive(true);
-  auto& front = Attach(g.app);
-  for (td::Canvas* c : g.app.FindObjectsOfType<td::Canvas>()) c->SetEnabled(false);
+  auto& front = AttachWorldOnly(g.app);
   td::Transform* t = gate->transform();
   const float top = LevelScenes::RACE_GATE_HEIGHT - 0.5f;
   const td::Vector3 banner = LookFrom(g.app, t->GetPosition() + td::Vector3(0, top, 0), t->GetForward() * 12.0f);
