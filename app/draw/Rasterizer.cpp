@@ -3,9 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The per-pixel lambdas are called once a pixel; left to itself the compiler keeps some of
 // them out of line.
@@ -211,6 +217,12 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
               const int ta = (t.a * tint8[3] + 127) / 255;
               if (ta <= 0) return;
               Color32& out = row[x];
+              if (ta >= 255) {  // opaque (most of a button): the blend below would give the tinted texel
+                out = Color32(static_cast<uint8_t>((t.r * tint8[0] + 127) / 255),
+                              static_cast<uint8_t>((t.g * tint8[1] + 127) / 255),
+                              static_cast<uint8_t>((t.b * tint8[2] + 127) / 255), 255);
+                return;
+              }
               const int keep = 255 - ta;
               auto mix = [&](uint8_t o, uint8_t texel, int tint) {
                 const int value = (texel * tint + 127) / 255;
@@ -281,7 +293,56 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
         const float w2 = 1.0f - w0 - w1;
         shade(x, w0, w1, w2, w0 * az + w1 * bz + w2 * cz, FOG ? w0 * f0 + w1 * f1 + w2 * f2 : 0.0f);
       };
-      for (int x = x0; x < i0 && x <= x1; ++x) exact(x);
+      // The same test four pixels at a time, each lane with the very arithmetic of `exact`,
+      // so a pixel is covered and shaded exactly as one at a time; only the covered pixels
+      // nearer than the picture reach `shade`. Near the edges coverage changes from pixel to
+      // pixel, and testing one at a time was a mispredicted branch a pixel.
+      auto exactRun = [&](int from, int to) TD_ALWAYS_INLINE {
+        int x = from;
+#if defined(__SSE2__)
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+        const __m128 R0 = _mm_set1_ps(r0), R1 = _mm_set1_ps(r1), R2 = _mm_set1_ps(r2);
+        const __m128 E0 = _mm_set1_ps(e0), E1 = _mm_set1_ps(e1), E2 = _mm_set1_ps(e2);
+        const __m128 O0 = _mm_set1_ps(o0), O1 = _mm_set1_ps(o1), O2 = _mm_set1_ps(o2), K = _mm_set1_ps(k);
+        const __m128 notTop0 = _mm_castsi128_ps(_mm_set1_epi32(t0 ? 0 : -1));
+        const __m128 notTop1 = _mm_castsi128_ps(_mm_set1_epi32(t1 ? 0 : -1));
+        const __m128 notTop2 = _mm_castsi128_ps(_mm_set1_epi32(t2 ? 0 : -1));
+        const __m128 AZ = _mm_set1_ps(az), BZ = _mm_set1_ps(bz), CZ = _mm_set1_ps(cz);
+        const __m128 F0 = _mm_set1_ps(f0), F1 = _mm_set1_ps(f1), F2 = _mm_set1_ps(f2);
+        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+        // A run near an edge is often three pixels: the lanes past its end are left out, and
+        // the four read stay inside the row.
+        for (; x <= to && x + 3 < stride; x += 4) {
+          const int inRun = to - x >= 3 ? 0xF : (1 << (to - x + 1)) - 1;
+          const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), lanes)), half);
+          const __m128 w0 = _mm_mul_ps(_mm_sub_ps(R0, _mm_mul_ps(E0, _mm_sub_ps(px, O0))), K);
+          const __m128 w1 = _mm_mul_ps(_mm_sub_ps(R1, _mm_mul_ps(E1, _mm_sub_ps(px, O1))), K);
+          const __m128 edge2 = _mm_mul_ps(_mm_sub_ps(R2, _mm_mul_ps(E2, _mm_sub_ps(px, O2))), K);
+          __m128 out = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(w0, zero), _mm_cmplt_ps(w1, zero)), _mm_cmplt_ps(edge2, zero));
+          out = _mm_or_ps(out, _mm_and_ps(_mm_cmpeq_ps(w0, zero), notTop0));
+          out = _mm_or_ps(out, _mm_and_ps(_mm_cmpeq_ps(w1, zero), notTop1));
+          out = _mm_or_ps(out, _mm_and_ps(_mm_cmpeq_ps(edge2, zero), notTop2));
+          int covered = ~_mm_movemask_ps(out) & inRun;
+          if (covered == 0) continue;
+          const __m128 w2 = _mm_sub_ps(_mm_sub_ps(one, w0), w1);
+          const __m128 z = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, AZ), _mm_mul_ps(w1, BZ)), _mm_mul_ps(w2, CZ));
+          if constexpr (DEPTH) {
+            covered &= _mm_movemask_ps(_mm_cmplt_ps(z, _mm_loadu_ps(depthRow + x)));
+            if (covered == 0) continue;
+          }
+          alignas(16) float W0[4], W1[4], W2[4], Z[4], FA[4] = {0, 0, 0, 0};
+          _mm_store_ps(W0, w0), _mm_store_ps(W1, w1), _mm_store_ps(W2, w2), _mm_store_ps(Z, z);
+          if constexpr (FOG)
+            _mm_store_ps(FA, _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, F0), _mm_mul_ps(w1, F1)), _mm_mul_ps(w2, F2)));
+          for (; covered != 0; covered &= covered - 1) {
+            const int l = std::countr_zero(static_cast<unsigned>(covered));
+            shade(x + l, W0[l], W1[l], W2[l], Z[l], FA[l]);
+          }
+        }
+#endif
+        for (; x <= to; ++x) exact(x);
+      };
+      exactRun(x0, std::min(i0 - 1, x1));
       if (i0 <= i1) {
         // Inside, the barycentric weights (and with them depth and fog) are affine in x:
         // each is its value at the span's start plus a constant step times the distance, not
@@ -294,13 +355,66 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
         const float dz = dw0 * (az - cz) + dw1 * (bz - cz);
         const float sf = FOG ? s0 * f0 + s1 * f1 + (1.0f - s0 - s1) * f2 : 0.0f;
         const float df = FOG ? dw0 * (f0 - f2) + dw1 * (f1 - f2) : 0.0f;
-        for (int x = i0; x <= i1; ++x) {
+        int x = i0;
+#if defined(__SSE2__)
+        if constexpr (DEPTH && !BLEND && !TEXTURE && !FOG && !VARYING) {
+          // A flat opaque face (most of a town): four pixels' depth tests and stores at once,
+          // each depth worked out as the loop below does.
+          int32_t flatBits;
+          std::memcpy(&flatBits, &flat, sizeof flatBits);
+          const __m128i colour = _mm_set1_epi32(flatBits), lanes = _mm_set_epi32(3, 2, 1, 0);
+          const __m128 SZ = _mm_set1_ps(sz), DZ = _mm_set1_ps(dz);
+          for (; x + 3 <= i1; x += 4) {
+            const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x - i0), lanes));
+            const __m128 z = _mm_add_ps(SZ, _mm_mul_ps(DZ, n));
+            const __m128 old = _mm_loadu_ps(depthRow + x);
+            const __m128 nearer = _mm_cmplt_ps(z, old);
+            _mm_storeu_ps(depthRow + x, _mm_or_ps(_mm_and_ps(nearer, z), _mm_andnot_ps(nearer, old)));
+            const __m128i keep = _mm_castps_si128(nearer);
+            __m128i* pixels = reinterpret_cast<__m128i*>(row + x);
+            const __m128i was = _mm_loadu_si128(pixels);
+            _mm_storeu_si128(pixels, _mm_or_si128(_mm_and_si128(keep, colour), _mm_andnot_si128(keep, was)));
+          }
+        } else if constexpr (DEPTH && !BLEND && !TEXTURE && FOG && !VARYING) {
+          // The same for a flat fogged face, its fog's share and the mix in whole bytes as
+          // `shade` works them out (every product fits in the low 16 bits of its lane).
+          const __m128i lanes = _mm_set_epi32(3, 2, 1, 0), full = _mm_set1_epi32(256);
+          const __m128i flatR = _mm_set1_epi32(flat.r), flatG = _mm_set1_epi32(flat.g), flatB = _mm_set1_epi32(flat.b);
+          const __m128i airR = _mm_set1_epi32(fogR8), airG = _mm_set1_epi32(fogG8), airB = _mm_set1_epi32(fogB8);
+          const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+          const __m128 SZ = _mm_set1_ps(sz), DZ = _mm_set1_ps(dz), SF = _mm_set1_ps(sf), DF = _mm_set1_ps(df);
+          const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), steps = _mm_set1_ps(256.0f);
+          const __m128 half = _mm_set1_ps(0.5f);
+          for (; x + 3 <= i1; x += 4) {
+            const __m128 n = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x - i0), lanes));
+            const __m128 z = _mm_add_ps(SZ, _mm_mul_ps(DZ, n));
+            const __m128 old = _mm_loadu_ps(depthRow + x);
+            const __m128 nearer = _mm_cmplt_ps(z, old);
+            if (_mm_movemask_ps(nearer) == 0) continue;
+            _mm_storeu_ps(depthRow + x, _mm_or_ps(_mm_and_ps(nearer, z), _mm_andnot_ps(nearer, old)));
+            const __m128 amount = _mm_min_ps(_mm_max_ps(_mm_add_ps(SF, _mm_mul_ps(DF, n)), zero), one);
+            const __m128i f = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(amount, steps), half));
+            const __m128i k = _mm_sub_epi32(full, f);
+            auto channel = [&](__m128i face, __m128i air) {
+              return _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(face, k), _mm_mullo_epi16(air, f)), 8);
+            };
+            const __m128i colour = _mm_or_si128(
+                _mm_or_si128(channel(flatR, airR), _mm_slli_epi32(channel(flatG, airG), 8)),
+                _mm_or_si128(_mm_slli_epi32(channel(flatB, airB), 16), opaque));
+            const __m128i keep = _mm_castps_si128(nearer);
+            __m128i* pixels = reinterpret_cast<__m128i*>(row + x);
+            const __m128i was = _mm_loadu_si128(pixels);
+            _mm_storeu_si128(pixels, _mm_or_si128(_mm_and_si128(keep, colour), _mm_andnot_si128(keep, was)));
+          }
+        }
+#endif
+        for (; x <= i1; ++x) {
           const float n = static_cast<float>(x - i0);
           const float w0 = s0 + dw0 * n, w1 = s1 + dw1 * n;
           shade(x, w0, w1, 1.0f - w0 - w1, sz + dz * n, sf + df * n);
         }
       }
-      for (int x = std::max(i1 + 1, x0); x <= x1; ++x) exact(x);
+      exactRun(std::max(i1 + 1, x0), x1);
     }
   };
   using Yes = std::true_type;

@@ -130,6 +130,7 @@ void Wheels(const CargoParts& p) {
   start->exit.Bind(m, "OnCarExit");
   MissionScenery::Own(*start->gameObject(), *m, Type::DISABLE_OWNED);
   MissionScenery::MapIcon(*start->gameObject(), MissionScenery::START_ICON_TINT);
+  MissionScenery::StartLook(p.app, *start->gameObject(), td::Vector3(0, -MissionScenery::START_ZONE_SIZE.y / 2, 0));
   m->startDialog = WheelDialog(ui, p.hud.canvas, "WheelsStart_" + id, "Take the wheels off the car on the lift?");
   m->endDialog = WheelDialog(ui, p.hud.canvas, "WheelsEnd_" + id, "Hand the wheels over?");
   m->timerText = MissionScenery::TimerLabel(ui, p.hud.canvas, *m, id);

@@ -17,8 +17,10 @@
 #include "game/UI/IconArt.h"
 #include "game/UI/ScreenKit.h"
 #include "game/UI/WorldKit.h"
+#include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarRecipes.h"
 #include "game/scenes/LevelScenes.h"
+#include "game/scenes/MissionScenery.h"
 #include "game/scenes/TownLayout.h"
 
 namespace game {
@@ -28,6 +30,11 @@ using td::GameObject;
 using td::Rect;
 
 constexpr float POST_SIDE = 0.4f;  // metres
+constexpr float BANNER_HEIGHT = 0.8f;  // metres
+constexpr float BANNER_DEPTH = 0.15f;
+constexpr float BANNER_DROP = 0.1f;    // its top below the posts' tops
+constexpr float BANNER_GLOW = 0.6f;
+constexpr td::Color RACE_COLOUR{0.9f, 0.1f, 0.1f, 1};  // the race's colour on the maps too
 
 // A race of the town, in the single-player content (races are not run in a room): the zone
 // (on the GPS map) that offers it, the start, the track switch and the layouts, hidden
@@ -45,7 +52,7 @@ void BuildRace(td::Application& app, GameObject* parent, const TownLayout::Race&
   info->layers = CarRecipes::CAR_MASK;
   info->spawnPoint = world.Object("Start", root, race.start)->transform();
   auto* icon = zone->AddComponent<MapProjectable>();
-  icon->SetTint(td::Color(0.9f, 0.1f, 0.1f, 1));
+  icon->SetTint(RACE_COLOUR);
   icon->icon = IconArt::SpriteOf(app, Icon::MISSION);
   icon->scale = LevelScenes::MAP_ICON_SCALE;
 
@@ -64,6 +71,11 @@ void BuildRace(td::Application& app, GameObject* parent, const TownLayout::Race&
         GameObject* post = world.Child(*gate, side < 0 ? "PostLeft" : "PostRight", {side * (g.width / 2 + POST_SIDE), h / 2, 0});
         WorldKit::AddBox(*post, {{0, 0, 0}, {POST_SIDE, h, POST_SIDE}}, false);
       }
+      // A banner across the top, from post to post: its ends inside the posts, its top
+      // below theirs and thinner than they are, so no face of it lies on one of theirs.
+      GameObject* banner = world.Child(*gate, "Banner", {0, h - BANNER_DROP - BANNER_HEIGHT / 2, 0});
+      MissionScenery::Glowing(*banner, CarBodyMesh::BuildLamp({g.width + POST_SIDE * 2, BANNER_HEIGHT, BANNER_DEPTH}),
+                              RACE_COLOUR, BANNER_GLOW);
       gate->AddComponent<Checkpoint>()->layers = CarRecipes::CAR_MASK;
       gate->SetActive(false);
       chain->checkpoints.push_back(gate->transform());

@@ -20,12 +20,15 @@
 #include "game/scenes/CarBodyMesh.h"
 #include "game/scenes/CarRecipes.h"
 #include "game/scenes/LevelScenes.h"
+#include "game/scenes/MarkerMeshes.h"
 
 namespace game {
 
 namespace {
 constexpr td::Rect TIMER_AREA{590, 560, 100, 36};
 constexpr float STAND_SIDE = 0.8f;
+// The share of its own colour a start marker gives off, enough to stand out by day and glow by night.
+constexpr float START_GLOW = 0.7f;
 }  // namespace
 
 void MissionScenery::Own(td::GameObject& go, Mission& mission, Type type) {
@@ -48,7 +51,24 @@ td::TriggerEvents* MissionScenery::StartZone(td::Application& app, td::GameObjec
   start->enter.Bind(target, method);
   Own(*start->gameObject(), mission, Type::DISABLE_OWNED);
   MapIcon(*start->gameObject(), START_ICON_TINT);
+  StartLook(app, *start->gameObject(), td::Vector3(0, -START_ZONE_SIZE.y / 2, 0));
   return start;
+}
+
+void MissionScenery::StartLook(td::Application& app, td::GameObject& marker, td::Vector3 groundLocal, td::Color colour) {
+  WorldKit world(app);
+  td::GameObject* ring = world.Child(marker, "StartRing", groundLocal + td::Vector3(0, START_RING_LIFT, 0));
+  Glowing(*ring, MarkerMeshes::Ring(START_RING_RADIUS, START_RING_WIDTH, START_RING_HEIGHT), colour, START_GLOW);
+  td::GameObject* column = world.Child(marker, "StartColumn", groundLocal + td::Vector3(0, START_RING_LIFT, 0));
+  Glowing(*column, MarkerMeshes::Column(START_COLUMN_RADIUS, START_COLUMN_HEIGHT), colour, START_GLOW);
+}
+
+void MissionScenery::Glowing(td::GameObject& go, std::shared_ptr<td::Mesh> mesh, td::Color colour, float glow) {
+  go.AddComponent<td::MeshFilter>()->SetSharedMesh(std::move(mesh));
+  auto paint = std::make_shared<td::Material>(nullptr, go.GetName() + "_Glow");
+  paint->SetMainColor(colour);
+  paint->SetColor(EmissiveIndicator::EMISSION_COLOR, td::Color(colour.r * glow, colour.g * glow, colour.b * glow, 1));
+  go.AddComponent<td::MeshRenderer>()->SetSharedMaterial(paint);
 }
 
 td::Text* MissionScenery::TimerLabel(ScreenKit& ui, td::GameObject* canvas, Mission& mission, const std::string& id) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The pieces the mission builders of a level place for every kind: the mission objects,
-// the start zone with its GPS map and minimap icon, the countdown's label, the result
+// the start zone with its GPS map and minimap icon and its look in the town, the countdown's label, the result
 // panels, the pick-ups the walking player taps and the open-the-trunk picture.
 //
 // A pick-up stands on a waist-high stand so that the walking player's tap (a short ray
@@ -18,6 +18,7 @@
 namespace td {
 class Application;
 class GameObject;
+class Mesh;
 class Sprite;
 class Text;
 class TriggerEvents;
@@ -35,12 +36,28 @@ struct MissionScenery {
   static constexpr float PICKUP_SIDE = 0.6f;     // metres, a crate's edge
   static constexpr float PICKUP_HEIGHT = 1.5f;   // metres, a crate's centre above the ground
   static constexpr td::Color START_ICON_TINT{1, 0.8f, 0.1f, 1};
+  // The start marker's look: a ring on the ground just inside the zone and a column of
+  // light from its middle, in the mission's colour, glowing (they read at night too).
+  // Drawn only: the car drives over the ring and through the column.
+  static constexpr float START_RING_RADIUS = 2.6f;
+  static constexpr float START_RING_WIDTH = 0.35f;
+  static constexpr float START_RING_HEIGHT = 0.12f;
+  static constexpr float START_RING_LIFT = 0.03f;  // off the ground, so the two never share a depth
+  static constexpr float START_COLUMN_RADIUS = 0.3f;
+  static constexpr float START_COLUMN_HEIGHT = 6.0f;
 
   static void Own(td::GameObject& go, Mission& mission, Type type);
   // The start zone at `at` (a DISABLE_OWNED mission object with a map icon) whose enter
   // calls `method` on `target`.
   static td::TriggerEvents* StartZone(td::Application& app, td::GameObject* parent, Mission& mission, const Pose& at,
                                       td::Object* target, const char* method);
+  // The ring and the column (children "StartRing" and "StartColumn") on a start marker
+  // whose zone stands on the ground at `groundLocal` in the marker's frame; shown while the
+  // marker is, so only while its mission is Available.
+  static void StartLook(td::Application& app, td::GameObject& marker, td::Vector3 groundLocal,
+                        td::Color colour = START_ICON_TINT);
+  // A drawn-only mesh on `go` in `colour` that also gives off `glow` of it.
+  static void Glowing(td::GameObject& go, std::shared_ptr<td::Mesh> mesh, td::Color colour, float glow);
   // A map icon on `go`, for the GPS map and the minimap.
   static void MapIcon(td::GameObject& go, td::Color tint);
   // A running-only (ENABLE_OWNED) label of the mission's countdown on the HUD.

@@ -25,6 +25,11 @@
 #include "engine/ui/Text.h"
 #include "platform/spline/SplineMove.h"
 #include "game/UI/ScreenKit.h"
+#include "game/Missions/DeliveryMission.h"
+#include "game/scenes/LevelScenes.h"
+#include "game/scenes/MissionScenery.h"
+#include "game/Profile/PlayerPrefs.h"
+#include "game/Missions/CpController.h"
 #include "tests/game/Level/LevelFixture.h"
 
 namespace game::test {
@@ -310,6 +315,75 @@ TEST(DrawnGame, NightDarkensTheTownAndLightsItsLamps) {
   EXPECT_LT(night.road, noon.road) << "the road in the dark";
   EXPECT_GT(night.glow, 200) << "the street light glows when on";
   EXPECT_LT(noon.glow, 200) << "and not by day";
+}
+
+// Drawing from here on, the world alone (the interface would cover parts of it).
+td::draw::SoftwareFrontEnd& AttachWorldOnly(td::Application& app) {
+  for (td::Canvas* c : app.FindObjectsOfType<td::Canvas>()) c->SetEnabled(false);
+  return Attach(app);
+}
+
+// A camera of the test's own, drawn after the level's, `back` metres from `at` and a little
+// above it, looking at it; returns where `at` lands on the picture.
+td::Vector3 LookFrom(td::Application& app, td::Vector3 at, td::Vector3 back) {
+  auto* eye = app.CreateGameObject("TestEye");
+  eye->transform()->SetPosition(at + back);
+  eye->transform()->LookAt(at);
+  auto* camera = eye->AddComponent<td::Camera>();
+  camera->depth = 100;
+  return camera->WorldToScreenPoint(at);
+}
+
+// Yellow to orange, as the start marker's colour is however it is lit.
+bool MarkerColoured(Color32 p) { return p.r > 150 && p.g > 90 && p.b < p.g / 2; }
+
+// A mission's start marker is seen in the town (a column of light over a ring) while the
+// mission can be started, and is gone while it runs.
+TEST(DrawnGame, AStartMarkerShowsOnlyWhileItsMissionIsAvailable) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Frames(1);
+  auto* delivery = g.app.FindObjectOfType<DeliveryMission>();
+  ASSERT_NE(delivery, nullptr);
+  td::Transform* marker = delivery->transform()->Find("StartMarker");
+  ASSERT_NE(marker, nullptr);
+  const td::Vector3 ground = marker->GetPosition() - td::Vector3(0, MissionScenery::START_ZONE_SIZE.y / 2, 0);
+  auto& front = AttachWorldOnly(g.app);
+  const td::Vector3 column = LookFrom(g.app, ground + td::Vector3(0, 3, 0), {0, 1, -14});
+  ASSERT_GT(column.z, 0);
+  g.Frames(1);
+  const td::Rect around{column.x - 3, column.y - 3, 7, 7};
+  EXPECT_GT(Count(front.Picture(), around, MarkerColoured), 20) << "the column, where the marker stands";
+  // Only the marker: beside the column the town shows.
+  EXPECT_EQ(Count(front.Picture(), {column.x + 60, column.y - 3, 7, 7}, MarkerColoured), 0);
+
+  PlayerPrefs::SetInt(delivery->missionID + "_tutorial", 1);
+  delivery->StartMission();
+  ASSERT_EQ(delivery->GetState(), Mission::State::RUNNING);
+  g.Frames(1);
+  EXPECT_EQ(Count(front.Picture(), around, MarkerColoured), 0) << "gone while the mission runs";
+}
+
+// A race gate shows a banner across the top of its posts, with the road clear beneath it.
+TEST(DrawnGame, ARaceGateHasABannerBetweenItsPosts) {
+  Game g;
+  g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
+  g.Frames(1);
+  td::GameObject* race = g.app.FindObjectByName(std::string(LevelScenes::RACE) + "0");
+  ASSERT_NE(race, nullptr);
+  td::Transform* found = race->transform()->Find(std::string("Layouts/Layout0/") + CpController::CHAIN_CHILD_NAME + "/Gate0");
+  ASSERT_NE(found, nullptr);
+  td::GameObject* gate = found->gameObject();
+  for (td::Transform* up = gate->transform(); up != nullptr; up = up->GetParent()) up->gameObject()->SetActive(true);
+  auto& front = AttachWorldOnly(g.app);
+  td::Transform* t = gate->transform();
+  const float top = LevelScenes::RACE_GATE_HEIGHT - 0.5f;
+  const td::Vector3 banner = LookFrom(g.app, t->GetPosition() + td::Vector3(0, top, 0), t->GetForward() * 12.0f);
+  ASSERT_GT(banner.z, 0);
+  g.Frames(1);
+  auto red = [](Color32 p) { return p.r > 120 && p.g < p.r / 2 && p.b < p.r / 2; };
+  EXPECT_GT(Count(front.Picture(), {banner.x - 3, banner.y - 3, 7, 7}, red), 20) << "the banner over the middle";
+  EXPECT_EQ(Count(front.Picture(), {banner.x - 3, banner.y - 120, 7, 7}, red), 0) << "nothing hangs down into the road";
 }
 
 }  // namespace
