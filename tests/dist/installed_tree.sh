@@ -3,7 +3,7 @@
 # The installed tree as a distribution's checks see it: installs the build into a temporary
 # prefix (stripped, as README says) and checks that the files a package carries are there
 # and well formed. A check whose tool is missing is skipped with a note, never passed.
-#   installed_tree.sh BUILD_DIR SOURCE_DIR
+#   installed_tree.sh BUILD_DIR SOURCE_DIR [release|sanitize]
 set -eu
 build=$1
 source=$2
@@ -24,7 +24,9 @@ done
 [ ! -e "$prefix/share/towndrive/content/tools" ] || fail "the content's tools are installed"
 [ -z "$(find "$prefix" -name '.keep' -o -name '.gitkeep')" ] || fail "placeholder files are installed"
 
-# No folder of the build machine is baked into the executables.
+# No folder of the build machine is baked into the executables. A sanitizer build is never
+# shipped, and clang's UBSan type names carry each lambda's source path, so it is not asked.
+[ "${3:-release}" = sanitize ] ||
 for exe in "$prefix"/bin/*; do
   if grep -q -F -e "$source" -e "$build" "$exe"; then
     fail "$(basename "$exe") holds a build path: $(strings "$exe" | grep -F -e "$source" -e "$build" | head -3)"
