@@ -199,11 +199,7 @@ void RoutineScheduler::RunTimers(TimerWheel& queue, double now) {
   // The due routines are scattered in memory; fetch their slots and frames ahead.
   const size_t n = batch.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + 16 < n) __builtin_prefetch(&slots_[batch[i + 16].slot]);
-    if (i + 8 < n) {
-      const Slot& ahead = slots_[batch[i + 8].slot];
-      if (ahead.handle) __builtin_prefetch(ahead.handle.address());
-    }
+    if (i + 8 < n) __builtin_prefetch(&slots_[batch[i + 8].slot]);
     const Timer& t = batch[i];
     if (slots_[t.slot].serial != t.serial) continue;  // stopped, or waiting for something else
     if (t.frame == static_cast<uint32_t>(frame_)) {
