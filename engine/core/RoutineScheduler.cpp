@@ -139,28 +139,13 @@ void RoutineScheduler::Finish(uint32_t index) {
   }
 }
 
-void RoutineScheduler::BeginWait(Slot& s, WaitKind kind) {
-  ++s.serial;
-  s.waiting = kind;
-  ++waiting_;
-}
-
-void RoutineScheduler::Wait(uint32_t index, WaitKind kind, double seconds) {
-  Slot& s = slots_[index];
-  BeginWait(s, kind);
+void RoutineScheduler::WaitInList(uint32_t index, WaitKind kind) {
+  const Slot& s = slots_[index];
   switch (kind) {
-    case WaitKind::GAME_TIME:
-      gameTimers_.Push({gameTime_ + seconds, order_++, s.serial, index, static_cast<uint32_t>(frame_)});
-      break;
-    case WaitKind::REAL_TIME:
-      realTimers_.Push({realTime_ + seconds, order_++, s.serial, index, static_cast<uint32_t>(frame_)});
-      break;
     case WaitKind::FRAME: frameWaits_.push_back({s.serial, frame_, index}); break;
     case WaitKind::FIXED_STEP: fixedWaits_.push_back({s.serial, frame_, index}); break;
     case WaitKind::END_OF_FRAME: endWaits_.push_back({s.serial, frame_, index}); break;
-    case WaitKind::PREDICATE:
-    case WaitKind::ROUTINE:
-    case WaitKind::NONE: break;
+    default: break;
   }
 }
 
@@ -188,6 +173,11 @@ void RoutineScheduler::Resume(uint32_t index) {
   h.resume();
   s = &slots_[index];  // routines started meanwhile may have grown the table
   s->running = false;
+  if (h.promise().exception || s->stopRequested || h.done()) [[unlikely]] AfterLastResume(index);
+}
+
+void RoutineScheduler::AfterLastResume(uint32_t index) {
+  const Routine::Handle h = slots_[index].handle;
   if (h.promise().exception) {
     try {
       std::rethrow_exception(h.promise().exception);
@@ -196,26 +186,20 @@ void RoutineScheduler::Resume(uint32_t index) {
     } catch (...) {
       log_.Error("Routine stopped by an exception");
     }
-    Finish(index);
-    return;
   }
-  if (s->stopRequested || h.done()) Finish(index);
+  Finish(index);
 }
 
 void RoutineScheduler::RunTimers(TimerWheel& queue, double now) {
   std::vector<Timer>& due = due_;
   due.clear();
-  queue.Collect(now, due);
+  queue.Collect(now, due, [this](const Timer& t) { return KeyOf(t); });
   std::vector<Timer> batch;
   batch.swap(due);  // resumed routines may collect again (nested starts do not, but be safe)
   // The due routines are scattered in memory; fetch their slots and frames ahead.
   const size_t n = batch.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + 16 < n) __builtin_prefetch(&slots_[batch[i + 16].slot]);
-    if (i + 8 < n) {
-      const Slot& ahead = slots_[batch[i + 8].slot];
-      if (ahead.handle) __builtin_prefetch(ahead.handle.address());
-    }
+    if (i + 8 < n) __builtin_prefetch(&slots_[batch[i + 8].slot]);
     const Timer& t = batch[i];
     if (slots_[t.slot].serial != t.serial) continue;  // stopped, or waiting for something else
     if (t.frame == static_cast<uint32_t>(frame_)) {
@@ -249,7 +233,7 @@ void RoutineScheduler::RunUpdate() {
       const Slot& s = slots_[t.slot];
       if (s.serial != t.serial) continue;
       t.frame = static_cast<uint32_t>(frame_ - 1);  // due at once now
-      (s.waiting == WaitKind::REAL_TIME ? realTimers_ : gameTimers_).Push(t);
+      (s.waiting == WaitKind::REAL_TIME ? realTimers_ : gameTimers_).Push(t, s.timerDue, s.timerOrder);
     }
   }
   RunTimers(gameTimers_, gameTime_);

@@ -47,7 +47,18 @@ class RoutineScheduler {
   }
 
   // Called by the awaiters of the routine in `slot`, which is running.
-  void Wait(uint32_t slot, WaitKind kind, double seconds);
+  void Wait(uint32_t slot, WaitKind kind, double seconds) {
+    Slot& s = slots_[slot];
+    BeginWait(s, kind);
+    if (kind == WaitKind::GAME_TIME || kind == WaitKind::REAL_TIME) {
+      const bool game = kind == WaitKind::GAME_TIME;
+      s.timerDue = (game ? gameTime_ : realTime_) + seconds;
+      s.timerOrder = order_++;
+      (game ? gameTimers_ : realTimers_).Push({s.serial, slot, static_cast<uint32_t>(frame_)}, s.timerDue, s.timerOrder);
+    } else {
+      WaitInList(slot, kind);
+    }
+  }
   void WaitUntil(uint32_t slot, std::function<bool()> predicate);
   void Join(uint32_t waiter, RoutineId target);
   Behaviour* OwnerOfSlot(uint32_t slot) const { return slots_[slot].owner; }
@@ -67,10 +78,12 @@ class RoutineScheduler {
 
  private:
   // What the hot path reads, packed small; what waits rarely need sits in SlotExtras.
-  struct Slot {
+  struct alignas(64) Slot {  // one cache line
     Routine::Handle handle;
     Behaviour* owner = nullptr;
     uint64_t serial = 0;      // bumped on every wait and at the end; never reset on reuse
+    double timerDue = 0;      // a time wait's due time and order (TimerWheel.h)
+    uint64_t timerOrder = 0;
     uint32_t generation = 1;  // bumped when the routine ends
     uint32_t nextFree = 0;
     WaitKind waiting = WaitKind::NONE;
@@ -95,10 +108,20 @@ class RoutineScheduler {
     return s.live && s.generation == id.generation ? &s : nullptr;
   }
   RoutineId IdOf(uint32_t slot) const { return {slot, slots_[slot].generation}; }
-  void BeginWait(Slot& s, WaitKind kind);
+  void BeginWait(Slot& s, WaitKind kind) {
+    ++s.serial;
+    s.waiting = kind;
+    ++waiting_;
+  }
+  void WaitInList(uint32_t slot, WaitKind kind);  // a frame, step or end-of-frame wait
   void Resume(uint32_t slot);
+  void AfterLastResume(uint32_t slot);  // ended, stopped or threw
   void Finish(uint32_t slot);
   void RunTimers(TimerWheel& queue, double now);
+  TimerKey KeyOf(const Timer& t) const {
+    const Slot& s = slots_[t.slot];
+    return {s.serial == t.serial, s.timerDue, s.timerOrder};
+  }
   void RunList(std::vector<Entry>& list, bool sameFrame);
 
   Log& log_;
@@ -117,7 +140,7 @@ class RoutineScheduler {
   TimerWheel gameTimers_;
   TimerWheel realTimers_;
   std::vector<Entry> frameWaits_, fixedWaits_, endWaits_, predicateWaits_;
-  std::vector<Timer> deferred_;
+  std::vector<Timer> deferred_;  // due in the frame their wait began
   std::vector<Timer> due_;
 };
 

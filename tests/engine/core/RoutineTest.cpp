@@ -55,6 +55,13 @@ class Runner : public Behaviour {
     co_await h;
     log.push_back("joined");
   }
+  // Waits, then stops `victim` and starts a game wait of `next` seconds in its place.
+  Routine StopOther(double s, RoutineHandle* victim, double next) {
+    co_await Seconds(s);
+    log.push_back("stopper@" + std::to_string(Application::Current().GetTime().frameCount));
+    StopRoutine(*victim);
+    StartRoutine(WaitGame(next));
+  }
   Routine StopSelf() {
     log.push_back("before");
     StopAllRoutines();
@@ -118,6 +125,19 @@ TEST_F(Routines, StopOnDisableDeactivateAndDestroy) {
     EXPECT_FALSE(h.IsRunning()) << "way " << way;
   }
   EXPECT_EQ(app.GetRoutines().LiveCount(), 0u);
+}
+
+TEST_F(Routines, AWaitStoppedByARoutineDueBeforeItInTheSameFrameNeverResumes) {
+  // All three fall due together; the first stops the second, whose slot the new wait takes.
+  RoutineHandle victim;
+  runner->StartRoutine(runner->StopOther(0.25, &victim, 0.0));
+  victim = runner->StartRoutine(runner->WaitGame(0.25));
+  runner->StartRoutine(runner->WaitGame(0.25));
+  runner->log.clear();
+  Frames(4);
+  EXPECT_EQ(runner->log, (std::vector<std::string>{"stopper@3", "begin", "game@3", "game@4"}));
+  EXPECT_FALSE(victim);
+  EXPECT_EQ(runner->RunningRoutineCount(), 0u);
 }
 
 TEST_F(Routines, TinyTimeScaleHoldsGameWaitsButNotRealWaits) {
