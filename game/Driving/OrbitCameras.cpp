@@ -60,6 +60,16 @@ void MouseOrbitImproved::MarkManual() {
   endTime = startTime + delay;
 }
 
+void MouseOrbitImproved::Turn(td::Vector2 delta) {
+  targetX += delta.x * xSpeed * 0.02f;
+  targetY -= delta.y * ySpeed * 0.02f;
+  MarkManual();
+}
+
+void MouseOrbitImproved::DragBy(td::Vector2 delta) {
+  if (useTouch) Turn(delta);
+}
+
 void MouseOrbitImproved::UpdateCameraPosition() {
   if (!useTouch) return;
   const td::Input& input = GetApplication().GetInput();
@@ -68,9 +78,7 @@ void MouseOrbitImproved::UpdateCameraPosition() {
     const td::Touch t = input.GetTouch(0);
     if (t.phase != td::TouchPhase::Moved) return;
     touch = t;
-    targetX += t.deltaPosition.x * xSpeed * 0.02f;
-    targetY -= t.deltaPosition.y * ySpeed * 0.02f;
-    MarkManual();
+    Turn(t.deltaPosition);
   } else if (count >= 2) {
     const td::Touch a = input.GetTouch(0);
     const td::Touch b = input.GetTouch(1);
@@ -101,6 +109,28 @@ void MouseOrbitImproved::Update() {
   const td::Quaternion rotation = td::Quaternion::Euler(td::Vector3(y, x, 0));
   transform()->SetRotation(rotation);
   transform()->SetPosition(around->GetPosition() + rotation * td::Vector3(0, 0, -distance));
+}
+
+// ---- OrbitDragArea -----------------------------------------------------------------------
+
+void OrbitDragArea::Register(td::TypeBuilder<OrbitDragArea>& t) {
+  t.Property("orbit", [](const OrbitDragArea& a) { return static_cast<td::Object*>(td::Alive(a.orbit)); });
+}
+
+void OrbitDragArea::OnDrag(td::PointerEventData& data) {
+  MouseOrbitImproved* o = td::Alive(orbit);
+  if (!o) return;
+  // On a touch screen the pointer follows the first finger: the touches tell turn from pinch.
+  if (GetApplication().GetInput().TouchCount() == 0) {
+    o->DragBy(data.delta);
+  } else if (readFrame_ != td::Time::FrameCount() + 1) {
+    readFrame_ = td::Time::FrameCount() + 1;
+    o->UpdateCameraPosition();
+  }
+}
+
+void OrbitDragArea::HoldOrbit(bool hold) {
+  if (MouseOrbitImproved* o = td::Alive(orbit)) o->autoRotate = !hold;
 }
 
 // ---- WallClip ----------------------------------------------------------------------------

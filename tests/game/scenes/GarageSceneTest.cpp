@@ -10,9 +10,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/GraphicsDeviceInfo.h"
 #include "game/Ads/AdsManagerV2.h"
 #include "game/Boot/Boot.h"
+#include "game/Driving/OrbitCameras.h"
 #include "game/Flow/TarnScene.h"
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarTuningController.h"
@@ -369,6 +372,79 @@ TEST_F(GarageScene, APaintStrokeIsATapOnTheCarNotOnAButtonOverIt) {
   driver.Tap(onTheCar);
   driver.Frames(2);
   EXPECT_EQ(painter->StampCount(), 1) << "the button's tap is not a stroke";
+}
+
+// The showroom camera: a drag on the view turns it round the car and a pinch zooms, then
+// it turns by itself again; a drag that starts on a control is the control's.
+TEST_F(GarageScene, ADragOnTheShowroomOrbitsTheCarAndItIdlesAgainAfterTheDelay) {
+  Open("car_01");
+  auto* orbit = app.FindObjectOfType<MouseOrbitImproved>();
+  ASSERT_NE(orbit, nullptr);
+  float yaw = orbit->targetX;
+  driver.Frames(10);
+  EXPECT_GT(orbit->targetX, yaw) << "the view turns by itself";
+  EXPECT_FALSE(orbit->isManualRotate);
+
+  yaw = orbit->targetX;
+  driver.Drag({400, 450}, {600, 450}, 0.5);
+  EXPECT_TRUE(orbit->isManualRotate);
+  // One degree a pixel; the first pixels before the drag threshold do not count.
+  EXPECT_NEAR(orbit->targetX - yaw, 200, 15);
+  const float dragged = orbit->targetX;
+  driver.Seconds(4);
+  EXPECT_FLOAT_EQ(orbit->targetX, dragged) << "no idle turn within the delay";
+  td::Transform* pivot = td::Alive(orbit->target);
+  ASSERT_NE(pivot, nullptr);
+  EXPECT_NEAR(td::Vector3::Distance(orbit->transform()->GetPosition(), pivot->GetPosition()), orbit->distance, 1e-3f);
+  driver.Seconds(1.5);
+  EXPECT_FALSE(orbit->isManualRotate);
+  EXPECT_GT(orbit->targetX, dragged);
+
+  const float near = orbit->distance;
+  driver.Pinch({640, 400}, 100, 600, 0.5);
+  EXPECT_FLOAT_EQ(orbit->distance, orbit->maxDistance) << "a long spread stops at the far end";
+  driver.Pinch({640, 400}, 600, 100, 0.5);
+  EXPECT_LT(orbit->distance, near);
+  EXPECT_GE(orbit->distance, orbit->minDistance);
+
+  // The tint slider takes a drag begun on it; the view stays where it was.
+  driver.Seconds(6);
+  yaw = orbit->targetX;
+  const float tint = td::Alive(garage->toneSlider)->GetValue();
+  driver.Drag({1040, 550}, {1220, 550}, 0.3);
+  EXPECT_FALSE(orbit->isManualRotate);
+  EXPECT_NE(td::Alive(garage->toneSlider)->GetValue(), tint);
+}
+
+// Each paint view turns the camera to that side of the car and holds it there: no idle turn
+// and no orbit from a brush stroke while painting.
+TEST_F(GarageScene, ThePaintViewsSetTheOrbitsAngleAndStrokesDoNotTurnIt) {
+  Open("car_01");
+  ASSERT_TRUE(driver.Press("MainCanvas/CarButtons/BtnPaint") == td::PressResult::PRESSED);
+  auto* orbit = app.FindObjectOfType<MouseOrbitImproved>();
+  ASSERT_NE(orbit, nullptr);
+  td::Transform* pivot = td::Alive(orbit->target);
+  ASSERT_NE(pivot, nullptr);
+  const struct {
+    const char* button;
+    float yaw;
+  } views[] = {{"BtnViewFront", 180}, {"BtnViewRight", -90}, {"BtnViewBack", 0}, {"BtnViewLeft", 90}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.button);
+    ASSERT_TRUE(driver.Press(std::string("PaintCanvas/") + v.button) == td::PressResult::PRESSED);
+    driver.Seconds(1);
+    const td::Vector3 expected =
+        pivot->GetPosition() + td::Quaternion::Euler(10, v.yaw, 0) * td::Vector3(0, 0, -orbit->distance);
+    EXPECT_LT(td::Vector3::Distance(orbit->transform()->GetPosition(), expected), 0.05f);
+  }
+  ASSERT_TRUE(driver.Press("PaintCanvas/Studio/CategoriesView/Categories/Category1") == td::PressResult::PRESSED);
+  const float yaw = orbit->targetX;
+  const float pitch = orbit->targetY;
+  driver.Drag({560, 380}, {720, 400}, 0.3);
+  driver.Frames(30);
+  EXPECT_FLOAT_EQ(orbit->targetX, yaw);
+  EXPECT_FLOAT_EQ(orbit->targetY, pitch);
+  EXPECT_GT(app.FindObjectOfType<BrushPaint>()->StampCount(), 0) << "the drag painted";
 }
 
 TEST_F(GarageScene, ExitLeadsToTheMenuAndDriveToLevelSelectionThroughThePreloader) {
