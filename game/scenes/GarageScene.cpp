@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The garage scene: the car on a turntable under its own light, the browse and purchase
-// screen, the colour buttons, tint and plate, the dialogs, and the paint studio with its
+// The garage scene: the car in the showroom (Showroom.h), a drag on it orbiting the
+// camera, the browse and purchase screen, the colour buttons, tint and plate, the dialogs, and the paint studio with its
 // four camera views. Everything is wired to GarageController2 by operation name, as
 // scene bindings are, so scenarios press the same buttons a player does.
 
@@ -11,7 +11,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Rect.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderServices.h"
@@ -41,6 +40,7 @@
 #include "game/UI/ScreenKit.h"
 #include "game/UI/WorldKit.h"
 #include "game/scenes/Ambience.h"
+#include "game/scenes/Showroom.h"
 #include "game/scenes/SoundRecipes.h"
 
 namespace game {
@@ -48,12 +48,6 @@ namespace {
 
 using td::GameObject;
 using td::Rect;
-using td::Vector3;
-
-// The point the showroom camera orbits: the car's centre.
-constexpr Vector3 CAMERA_PIVOT{0, 0.7f, 0};
-// The view the garage opens with (degrees: x yaw, y pitch): a three-quarter front view.
-constexpr td::Vector2 SHOWROOM_VIEW{150, 12};
 
 // A small lock icon in the top-right corner of a button.
 GameObject* LockIcon(ScreenKit& ui, GameObject* button, const Rect& rect) {
@@ -106,52 +100,6 @@ td::InputField* MakeField(ScreenKit& ui, GameObject* parent, const std::string& 
   field->textComponent = text;
   field->SetCharacterLimit(GarageScene::PLATE_CHARACTERS);
   return field;
-}
-
-// The turntable under its light, the car container on it, and the showroom camera
-// orbiting the car. The table itself stands still: the camera's idle turn shows the car
-// all round, and a car that stays put keeps the paint studio's views true to its sides.
-struct World {
-  GameObject* container;
-  GameObject* camera;
-  MouseOrbitImproved* orbit;
-};
-
-World BuildWorld(td::Application& app) {
-  WorldKit world(app);
-  GameObject* room = world.Object("GarageRoom");
-  world.StaticBox(room, "Floor", {{0, -0.55f, 0}, {30, 1, 30}});
-  GameObject* table = world.StaticBox(room, "Turntable", {{0, -0.04f, 0}, {6, 0.1f, 6}});
-  GameObject* container = world.Object("CarContainer", table, Pose{{0, 0.06f, 0}});
-
-  auto* sun = world.Object("GarageLight", room)->AddComponent<td::Light>();
-  sun->type = td::LightType::DIRECTIONAL;
-  sun->transform()->SetEulerAngles(Vector3(55, -40, 0));
-  auto* spot = world.Object("TurntableLight", room, Pose{{0, 6, 0}})->AddComponent<td::Light>();
-  spot->type = td::LightType::SPOT;
-  spot->range = 12;
-  spot->intensity = 1.4f;
-  spot->transform()->SetEulerAngles(Vector3(90, 0, 0));
-
-  GameObject* pivot = world.Object("CameraPivot", nullptr, Pose{CAMERA_PIVOT});
-  GameObject* camera = world.Object("GarageCamera");
-  camera->SetTag(std::string(td::Camera::MAIN_CAMERA_TAG));
-  // The orbit starts from the camera's own yaw and pitch.
-  camera->transform()->SetEulerAngles(Vector3(SHOWROOM_VIEW.y, SHOWROOM_VIEW.x, 0));
-  Ambience::AddViewDistances(*camera->AddComponent<td::Camera>());
-  auto* orbit = camera->AddComponent<MouseOrbitImproved>();
-  orbit->target = pivot->transform();
-  // Sized to a car in a room: a finger across the screen turns it about once round, the
-  // idle turn is a slow six degrees a second, and a pinch zooms within the room's walls.
-  orbit->distance = 7.7f;
-  orbit->minDistance = 4.5f;
-  orbit->maxDistance = 10;
-  orbit->xSpeed = 50;
-  orbit->ySpeed = 25;
-  orbit->pinchSpeed = 0.15f;
-  orbit->yMinLimit = 5;
-  orbit->yMaxLimit = 60;
-  return {container, camera, orbit};
 }
 
 // The brush on the camera: a brush object with the preview projector below it.
@@ -390,7 +338,7 @@ GameObject* BuildPaintScreen(ScreenKit& ui, GarageController2& garage, BrushPain
 
 void BuildGarage(td::Application& app) {
   WorldKit world(app);
-  World scene = BuildWorld(app);
+  Showroom scene = Showroom::Build(app);
   GameObject* main = world.Object("Garage");
   main->SetTag(Constants::MAIN_TAG);
   SoundRecipes::AddMoneySound(*main);

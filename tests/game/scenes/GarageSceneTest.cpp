@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The garage scene as the game builds it, driven through its controls: browsing, buying
-// and opening cars, colours with their locks and countdowns, the dialogs.
+// and opening cars, colours with their locks and countdowns, the dialogs, the showroom's
+// orbiting camera (also behind the menu).
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/GarageController2.h"
+#include "game/Profile/CarStateHolder.h"
 #include "game/Profile/ContentSettings.h"
 #include "game/Profile/PlayerInfo.h"
 #include "game/Profile/PlayerMoney.h"
@@ -445,6 +447,31 @@ TEST_F(GarageScene, ThePaintViewsSetTheOrbitsAngleAndStrokesDoNotTurnIt) {
   EXPECT_FLOAT_EQ(orbit->targetX, yaw);
   EXPECT_FLOAT_EQ(orbit->targetY, pitch);
   EXPECT_GT(app.FindObjectOfType<BrushPaint>()->StampCount(), 0) << "the drag painted";
+}
+
+// Behind the menu the player's current car stands in the showroom with the camera idling
+// round it; a drag over the menu is for its buttons and never turns the view.
+TEST_F(GarageScene, TheMenuShowsTheCurrentCarWithTheCameraIdlingRoundIt) {
+  ContentSettings::FindCar("car_02")->SetAvailable(true);
+  PlayerInfo::SetCurrentCar("car_02");
+  app.LoadSceneNow(Tarn::BuildIndex(TarnScene::MENU));
+  driver.Frames(2);
+  td::GameObject* container = app.FindObjectByName("CarContainer");
+  ASSERT_NE(container, nullptr);
+  const auto cars = container->transform()->Children();
+  ASSERT_EQ(cars.size(), 1u);
+  auto* holder = cars.front()->gameObject()->GetComponent<CarStateHolder>();
+  ASSERT_TRUE(holder && holder->state);
+  EXPECT_EQ(holder->state->id, "car_02");
+  EXPECT_TRUE(cars.front()->gameObject()->IsActiveInHierarchy());
+
+  auto* orbit = app.FindObjectOfType<MouseOrbitImproved>();
+  ASSERT_NE(orbit, nullptr);
+  const float yaw = orbit->targetX;
+  driver.Drag({200, 300}, {400, 300}, 0.3);
+  EXPECT_FALSE(orbit->isManualRotate);
+  EXPECT_GT(orbit->targetX, yaw) << "the view kept turning by itself";
+  EXPECT_EQ(app.GetActiveScene().name, "Menu");
 }
 
 TEST_F(GarageScene, ExitLeadsToTheMenuAndDriveToLevelSelectionThroughThePreloader) {
