@@ -43,6 +43,12 @@ float MouseOrbitImproved::TargetAngle(float current, float wanted) {
 }
 
 void MouseOrbitImproved::SetAngle(td::Vector2 angle) {
+  // Drags and the idle turn wind the yaw up past a turn; unwinding the current and wanted
+  // yaw together changes nothing on screen and keeps the camera from spinning whole turns
+  // back to the angle asked for.
+  const float turns = std::floor(targetX / 360) * 360;
+  targetX -= turns;
+  x -= turns;
   targetX = TargetAngle(targetX, angle.x);
   targetY = TargetAngle(targetY, angle.y);
 }

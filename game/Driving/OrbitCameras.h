@@ -69,6 +69,7 @@ class MouseOrbitImproved : public td::Behaviour {
   float endTime = 0;
   float delay = 5;
 
+  // Yaw then pitch, degrees; the yaw is taken the short way round from where it is.
   void SetAngle(td::Vector2 angle);
   void UpdateCameraPosition();
   // A one-finger turn by `delta` pixels from a pointer that is not a touch (a mouse drag).
