@@ -136,7 +136,12 @@ void OrbitDragArea::OnDrag(td::PointerEventData& data) {
 }
 
 void OrbitDragArea::HoldOrbit(bool hold) {
-  if (MouseOrbitImproved* o = td::Alive(orbit)) o->autoRotate = !hold;
+  MouseOrbitImproved* o = td::Alive(orbit);
+  if (!o || hold == held_) return;
+  // The orbit's own setting comes back with the area, whatever it was.
+  if (hold) heldAutoRotate_ = o->autoRotate;
+  o->autoRotate = hold ? false : heldAutoRotate_;
+  held_ = hold;
 }
 
 // ---- WallClip ----------------------------------------------------------------------------

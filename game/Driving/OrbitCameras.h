@@ -16,7 +16,8 @@
 // to UpdateCameraPosition once a frame (each finger drags on its own, and a pinch is both of
 // them), a mouse drag to DragBy. So a finger that starts on a button or slider over the view works
 // that control and never also turns the view. While the area is hidden (another screen is
-// up) the orbit holds still: no idle turn under a screen that is not the view's.
+// up) the orbit holds still: no idle turn under a screen that is not the view's; its own
+// AutoRotate comes back with the area.
 //
 // WallClip (on a camera, after the frame's updates): casts from the target toward the
 // camera and moves the camera to the nearest hit that is not a trigger and not on a body
@@ -102,6 +103,8 @@ class OrbitDragArea : public td::Behaviour, public td::IDragHandler {
  private:
   void HoldOrbit(bool hold);
   uint64_t readFrame_ = 0;  // 1 + the frame whose touches were last read
+  bool held_ = false;
+  bool heldAutoRotate_ = true;
 };
 
 class WallClip : public td::Behaviour {

@@ -447,6 +447,9 @@ TEST_F(GarageScene, ThePaintViewsSetTheOrbitsAngleAndStrokesDoNotTurnIt) {
   EXPECT_FLOAT_EQ(orbit->targetX, yaw);
   EXPECT_FLOAT_EQ(orbit->targetY, pitch);
   EXPECT_GT(app.FindObjectOfType<BrushPaint>()->StampCount(), 0) << "the drag painted";
+  ASSERT_TRUE(driver.Press("PaintCanvas/BtnCancel") == td::PressResult::PRESSED);
+  driver.Frames(10);
+  EXPECT_GT(orbit->targetX, yaw) << "back in the showroom the view turns by itself again";
 }
 
 // Behind the menu the player's current car stands in the showroom with the camera idling
