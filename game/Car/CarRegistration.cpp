@@ -10,7 +10,6 @@
 #include "game/Car/BehaviourEvents.h"
 #include "game/Car/BehaviourHolder.h"
 #include "game/Car/ButtonGUIObject.h"
-#include "game/Car/DashboardDials.h"
 #include "game/Car/CarBehaviour.h"
 #include "game/Car/CarInteractivePart.h"
 #include "game/Car/CarLights.h"
@@ -72,7 +71,6 @@ void RegisterCar(td::Application& app) {
   td::RegisterType<InteractiveObjectsActivator>();
   td::RegisterType<ObjectEvents>();
   td::RegisterType<TriggeredObject>();
-  td::RegisterType<DashboardDials>();
 }
 
 }  // namespace game

@@ -51,6 +51,7 @@ void RegisterDriving(td::Application& app) {
   td::RegisterType<OnScreenSteering>();
   td::RegisterType<DrownController>();
   td::RegisterType<MouseOrbitImproved>();
+  td::RegisterType<OrbitDragArea>();
   td::RegisterType<WallClip>();
   td::RegisterType<FirstPersonController>();
   td::RegisterType<TouchPad>();

@@ -43,6 +43,12 @@ float MouseOrbitImproved::TargetAngle(float current, float wanted) {
 }
 
 void MouseOrbitImproved::SetAngle(td::Vector2 angle) {
+  // Drags and the idle turn wind the yaw up past a turn; unwinding the current and wanted
+  // yaw together changes nothing on screen and keeps the camera from spinning whole turns
+  // back to the angle asked for.
+  const float turns = std::floor(targetX / 360) * 360;
+  targetX -= turns;
+  x -= turns;
   targetX = TargetAngle(targetX, angle.x);
   targetY = TargetAngle(targetY, angle.y);
 }
@@ -60,6 +66,16 @@ void MouseOrbitImproved::MarkManual() {
   endTime = startTime + delay;
 }
 
+void MouseOrbitImproved::Turn(td::Vector2 delta) {
+  targetX += delta.x * xSpeed * 0.02f;
+  targetY -= delta.y * ySpeed * 0.02f;
+  MarkManual();
+}
+
+void MouseOrbitImproved::DragBy(td::Vector2 delta) {
+  if (useTouch) Turn(delta);
+}
+
 void MouseOrbitImproved::UpdateCameraPosition() {
   if (!useTouch) return;
   const td::Input& input = GetApplication().GetInput();
@@ -68,9 +84,7 @@ void MouseOrbitImproved::UpdateCameraPosition() {
     const td::Touch t = input.GetTouch(0);
     if (t.phase != td::TouchPhase::Moved) return;
     touch = t;
-    targetX += t.deltaPosition.x * xSpeed * 0.02f;
-    targetY -= t.deltaPosition.y * ySpeed * 0.02f;
-    MarkManual();
+    Turn(t.deltaPosition);
   } else if (count >= 2) {
     const td::Touch a = input.GetTouch(0);
     const td::Touch b = input.GetTouch(1);
@@ -101,6 +115,33 @@ void MouseOrbitImproved::Update() {
   const td::Quaternion rotation = td::Quaternion::Euler(td::Vector3(y, x, 0));
   transform()->SetRotation(rotation);
   transform()->SetPosition(around->GetPosition() + rotation * td::Vector3(0, 0, -distance));
+}
+
+// ---- OrbitDragArea -----------------------------------------------------------------------
+
+void OrbitDragArea::Register(td::TypeBuilder<OrbitDragArea>& t) {
+  t.Property("orbit", [](const OrbitDragArea& a) { return static_cast<td::Object*>(td::Alive(a.orbit)); });
+}
+
+void OrbitDragArea::OnDrag(td::PointerEventData& data) {
+  MouseOrbitImproved* o = td::Alive(orbit);
+  if (!o) return;
+  // On a touch screen the pointer follows the first finger: the touches tell turn from pinch.
+  if (GetApplication().GetInput().TouchCount() == 0) {
+    o->DragBy(data.delta);
+  } else if (readFrame_ != td::Time::FrameCount() + 1) {
+    readFrame_ = td::Time::FrameCount() + 1;
+    o->UpdateCameraPosition();
+  }
+}
+
+void OrbitDragArea::HoldOrbit(bool hold) {
+  MouseOrbitImproved* o = td::Alive(orbit);
+  if (!o || hold == held_) return;
+  // The orbit's own setting comes back with the area, whatever it was.
+  if (hold) heldAutoRotate_ = o->autoRotate;
+  o->autoRotate = hold ? false : heldAutoRotate_;
+  held_ = hold;
 }
 
 // ---- WallClip ----------------------------------------------------------------------------

@@ -26,7 +26,6 @@
 #include "game/Garage/PaintController.h"
 #include "game/Garage/PaintObject.h"
 #include "game/Garage/RendererHolder.h"
-#include "game/Garage/Turntable.h"
 #include "game/Ads/AdsRegistration.h"
 #include "game/Flow/FlowRegistration.h"
 #include "game/Profile/ProfileRegistration.h"
@@ -67,7 +66,6 @@ void RegisterGarage(td::Application& app) {
   td::RegisterType<PaintCameraController>();
   td::RegisterType<BrushHolder>();
   td::RegisterType<BrushUnlockController>();
-  td::RegisterType<Turntable>();
   td::RegisterType<CommonPart>();
   td::RegisterType<CarPartCategory>();
   td::RegisterType<ReplaceablePart>();

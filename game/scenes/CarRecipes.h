@@ -15,7 +15,7 @@
 //   CONVOY   body (dynamic), paint, the vehicle package with its computer driver and no
 //            enter-exit, the lights and indicators, on CAR_LAYER and tagged CONVOY_CAR_TAG:
 //            a convoy's column
-//   GARAGE   body (kinematic: the turntable turns it), the paint and the CarBehaviour
+//   GARAGE   body (kinematic: it stands on the showroom's table), the paint and the CarBehaviour
 //            marker only; a garage car is never driven
 //   TRAFFIC  body (kinematic), the paint, the path mover (not started: the town gives it
 //            its path), the wheels' TrafficWheel and the sensor in front (TrafficCollision

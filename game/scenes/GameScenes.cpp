@@ -2,6 +2,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Application.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -16,12 +17,16 @@
 #include "game/Ads/AdsShower.h"
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/Constants.h"
+#include "game/Profile/ContentSettings.h"
+#include "game/Profile/PlayerInfo.h"
 #include "game/UI/IconArt.h"
 #include "game/UI/PanelFades.h"
 #include "game/UI/ScreenKit.h"
 #include "game/UI/WorldKit.h"
 #include "game/scenes/Ambience.h"
 #include "game/scenes/GarageScene.h"
+#include "game/scenes/Showroom.h"
+#include "game/Driving/OrbitCameras.h"
 #include "game/scenes/TownLayout.h"
 #include "game/scenes/TownMapPicture.h"
 
@@ -66,9 +71,19 @@ void BuildMenu(Application& app) {
                                                         : Tarn::AdsShower::AdShowType::MANUALLY;
   Ambience::AddMusic(app);
 
+  // Behind the menu: the player's current car in the showroom, the camera idling round it.
+  // No drag area: every touch on the menu is for its buttons.
+  Showroom showroom = Showroom::Build(app);
+  // Closer than the garage's view, so the car shows either side of the button column.
+  showroom.orbit->distance = 5.5f;
+  // Before the player has chosen one, the catalogue's first car, as the garage opens with.
+  auto car = ContentSettings::FindCar(PlayerInfo::CurrentCar());
+  if (auto catalogue = ContentSettings::Instance(); !car && catalogue && !catalogue->cars.empty())
+    car = catalogue->cars.front();
+  if (car) car->InstantiateGarageModel(td::Vector3::Zero(), td::Quaternion::Identity(), showroom.container->transform());
+
   ScreenKit ui(app);
   GameObject* canvas = ui.Canvas();
-  ui.Backdrop(canvas);
   GameObject* panel = ui.Place(canvas, "MenuPanel", FULL_SCREEN);
   // A shaded column behind the buttons, so they stand out from the picture.
   ui.Panel(panel, "ButtonColumn", {510, 80, 260, 500}, td::Color(0, 0, 0, 0.35f))->GetComponent<td::Image>()->raycastTarget =

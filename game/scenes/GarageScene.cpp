@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The garage scene: the car on a turntable under its own light, the browse and purchase
-// screen, the colour buttons, tint and plate, the dialogs, and the paint studio with its
+// The garage scene: the car in the showroom (Showroom.h), a drag on it orbiting the
+// camera, the browse and purchase screen, the colour buttons, tint and plate, the dialogs, and the paint studio with its
 // four camera views. Everything is wired to GarageController2 by operation name, as
 // scene bindings are, so scenarios press the same buttons a player does.
 
@@ -11,7 +11,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Rect.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderServices.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/Driving/OrbitCameras.h"
 #include "game/Garage/BrushButton.h"
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/ColorButton.h"
@@ -29,7 +29,6 @@
 #include "game/Garage/GarageController2.h"
 #include "game/Garage/PaintCameraController.h"
 #include "game/Garage/PaintController.h"
-#include "game/Garage/Turntable.h"
 #include "game/Garage/TuningController.h"
 #include "game/Garage/GarageGUIController.h"
 #include "game/Garage/CarPartCategory.h"
@@ -41,6 +40,7 @@
 #include "game/UI/ScreenKit.h"
 #include "game/UI/WorldKit.h"
 #include "game/scenes/Ambience.h"
+#include "game/scenes/Showroom.h"
 #include "game/scenes/SoundRecipes.h"
 
 namespace game {
@@ -48,17 +48,6 @@ namespace {
 
 using td::GameObject;
 using td::Rect;
-using td::Vector3;
-
-// Where the painting camera looks from, relative to the car's centre.
-constexpr Vector3 CAMERA_PIVOT{0, 0.7f, 0};
-constexpr Vector3 CAMERA_OFFSET{0, 1.6f, -7.5f};
-// The view the garage opens with: a three-quarter front view.
-constexpr td::Vector2 SHOWROOM_VIEW{8, 150};
-
-void TurnPivot(td::Transform& pivot, td::Vector2 angles) {
-  pivot.SetLocalRotation(td::Quaternion::Euler(angles.x, angles.y, 0));
-}
 
 // A small lock icon in the top-right corner of a button.
 GameObject* LockIcon(ScreenKit& ui, GameObject* button, const Rect& rect) {
@@ -111,42 +100,6 @@ td::InputField* MakeField(ScreenKit& ui, GameObject* parent, const std::string& 
   field->textComponent = text;
   field->SetCharacterLimit(GarageScene::PLATE_CHARACTERS);
   return field;
-}
-
-// The turntable under its light, the car container on it, and the camera on its pivot
-// (the paint views turn the pivot). Returns the container.
-struct World {
-  GameObject* container;
-  GameObject* camera;
-  td::Transform* pivot;
-  Turntable* turntable;
-};
-
-World BuildWorld(td::Application& app) {
-  WorldKit world(app);
-  GameObject* room = world.Object("GarageRoom");
-  world.StaticBox(room, "Floor", {{0, -0.55f, 0}, {30, 1, 30}});
-  GameObject* table = world.StaticBox(room, "Turntable", {{0, -0.04f, 0}, {6, 0.1f, 6}});
-  auto* turntable = table->AddComponent<Turntable>();
-  GameObject* container = world.Object("CarContainer", table, Pose{{0, 0.06f, 0}});
-
-  auto* sun = world.Object("GarageLight", room)->AddComponent<td::Light>();
-  sun->type = td::LightType::DIRECTIONAL;
-  sun->transform()->SetEulerAngles(Vector3(55, -40, 0));
-  auto* spot = world.Object("TurntableLight", room, Pose{{0, 6, 0}})->AddComponent<td::Light>();
-  spot->type = td::LightType::SPOT;
-  spot->range = 12;
-  spot->intensity = 1.4f;
-  spot->transform()->SetEulerAngles(Vector3(90, 0, 0));
-
-  GameObject* pivotObject = world.Object("CameraPivot", nullptr, Pose{CAMERA_PIVOT});
-  GameObject* camera = world.Object("GarageCamera", pivotObject);
-  camera->transform()->SetLocalPosition(CAMERA_OFFSET);
-  camera->SetTag(std::string(td::Camera::MAIN_CAMERA_TAG));
-  camera->transform()->LookAt(pivotObject->transform()->GetPosition());
-  Ambience::AddViewDistances(*camera->AddComponent<td::Camera>());
-  TurnPivot(*pivotObject->transform(), SHOWROOM_VIEW);
-  return {container, camera, pivotObject->transform(), turntable};
 }
 
 // The brush on the camera: a brush object with the preview projector below it.
@@ -244,8 +197,12 @@ void BuildPartsPanel(ScreenKit& ui, GarageController2& garage, GameObject& owned
 }
 
 // The browse and purchase screen with the colour, tint and plate controls.
-GameObject* BuildMainScreen(ScreenKit& ui, GarageController2& garage, PlayerMoney& money) {
+GameObject* BuildMainScreen(ScreenKit& ui, GarageController2& garage, PlayerMoney& money, MouseOrbitImproved& orbit) {
   GameObject* canvas = ui.Canvas("MainCanvas", 0);
+  // Under every control: a drag on the showroom turns the view round the car, a pinch zooms.
+  GameObject* view = ui.Place(canvas, "ShowroomView", ScreenKit::FULL_SCREEN);
+  view->AddComponent<td::Image>()->color = td::Color(0, 0, 0, 0);
+  view->AddComponent<OrbitDragArea>()->orbit = &orbit;
   ui.Button(canvas, "BtnExit", {20, 650, 140, 50}, "Menu", &garage, "OnBtnExit");
   ui.Button(canvas, "BtnMore", {180, 650, 140, 50}, "More games", &garage, "OnBtnMore");
   ui.Button(canvas, "BtnRate", {340, 650, 140, 50}, "Rate", &garage, "OnBtnRate");
@@ -309,7 +266,7 @@ GameObject* BuildMainScreen(ScreenKit& ui, GarageController2& garage, PlayerMone
 // The paint studio: categories, then the brushes of one; the four views; apply, clean or
 // leave without keeping the strokes.
 GameObject* BuildPaintScreen(ScreenKit& ui, GarageController2& garage, BrushPaint& painter, DialogHolder& dialog,
-                             td::Transform& pivot) {
+                             MouseOrbitImproved& orbit) {
   GameObject* canvas = ui.Canvas("PaintCanvas", 1);
   // Under every control: the pointer on the car aims the brush.
   GameObject* surface = ui.Place(canvas, "PaintSurface", ScreenKit::FULL_SCREEN);
@@ -366,9 +323,13 @@ GameObject* BuildPaintScreen(ScreenKit& ui, GarageController2& garage, BrushPain
   for (int i = 0; i < 4; ++i)
     ui.Button(canvas, std::string("BtnView") + captions[i], Rect(1140, 560.0f - 70.0f * i, 120, 60), captions[i],
               views, "OnCameraChange", td::Value(names[i]));
-  td::Ref<td::Transform> turned(&pivot);
+  // The studio turns the view only through these buttons: a drag on the car is a brush
+  // stroke (the showroom's drag area is hidden with the main screen), never also a turn
+  // that would smear it.
+  td::Ref<MouseOrbitImproved> turned(&orbit);
   views->onCameraChanged.AddListener([turned](td::Vector2 angles) {
-    if (td::Transform* p = td::Alive(turned)) TurnPivot(*p, angles);
+    // The views give pitch then yaw; the orbit takes yaw then pitch.
+    if (MouseOrbitImproved* o = td::Alive(turned)) o->SetAngle(td::Vector2(angles.y, angles.x));
   });
   return canvas;
 }
@@ -377,7 +338,7 @@ GameObject* BuildPaintScreen(ScreenKit& ui, GarageController2& garage, BrushPain
 
 void BuildGarage(td::Application& app) {
   WorldKit world(app);
-  World scene = BuildWorld(app);
+  Showroom scene = Showroom::Build(app);
   GameObject* main = world.Object("Garage");
   main->SetTag(Constants::MAIN_TAG);
   SoundRecipes::AddMoneySound(*main);
@@ -389,17 +350,16 @@ void BuildGarage(td::Application& app) {
   garage->painter = painter;
 
   ScreenKit ui(app);
-  GameObject* mainCanvas = BuildMainScreen(ui, *garage, *money);
+  GameObject* mainCanvas = BuildMainScreen(ui, *garage, *money, *scene.orbit);
   Dialogs dialogs = BuildDialogs(ui, *garage);
   GameObject* paintCanvas =
-      BuildPaintScreen(ui, *garage, *painter, *dialogs.video->GetComponent<DialogHolder>(), *scene.pivot);
+      BuildPaintScreen(ui, *garage, *painter, *dialogs.video->GetComponent<DialogHolder>(), *scene.orbit);
   garage->mainCanvas = mainCanvas;
   garage->paintCanvas = paintCanvas;
   garage->dialogShowVideo = dialogs.video;
   garage->dialogTimeRemain = dialogs.timeRemain;
   garage->dialogNoConnection = dialogs.noConnection;
   garage->dialogNoVideo = dialogs.noVideo;
-  scene.turntable->holdWhileShown = paintCanvas;
   // Painting on a first-generation mobile device runs out of render targets.
   garage->badGraphicDeviceTypes = {td::GraphicsDeviceType::OPENGL_ES2};
   Ambience::AddMusic(app);

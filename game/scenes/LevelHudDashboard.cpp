@@ -10,7 +10,6 @@
 #include "game/Navigation/NavigationTransform.h"
 #include "game/Profile/PlayerMoney.h"
 #include "game/scenes/SoundRecipes.h"
-#include "game/Car/DashboardDials.h"
 #include "game/UI/IconArt.h"
 #include "game/UI/ScreenKit.h"
 #include "platform/vehicle/CarController.h"
@@ -22,6 +21,10 @@ using td::GameObject;
 
 namespace {
 constexpr float DIAL_SIZE = 76;
+// The dial art's scale: 270 degrees about straight up, to 220 km/h and 8000 rpm.
+constexpr int DIAL_HALF_SWEEP = 135;
+constexpr float DIAL_TOP_SPEED = 220;
+constexpr float DIAL_TOP_RPM = 8000;
 }  // namespace
 
 void BuildHudDashboard(const HudParts& hud) {
@@ -41,33 +44,27 @@ void BuildHudDashboard(const HudParts& hud) {
   dash->speedText = ui.Label(dashboard, "Speed", {80, 40, 70, 40}, "0");
   dash->rpmText = ui.Label(dashboard, "Rpm", {150, 40, 70, 40}, "");
   dash->gearText = ui.Label(dashboard, "Gear", {80, 0, 140, 40}, "");
-  // The speed dial on the left, the rpm dial on the right, their needles turned by the dials.
-  auto* dials = dashboard->AddComponent<DashboardDials>();
+  // The speed dial on the left, the rpm dial on the right: the HUD's one pair of gauges,
+  // their needles turned by the speedometer and tachometer over the dial art's scale
+  // (resting down-left, full down-right).
   auto dial = [&](const char* name, float centreX) {
     td::Image* face = ui.CentredPicture(dashboard, name, {DIAL_SIZE, DIAL_SIZE}, {centreX, 40});
     face->sprite = IconArt::SpriteOf(hud.app, Icon::DIAL);
     td::Image* needle = ui.CentredPicture(face->gameObject(), "Needle", {DIAL_SIZE, DIAL_SIZE});
     needle->sprite = IconArt::SpriteOf(hud.app, Icon::NEEDLE);
     needle->color = td::Color(1, 0.35f, 0.2f, 1);
-    return needle->transform();
+    return needle->gameObject();
   };
-  dials->speedNeedle = dial("SpeedFace", 40);
-  dials->rpmNeedle = dial("RpmFace", 260);
+  auto* speedometer = dial("SpeedFace", 40)->AddComponent<Speedometr>();
+  speedometer->topSpeed = DIAL_TOP_SPEED;
+  speedometer->minAnglePointer = -DIAL_HALF_SWEEP;
+  speedometer->maxAnglePointer = DIAL_HALF_SWEEP;
+  auto* tachometer = dial("RpmFace", 260)->AddComponent<Tachometr>();
+  tachometer->followPlayerCar = true;
+  tachometer->topRPM = DIAL_TOP_RPM;
+  tachometer->minAnglePointer = -DIAL_HALF_SWEEP;
+  tachometer->maxAnglePointer = DIAL_HALF_SWEEP;
   dashboard->SetActive(false);
-
-  // The needle gauges beside it: the speedometer reads the player's car itself.
-  const struct {
-    const char* dial;
-    td::Rect rect;
-  } gauges[] = {{"SpeedDial", {800, 20, 80, 80}}, {"RpmDial", {400, 20, 80, 80}}};
-  GameObject* needles[2];
-  for (int i = 0; i < 2; ++i) {
-    GameObject* dial = ui.Panel(carUi, gauges[i].dial, gauges[i].rect, td::Color(0, 0, 0, 0.5f));
-    needles[i] = ui.Place(dial, "Needle", {36, 40, 8, 36});
-    needles[i]->AddComponent<td::Image>();
-  }
-  needles[0]->AddComponent<Speedometr>();
-  needles[1]->AddComponent<Tachometr>()->followPlayerCar = true;
 
   // Route arrow and the players count.
   GameObject* arrow = ui.Place(carUi, "RouteArrow", {600, 600, 80, 100});

@@ -16,7 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "game/Car/DashboardDials.h"
+#include "game/Driving/Gauges.h"
 #include "game/Environment/EnvironmentController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -222,25 +222,33 @@ TEST(DrawnGame, TheHudButtonsShowTheirIcons) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), button), seen.end()) << button << " shows an icon";
 }
 
-// The dashboard's needles rest while the car stands and turn up the scale as it drives.
+// The HUD's one pair of dials, inside the dashboard: their needles rest while the car
+// stands and turn up the scale as it drives.
 TEST(DrawnGame, TheDashboardNeedlesFollowTheCar) {
   Game g;
   g.OpenLevel(TarnScene::LEVEL_1, GameType::FREE_RIDE, 0);
   g.Seconds(1);
-  auto* dials = g.app.FindObjectOfType<DashboardDials>();
-  ASSERT_NE(dials, nullptr);
-  td::Transform* speed = dials->speedNeedle.Get();
-  ASSERT_NE(speed, nullptr);
-  EXPECT_NEAR(dials->speedAngle, DashboardDials::ZERO_ANGLE, 3);
+  const auto speedometers = g.app.FindObjectsOfType<Speedometr>();
+  const auto tachometers = g.app.FindObjectsOfType<Tachometr>();
+  ASSERT_EQ(speedometers.size(), 1u) << "one speed needle";
+  ASSERT_EQ(tachometers.size(), 1u) << "one rpm needle";
+  Speedometr& speed = *speedometers.front();
+  Tachometr& rpm = *tachometers.front();
+  for (td::Transform* needle : {speed.transform(), rpm.transform()})
+    EXPECT_EQ(needle->GetParent()->GetParent()->gameObject()->GetName(), "Dashboard") << "on a dial in the dashboard";
+  const float rest = static_cast<float>(speed.minAnglePointer);
+  auto rpmAngle = [&] { return NeedleAngle(rpm.CurrentRPM, rpm.topRPM, rest, static_cast<float>(rpm.maxAnglePointer)); };
+  EXPECT_NEAR(speed.NeedleAngleNow(), rest, 3);
   g.driver.Hold(td::KeyCode::W, 3);
-  EXPECT_LT(dials->speedAngle, DashboardDials::ZERO_ANGLE - 20) << "driving turns the speed needle";
-  EXPECT_LT(dials->rpmAngle, DashboardDials::ZERO_ANGLE - 20);
-  EXPECT_NEAR(speed->GetLocalEulerAngles().z, std::fmod(dials->speedAngle + 360.0f, 360.0f), 0.5f)
+  EXPECT_GT(speed.NeedleAngleNow(), rest + 20) << "driving turns the speed needle";
+  EXPECT_GT(rpmAngle(), rest + 20);
+  EXPECT_NEAR(speed.transform()->GetLocalEulerAngles().z, std::fmod(360.0f - speed.NeedleAngleNow(), 360.0f), 0.5f)
       << "and the needle's picture with it";
   // The scale's ends: nothing below rest, nothing past the end.
-  EXPECT_EQ(DashboardDials::AngleOf(-30, 220), DashboardDials::AngleOf(30, 220)) << "reversing shows the speed's size";
-  EXPECT_EQ(DashboardDials::AngleOf(1000, 220), DashboardDials::FULL_ANGLE);
-  EXPECT_EQ(DashboardDials::AngleOf(NAN, 220), DashboardDials::ZERO_ANGLE);
+  const float full = static_cast<float>(speed.maxAnglePointer);
+  EXPECT_EQ(NeedleAngle(-30, 220, rest, full), NeedleAngle(30, 220, rest, full)) << "reversing shows the speed's size";
+  EXPECT_EQ(NeedleAngle(1000, 220, rest, full), full);
+  EXPECT_EQ(NeedleAngle(NAN, 220, rest, full), rest);
 }
 
 // Seen on foot from a corner of the crossing, the ground, roads and pavements leave no gap:

@@ -114,6 +114,19 @@ TEST_F(Cameras, AnglesTakeTheWayTheRulesGive) {
   EXPECT_FLOAT_EQ(MouseOrbitImproved::ClampAngle(85, 10, 80), 80);
 }
 
+// A view set after drags have wound the yaw past whole turns is reached the short way.
+TEST_F(Cameras, SetAngleTurnsTheShortWayEvenAfterWholeTurns) {
+  MouseOrbitImproved& orbit = Orbit();
+  orbit.x = orbit.targetX = 10;
+  orbit.SetAngle(td::Vector2(350, 20));
+  EXPECT_FLOAT_EQ(orbit.targetX, 350);
+  EXPECT_FLOAT_EQ(orbit.targetY, 20);
+  orbit.x = orbit.targetX = 2 * 360 + 80;
+  orbit.SetAngle(td::Vector2(90, 20));
+  EXPECT_FLOAT_EQ(orbit.targetX, 90);
+  EXPECT_FLOAT_EQ(orbit.x, 80) << "the same view, unwound";
+}
+
 TEST_F(Cameras, AWallPullsTheCameraInButThePlayersOwnCarDoesNot) {
   td::GameObject* eye = app.CreateGameObject("Eye");
   eye->transform()->SetPosition(td::Vector3(0, 1, -10));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The garage scene as the game builds it, driven through its controls: browsing, buying
-// and opening cars, colours with their locks and countdowns, the dialogs.
+// and opening cars, colours with their locks and countdowns, the dialogs, the showroom's
+// orbiting camera (also behind the menu).
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,17 @@
 #include "engine/core/Application.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/GraphicsDeviceInfo.h"
 #include "game/Ads/AdsManagerV2.h"
 #include "game/Boot/Boot.h"
+#include "game/Driving/OrbitCameras.h"
 #include "game/Flow/TarnScene.h"
 #include "game/Garage/BrushPaint.h"
 #include "game/Garage/CarTuningController.h"
 #include "game/Garage/GarageController2.h"
+#include "game/Profile/CarStateHolder.h"
 #include "game/Profile/ContentSettings.h"
 #include "game/Profile/PlayerInfo.h"
 #include "game/Profile/PlayerMoney.h"
@@ -369,6 +374,106 @@ TEST_F(GarageScene, APaintStrokeIsATapOnTheCarNotOnAButtonOverIt) {
   driver.Tap(onTheCar);
   driver.Frames(2);
   EXPECT_EQ(painter->StampCount(), 1) << "the button's tap is not a stroke";
+}
+
+// The showroom camera: a drag on the view turns it round the car and a pinch zooms, then
+// it turns by itself again; a drag that starts on a control is the control's.
+TEST_F(GarageScene, ADragOnTheShowroomOrbitsTheCarAndItIdlesAgainAfterTheDelay) {
+  Open("car_01");
+  auto* orbit = app.FindObjectOfType<MouseOrbitImproved>();
+  ASSERT_NE(orbit, nullptr);
+  float yaw = orbit->targetX;
+  driver.Frames(10);
+  EXPECT_GT(orbit->targetX, yaw) << "the view turns by itself";
+  EXPECT_FALSE(orbit->isManualRotate);
+
+  yaw = orbit->targetX;
+  driver.Drag({150, 300}, {350, 300}, 0.5);
+  EXPECT_TRUE(orbit->isManualRotate);
+  // One degree a pixel; the first pixels before the drag threshold do not count.
+  EXPECT_NEAR(orbit->targetX - yaw, 200, 15);
+  const float dragged = orbit->targetX;
+  driver.Seconds(4);
+  EXPECT_FLOAT_EQ(orbit->targetX, dragged) << "no idle turn within the delay";
+  td::Transform* pivot = td::Alive(orbit->target);
+  ASSERT_NE(pivot, nullptr);
+  EXPECT_NEAR(td::Vector3::Distance(orbit->transform()->GetPosition(), pivot->GetPosition()), orbit->distance, 1e-3f);
+  driver.Seconds(1.5);
+  EXPECT_FALSE(orbit->isManualRotate);
+  EXPECT_GT(orbit->targetX, dragged);
+
+  const float near = orbit->distance;
+  driver.Pinch({640, 560}, 100, 600, 0.5);
+  EXPECT_FLOAT_EQ(orbit->distance, orbit->maxDistance) << "a long spread stops at the far end";
+  driver.Pinch({640, 560}, 600, 100, 0.5);
+  EXPECT_LT(orbit->distance, near);
+  EXPECT_GE(orbit->distance, orbit->minDistance);
+
+  // The tint slider takes a drag begun on it; the view stays where it was.
+  driver.Seconds(6);
+  yaw = orbit->targetX;
+  const float tint = td::Alive(garage->toneSlider)->GetValue();
+  driver.Drag({1040, 550}, {1220, 550}, 0.3);
+  EXPECT_FALSE(orbit->isManualRotate);
+  EXPECT_NE(td::Alive(garage->toneSlider)->GetValue(), tint);
+}
+
+// Each paint view turns the camera to that side of the car and holds it there: no idle turn
+// and no orbit from a brush stroke while painting.
+TEST_F(GarageScene, ThePaintViewsSetTheOrbitsAngleAndStrokesDoNotTurnIt) {
+  Open("car_01");
+  ASSERT_TRUE(driver.Press("MainCanvas/CarButtons/BtnPaint") == td::PressResult::PRESSED);
+  auto* orbit = app.FindObjectOfType<MouseOrbitImproved>();
+  ASSERT_NE(orbit, nullptr);
+  td::Transform* pivot = td::Alive(orbit->target);
+  ASSERT_NE(pivot, nullptr);
+  const struct {
+    const char* button;
+    float yaw;
+  } views[] = {{"BtnViewFront", 180}, {"BtnViewRight", -90}, {"BtnViewBack", 0}, {"BtnViewLeft", 90}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.button);
+    ASSERT_TRUE(driver.Press(std::string("PaintCanvas/") + v.button) == td::PressResult::PRESSED);
+    driver.Seconds(1);
+    const td::Vector3 expected =
+        pivot->GetPosition() + td::Quaternion::Euler(10, v.yaw, 0) * td::Vector3(0, 0, -orbit->distance);
+    EXPECT_LT(td::Vector3::Distance(orbit->transform()->GetPosition(), expected), 0.05f);
+  }
+  ASSERT_TRUE(driver.Press("PaintCanvas/Studio/CategoriesView/Categories/Category1") == td::PressResult::PRESSED);
+  const float yaw = orbit->targetX;
+  const float pitch = orbit->targetY;
+  driver.Drag({920, 380}, {1100, 420}, 0.3);
+  driver.Frames(30);
+  EXPECT_FLOAT_EQ(orbit->targetX, yaw);
+  EXPECT_FLOAT_EQ(orbit->targetY, pitch);
+  ASSERT_TRUE(driver.Press("PaintCanvas/BtnCancel") == td::PressResult::PRESSED);
+  driver.Frames(10);
+  EXPECT_GT(orbit->targetX, yaw) << "back in the showroom the view turns by itself again";
+}
+
+// Behind the menu the player's current car stands in the showroom with the camera idling
+// round it; a drag over the menu is for its buttons and never turns the view.
+TEST_F(GarageScene, TheMenuShowsTheCurrentCarWithTheCameraIdlingRoundIt) {
+  ContentSettings::FindCar("car_02")->SetAvailable(true);
+  PlayerInfo::SetCurrentCar("car_02");
+  app.LoadSceneNow(Tarn::BuildIndex(TarnScene::MENU));
+  driver.Frames(2);
+  td::GameObject* container = app.FindObjectByName("CarContainer");
+  ASSERT_NE(container, nullptr);
+  const auto cars = container->transform()->Children();
+  ASSERT_EQ(cars.size(), 1u);
+  auto* holder = cars.front()->gameObject()->GetComponent<CarStateHolder>();
+  ASSERT_TRUE(holder && holder->state);
+  EXPECT_EQ(holder->state->id, "car_02");
+  EXPECT_TRUE(cars.front()->gameObject()->IsActiveInHierarchy());
+
+  auto* orbit = app.FindObjectOfType<MouseOrbitImproved>();
+  ASSERT_NE(orbit, nullptr);
+  const float yaw = orbit->targetX;
+  driver.Drag({200, 300}, {400, 300}, 0.3);
+  EXPECT_FALSE(orbit->isManualRotate);
+  EXPECT_GT(orbit->targetX, yaw) << "the view kept turning by itself";
+  EXPECT_EQ(app.GetActiveScene().name, "Menu");
 }
 
 TEST_F(GarageScene, ExitLeadsToTheMenuAndDriveToLevelSelectionThroughThePreloader) {
