@@ -8,18 +8,13 @@
 #include <set>
 #include <sstream>
 
+#include "engine/text/Strings.h"
 #include "platform/network/UdpTransport.h"
 
 namespace td::play {
 namespace {
 
 constexpr const char* KEY_PREFIX = "key.";
-
-std::string Trim(const std::string& s) {
-  const size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
 
 // The reason `value` does not fit `key`, or "" after storing it.
 std::string Take(const std::string& key, const std::string& value, PlayConfig& out) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/text/Strings.h"
+
 namespace td::scenario {
 namespace {
 
@@ -46,8 +48,7 @@ std::string DidYouMean(std::string_view given, const std::vector<std::string>& k
 
 std::string DidYouMeanOrList(std::string_view given, const std::vector<std::string>& known, std::string_view listName) {
   if (std::string hint = DidYouMean(given, known); !hint.empty()) return hint;
-  std::string list;
-  for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+  const std::string list = Join(known, ", ");
   return " (" + std::string(listName) + ": " + (list.empty() ? "empty" : list) + ")";
 }
 

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "app/cli/OptionTable.h"
-#include "platform/lobby/LobbyAddress.h"
+#include "app/cli/SharedOptions.h"
 #include "platform/network/ServerDirectory.h"
 
 namespace td::server {
@@ -54,14 +54,7 @@ cli::OptionTable ServerOptionTable(ServerOptions& o, bool* lobbyExpiryGiven = nu
           o.logFile = v;
           return "";
         });
-  t.Add("lobby", "redis://HOST:PORT[/DB]",
-        "register this server and its rooms in a fleet's lobby on Redis (default: no lobby)",
-        [&o](const std::string& v) -> std::string {
-          std::string why;
-          if (!lobby::ParseLobbyAddress(v, why)) return "--lobby: " + why;
-          o.lobby = v;
-          return "";
-        });
+  cli::AddLobbyOption(t, "register this server and its rooms in a fleet's lobby on Redis (default: no lobby)", o.lobby);
   t.Add("public-address", "HOST:PORT",
         "the address clients reach this server at, written to the lobby (default: the bound address and the port "
         "taken; a wildcard bind needs it given)",
@@ -86,7 +79,7 @@ cli::OptionTable ServerOptionTable(ServerOptions& o, bool* lobbyExpiryGiven = nu
           uint64_t n = 0;
           if (colon == std::string::npos || colon == 0 || !ParseCount(v.substr(colon + 1), 0, 65535, n))
             return "--metrics takes HOST:PORT";
-          o.metrics = v;
+          o.metrics = ServerOptions::Endpoint{v.substr(0, colon), static_cast<uint16_t>(n)};
           return "";
         });
   t.Switch("no-console", "do not read console commands from stdin", [&o] { o.console = false; });

@@ -30,7 +30,11 @@ struct ServerOptions {
   std::optional<std::string> publicAddress;
   uint32_t lobbyExpirySeconds = 10;  // 1..3600; refreshed every third of it
   // HOST:PORT of the Prometheus text endpoint (port 0: any free one).
-  std::optional<std::string> metrics;
+  struct Endpoint {
+    std::string host;
+    uint16_t port = 0;
+  };
+  std::optional<Endpoint> metrics;
   bool console = true;  // commands on stdin (ServerConsole.h)
   bool help = false;
   bool version = false;

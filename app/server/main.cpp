@@ -3,15 +3,15 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 
 #include "app/server/RoomServerProcess.h"
 #include "app/server/ServerOptions.h"
+#include "engine/core/Clock.h"
+#include "engine/core/DateTime.h"
 #include "game/scenes/CarPrefabs.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/network/NetworkSettings.h"
@@ -23,17 +23,7 @@ void OnSignal(int) { g_stop = 1; }
 
 // "2027-01-05T05:40:12.345Z": UTC, to the millisecond, so lines from servers in several
 // time zones (and across a daylight-saving change) line up.
-std::string UtcStamp() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[80];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
-  return text;
-}
+std::string UtcStamp() { return td::FormatTicks(td::SystemUtcTicks(), "yyyy-MM-ddTHH:mm:ss.fffZ"); }
 
 std::string Stamped(td::LogLevel level, std::string_view line) {
   return UtcStamp() + " [" + td::LogLevelName(level) + "] " + std::string(line) + "\n";
@@ -94,9 +84,8 @@ int main(int argc, char** argv) {
     config.lobbyExpiryMs = options->lobbyExpirySeconds * 1000;
   }
   if (options->metrics) {
-    size_t colon = options->metrics->rfind(':');
-    config.metricsHost = options->metrics->substr(0, colon);
-    config.metricsPort = static_cast<uint16_t>(std::stoul(options->metrics->substr(colon + 1)));
+    config.metricsHost = options->metrics->host;
+    config.metricsPort = options->metrics->port;
   }
   if (options->settingsFile) {
     // The game's network settings: their application id is the one accepted, their
