@@ -5,8 +5,8 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Text.h"
 #include "game/Level/GameController3.h"
+#include "game/Missions/MissionLookups.h"
 #include "game/Navigation/NavigationTransform.h"
-#include "game/Profile/Constants.h"
 #include "game/Profile/PlayerMoney.h"
 
 namespace game {
@@ -23,8 +23,7 @@ void DeliveryMission::Register(td::TypeBuilder<DeliveryMission>& t) {
 
 void DeliveryMission::Arrive() {
   if (!Started()) return;
-  td::GameObject* main = td::GameObject::FindWithTag(Constants::MAIN_TAG);
-  GameController3* level = main ? main->GetComponent<GameController3>() : nullptr;
+  GameController3* level = MissionLookups::LevelController();
   if (!level || !level->GetPlayerCar()) return;
   FinishMission(true);
 }

@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "game/UI/WorldKit.h"
 
+#include <cmath>
+
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactEvents.h"
 
 namespace game {
+
+td::Vector3 Pose::Right() const {
+  const float radians = yaw * td::Mathf::PI / 180;
+  return td::Vector3(std::cos(radians), 0, -std::sin(radians));
+}
 
 td::GameObject* WorldKit::Object(const std::string& name, td::GameObject* parent) {
   td::GameObject* go = app_.CreateGameObject(name, parent ? parent->transform() : nullptr);

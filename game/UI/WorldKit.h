@@ -27,6 +27,9 @@ namespace game {
 struct Pose {
   td::Vector3 position;
   float yaw = 0;  // degrees about the vertical axis, 0 facing +z
+
+  // The pose's right hand, level with the ground (unit length).
+  td::Vector3 Right() const;
 };
 
 // An axis-aligned box: where its centre is and its full size on each axis, metres.

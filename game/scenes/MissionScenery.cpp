@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "game/scenes/MissionScenery.h"
 
-#include <cmath>
-
 #include "engine/core/Application.h"
 #include "engine/physics/ContactEvents.h"
 #include "engine/render/Material.h"
@@ -123,8 +121,7 @@ std::shared_ptr<td::Sprite> MissionScenery::OpenTrunkHelp() {
 }
 
 td::Vector3 MissionScenery::Beside(const Pose& pose, float metres) {
-  const float yaw = pose.yaw * 3.14159265f / 180;
-  return pose.position + td::Vector3(std::cos(yaw), 0, -std::sin(yaw)) * metres;
+  return pose.position + pose.Right() * metres;
 }
 
 }  // namespace game

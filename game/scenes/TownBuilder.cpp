@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "game/scenes/TownBuilder.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,16 +32,6 @@ namespace game {
 using td::GameObject;
 using td::Vector3;
 
-namespace {
-
-// The start point's right hand, level with the ground.
-Vector3 PoseRight(const Pose& pose) {
-  const float yaw = pose.yaw * 3.14159265f / 180.0f;
-  return Vector3(std::cos(yaw), 0, -std::sin(yaw));
-}
-
-}  // namespace
-
 static_assert(Ambience::STREET_LIGHT_COUNT <= LevelScenes::SPAWN_POINT_COUNT,
               "a street light stands above each of the first start points");
 
@@ -61,7 +50,7 @@ void TownBuilder::Town(Ambience::Cycle cycle) {
   // A street light above the first start points, off to the side of the road.
   std::vector<Vector3> lamps;
   for (int i = 0; i < Ambience::STREET_LIGHT_COUNT; ++i)
-    lamps.push_back(layout_.singlePlayerSpawns[i].position + PoseRight(layout_.singlePlayerSpawns[i]) * 3.0f +
+    lamps.push_back(layout_.singlePlayerSpawns[i].position + layout_.singlePlayerSpawns[i].Right() * 3.0f +
                     Vector3(0, 5, 0));
   TownLooks looks(app_, layout_);
   GameObject* windows = looks.Dress(*town, *ground, roads, houses);
