@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -30,7 +31,7 @@ namespace {
 using Self = GarageController2;
 using Lock = CarTuningController::LockType;
 
-constexpr int64_t TICKS_PER_SECOND = 10'000'000;
+using td::TICKS_PER_SECOND;
 
 void SetText(const td::Ref<td::Text>& label, std::string text) {
   if (td::Text* t = td::Alive(label)) t->text = std::move(text);
@@ -39,10 +40,13 @@ void SetText(const td::Ref<td::Text>& label, std::string text) {
 // Whole seconds of a remaining time, never negative (a deadline passed reads 0).
 int64_t WholeSeconds(int64_t ticks) { return std::max<int64_t>(0, ticks) / TICKS_PER_SECOND; }
 
-std::string LockTimerText(int64_t remainingTicks) {
+// Hours, minutes and seconds of a remaining time in `format`.
+std::string HmsText(std::string_view format, int64_t remainingTicks) {
   const int64_t s = WholeSeconds(remainingTicks);
-  return td::Format(Self::LOCK_TIMER_FORMAT, s / 3600, s / 60 % 60, s % 60);
+  return td::Format(format, s / 3600, s / 60 % 60, s % 60);
 }
+
+std::string LockTimerText(int64_t remainingTicks) { return HmsText(Self::LOCK_TIMER_FORMAT, remainingTicks); }
 
 std::string OpenTimerText(int64_t remainingTicks) {
   const int64_t s = WholeSeconds(remainingTicks);
@@ -126,11 +130,8 @@ void Self::Start() {
   // No catalogue: nothing to show (the loader has logged why).
   if (!contentSettings || contentSettings->cars.empty()) return;
   const auto& cars = contentSettings->cars;
-  auto current = contentSettings->FindCarById(PlayerInfo::CurrentCar());
-  if (!current) {
-    current = cars.front();
-    PlayerInfo::SetCurrentCar(current->id);
-  }
+  auto current = contentSettings->CurrentCarOrFirst();
+  if (current->id != PlayerInfo::CurrentCar()) PlayerInfo::SetCurrentCar(current->id);
   currentCarIndex = static_cast<int>(std::find(cars.begin(), cars.end(), current) - cars.begin());
   started_ = true;
   UpdateCurrentCar();
@@ -307,8 +308,7 @@ bool Self::OpenCurrentCarByVideo() {
 }
 
 std::string Self::CarTimerText(int64_t deadlineTicks, int64_t nowTicks) {
-  const int64_t s = WholeSeconds(deadlineTicks - nowTicks);
-  return td::Format(CAR_TIMER_FORMAT, s / 3600, s / 60 % 60, s % 60);
+  return HmsText(CAR_TIMER_FORMAT, deadlineTicks - nowTicks);
 }
 
 td::Routine Self::CarCountdown() {

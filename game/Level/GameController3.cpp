@@ -258,8 +258,7 @@ void GameController3::InitializePlayer(td::Vector3 position, td::Quaternion rota
 
 std::shared_ptr<const ContentSettings::CarState> GameController3::PlayerCarEntry() const {
   if (!contentSettings) return nullptr;
-  auto entry = contentSettings->FindCarById(PlayerInfo::CurrentCar());
-  if (!entry && !contentSettings->cars.empty()) entry = contentSettings->cars.front();
+  auto entry = contentSettings->CurrentCarOrFirst();
   return entry;
 }
 

@@ -122,6 +122,11 @@ std::shared_ptr<const CarState> ContentSettings::FindCarById(std::string_view id
   return nullptr;
 }
 
+std::shared_ptr<const CarState> ContentSettings::CurrentCarOrFirst() const {
+  if (auto current = FindCarById(PlayerInfo::CurrentCar())) return current;
+  return cars.empty() ? nullptr : cars.front();
+}
+
 std::shared_ptr<const CarState> ContentSettings::FindCar(std::string_view id) {
   if (id.empty()) return nullptr;
   auto catalogue = Instance();

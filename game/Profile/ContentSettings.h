@@ -129,6 +129,9 @@ class ContentSettings {
   // Null for an empty id; otherwise the first entry, in list order, whose id equals `id`
   // exactly (byte-wise, case-sensitive), or null.
   std::shared_ptr<const CarState> FindCarById(std::string_view id) const;
+  // The player's current car, else the catalogue's first (a player who has chosen none
+  // yet drives and sees that one); null for an empty catalogue.
+  std::shared_ptr<const CarState> CurrentCarOrFirst() const;
   // The same on the current catalogue; null also when there is no catalogue.
   static std::shared_ptr<const CarState> FindCar(std::string_view id);
 

@@ -18,7 +18,6 @@
 #include "game/Flow/SelectLevelController.h"
 #include "game/Profile/Constants.h"
 #include "game/Profile/ContentSettings.h"
-#include "game/Profile/PlayerInfo.h"
 #include "game/UI/IconArt.h"
 #include "game/UI/PanelFades.h"
 #include "game/UI/ScreenKit.h"
@@ -77,9 +76,8 @@ void BuildMenu(Application& app) {
   // Closer than the garage's view, so the car shows either side of the button column.
   showroom.orbit->distance = 5.5f;
   // Before the player has chosen one, the catalogue's first car, as the garage opens with.
-  auto car = ContentSettings::FindCar(PlayerInfo::CurrentCar());
-  if (auto catalogue = ContentSettings::Instance(); !car && catalogue && !catalogue->cars.empty())
-    car = catalogue->cars.front();
+  auto catalogue = ContentSettings::Instance();
+  auto car = catalogue ? catalogue->CurrentCarOrFirst() : nullptr;
   if (car) car->InstantiateGarageModel(td::Vector3::Zero(), td::Quaternion::Identity(), showroom.container->transform());
 
   ScreenKit ui(app);
