@@ -3,6 +3,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/JsonFields.h"
+#include "engine/web/WebClient.h"
+#include "engine/web/WebRequest.h"
 
 namespace game {
 namespace {
@@ -40,5 +42,12 @@ bool ConnectionCheckSettings::FromJson(const nlohmann::json& j, ConnectionCheckS
 std::shared_ptr<const ConnectionCheckSettings> ConnectionCheckSettings::Instance() {
   return td::Settings<ConnectionCheckSettings>::Get();
 }
+
+std::shared_ptr<td::WebRequest> ConnectionCheckSettings::StartProbe(td::Application& app) {
+  auto settings = Instance();
+  return app.GetWeb().Get(settings->address, settings->timeoutSeconds);
+}
+
+bool ConnectionCheckSettings::Online(const td::WebRequest& answered) { return !answered.IsNetworkError(); }
 
 }  // namespace game

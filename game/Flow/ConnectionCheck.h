@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The connectivity probe behind the refuel button: when no rewarded video could be shown,
-// a request to a fixed public address tells "no connection" from "no video".
+// The connectivity probe behind the refuel button and the garage's videos: when a rewarded
+// video could not be shown, a request to a fixed public address tells "no connection" from
+// "no video".
 //
 // The address comes from the settings asset "Level/ConnectionCheck"
 // (content/Level/ConnectionCheck.json):
@@ -17,6 +18,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/MissingPolicy.h"
+
+namespace td {
+class Application;
+class WebRequest;
+}  // namespace td
 
 namespace game {
 
@@ -41,6 +47,11 @@ class ConnectionCheckSettings {
   static bool FromJson(const nlohmann::json& j, ConnectionCheckSettings& out, std::string& error);
   // An http or https URL of acceptable length without spaces or control characters.
   static bool IsAcceptableAddress(const std::string& address);
+
+  // Starts the probe of `app` with the current settings; await it, then ask Online.
+  static std::shared_ptr<td::WebRequest> StartProbe(td::Application& app);
+  // Any answer from the server, an HTTP error included, means the device is online.
+  static bool Online(const td::WebRequest& answered);
 };
 
 }  // namespace game

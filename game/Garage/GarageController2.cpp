@@ -180,11 +180,9 @@ void Self::OnVideoFailed() {
 }
 
 td::Routine Self::ConnectionCheck() {
-  auto settings = ConnectionCheckSettings::Instance();
-  auto request = GetApplication().GetWeb().Get(settings->address, settings->timeoutSeconds);
+  auto request = ConnectionCheckSettings::StartProbe(GetApplication());
   co_await td::Await(request);
-  // Any answer, an HTTP error included, means the device is online.
-  if (request->IsNetworkError()) ScreenKit::ShowPanel(td::Alive(dialogNoConnection), true);
+  if (!ConnectionCheckSettings::Online(*request)) ScreenKit::ShowPanel(td::Alive(dialogNoConnection), true);
 }
 
 // ---- the car on show --------------------------------------------------------------------

@@ -359,14 +359,13 @@ void GameController3::OnBtnRefuel() {
 }
 
 td::Routine GameController3::ConnectionCheck() {
-  auto settings = ConnectionCheckSettings::Instance();
-  auto request = GetApplication().GetWeb().Get(settings->address, settings->timeoutSeconds);
+  auto request = ConnectionCheckSettings::StartProbe(GetApplication());
   co_await td::Await(request);
   GuiController3* gui = td::Alive(guiCtrl);
   if (!gui) gui = GetComponent<GuiController3>();
   if (!gui) co_return;
-  // Any answer from the server, an HTTP error included, means the connection works.
-  ScreenKit::ShowPanel(td::Alive(request->IsNetworkError() ? gui->noConnectionDialog : gui->noVideoDialog), true);
+  ScreenKit::ShowPanel(
+      td::Alive(ConnectionCheckSettings::Online(*request) ? gui->noVideoDialog : gui->noConnectionDialog), true);
 }
 
 void GameController3::RefuelWithCans() {
